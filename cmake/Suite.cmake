@@ -1,0 +1,105 @@
+# Shared build settings and helpers for every folder.
+
+add_compile_options(-Wall -Wextra)
+if(WIN32)
+  # Plain ANSI Win32; no Unicode entry points.
+  add_compile_definitions(WIN32_LEAN_AND_MEAN _CRT_SECURE_NO_WARNINGS)
+endif()
+
+if(SUITE_SANITIZE AND NOT WIN32)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(SUITE_FUZZ)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fsanitize=fuzzer-no-link)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+enable_testing()
+include(CTest)
+
+set(SUITE_WITH_TESTS OFF)
+if(NOT SUITE_FUZZ AND NOT SUITE_BENCH)
+  set(SUITE_WITH_TESTS ON)
+endif()
+
+if(SUITE_WITH_TESTS AND NOT TARGET gtest)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  set(_suite_saved_flags "${CMAKE_CXX_FLAGS}")
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/_googletest EXCLUDE_FROM_ALL SYSTEM)
+  set(CMAKE_CXX_FLAGS "${_suite_saved_flags}")
+  include(GoogleTest)
+endif()
+
+if(SUITE_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+# suite_test(NAME SOURCES src... [LIBS lib...] [TIMEOUT s] [WINDOWS_ONLY] [LABELS l...])
+# A GoogleTest program. Natively each case is its own CTest test; under wine
+# the whole program is one test, as every start of a Windows program costs.
+function(suite_test name)
+  cmake_parse_arguments(T "WINDOWS_ONLY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT SUITE_WITH_TESTS)
+    return()
+  endif()
+  if(T_WINDOWS_ONLY AND NOT WIN32)
+    return()
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(WIN32)
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin LABELS "${T_LABELS}")
+  else()
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST
+      PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  endif()
+endfunction()
+
+# suite_fuzz(NAME SOURCES src... [LIBS lib...] [CORPUS dir])
+# A libFuzzer target. In the fuzz build it links libFuzzer; in the native test
+# build it becomes a program that replays its seed corpus, run as a test.
+function(suite_fuzz name)
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(WIN32 OR SUITE_BENCH)
+    return()
+  endif()
+  set(target fuzz_${name})
+  add_executable(${target} ${F_SOURCES})
+  target_link_libraries(${target} PRIVATE ${F_LIBS})
+  if(F_CORPUS)
+    get_filename_component(_corpus ${F_CORPUS} ABSOLUTE)
+  else()
+    set(_corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+  endif()
+  if(SUITE_FUZZ)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/corpus)
+    file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${name} ${_corpus}\n")
+  else()
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/fuzz_replay.cpp)
+    add_test(NAME fuzz_replay.${name} COMMAND ${target} ${_corpus})
+    set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()
+
+# suite_bench(NAME SOURCES src... [LIBS lib...])
+# A benchmark program; built only in the bench build, run by ./suite bench.
+function(suite_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT SUITE_BENCH)
+    return()
+  endif()
+  add_executable(bench_${name} ${B_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()
