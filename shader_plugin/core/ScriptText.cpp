@@ -1,0 +1,87 @@
+#include "ScriptText.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+int LineOfPosition(const char* text, const char* position) {
+    int line = 1;
+    for (const char* p = text; p < position && *p != '\0'; ++p) {
+        if (*p == '\n')
+            ++line;
+        else if (*p == '\r' && p[1] != '\n')
+            ++line;
+    }
+    return line;
+}
+
+namespace {
+
+template <class Element>
+bool ParseWhole(const std::string& text, Element& element, ScriptParseError& error) {
+    const char* start = text.c_str();
+    const char* cursor = start;
+    try {
+        element.Parse(&cursor);
+    } catch (const SPSTParseException& e) {
+        const char* where = e.position ? e.position : cursor;
+        error.message = e.message;
+        error.line = LineOfPosition(start, where);
+        error.offset = static_cast<size_t>(where - start);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseScriptText(const std::string& text, ShaderScript& script, ScriptParseError& error) {
+    return ParseWhole(text, script, error);
+}
+
+bool ParseEntryText(const std::string& text, ShaderEntry& entry, ScriptParseError& error) {
+    return ParseWhole(text, entry, error);
+}
+
+std::string ToCrLf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+bool SaveFileReplacing(const std::string& path, const std::string& bytes, std::string& reason) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    fs::path temp = target;
+    temp += ".tmp~";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            reason = "cannot create " + temp.string();
+            return false;
+        }
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            reason = "cannot write " + temp.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        reason = "cannot replace " + path + ": " + ec.message();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,31 @@
+// Helpers around whole script texts: parsing with a located error, line
+// numbers of a position, the CR LF form written to disk and a safe save.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "ShaderScript.h"
+
+// 1-based line of a position inside a zero-terminated text; a line ends with
+// LF, CR LF or a lone CR.
+int LineOfPosition(const char* text, const char* position);
+
+struct ScriptParseError {
+    std::string message;
+    int line = 0;          // 1-based
+    size_t offset = 0;     // bytes from the start of the text
+};
+
+// Parses the whole text into the script. Returns false with the error filled
+// in when the text does not parse (the script then holds the shaders read
+// before the error and is marked partial).
+bool ParseScriptText(const std::string& text, ShaderScript& script, ScriptParseError& error);
+bool ParseEntryText(const std::string& text, ShaderEntry& entry, ScriptParseError& error);
+
+// Every "\n" turned into "\r\n" (the stored form of a written script).
+std::string ToCrLf(const std::string& text);
+
+// Writes bytes to a temporary file beside the target and renames it over the
+// target. False with a reason when that fails; the target is then unchanged.
+bool SaveFileReplacing(const std::string& path, const std::string& bytes, std::string& reason);

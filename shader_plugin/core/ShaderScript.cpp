@@ -1,0 +1,173 @@
+#include "ShaderScript.h"
+
+#include <stdexcept>
+
+namespace {
+
+bool AtEnd(const char* p) { return *p == '\0'; }
+
+}  // namespace
+
+std::string ShaderDirective::Text() const {
+    std::string out;
+    Write(out);
+    return out;
+}
+
+void ShaderDirectiveList::Write(std::string& out) const {
+    for (const ShaderDirective& d : directives) {
+        out += '\t';
+        d.Write(out);
+        out += '\n';
+    }
+}
+
+void ShaderDirectiveList::Parse(const char** cursor) {
+    directives.clear();
+    SkipWhitespace(cursor);
+    while (!AtEnd(*cursor) && **cursor != '{' && **cursor != '}') {
+        directives.emplace_back();
+        directives.back().Parse(cursor);
+        SkipWhitespace(cursor);
+    }
+}
+
+void StageDirectiveList::Write(std::string& out) const {
+    for (const ShaderDirective& d : directives) {
+        out += "\t\t";
+        d.Write(out);
+        out += '\n';
+    }
+}
+
+void StageDirectiveList::Parse(const char** cursor) {
+    directives.clear();
+    SkipWhitespace(cursor);
+    while (!AtEnd(*cursor) && **cursor != '}') {
+        directives.emplace_back();
+        directives.back().Parse(cursor);
+        SkipWhitespace(cursor);
+    }
+}
+
+void StageBlock::Write(std::string& out) const {
+    out += '\t';
+    open.Write(out);
+    out += '\n';
+    directives.Write(out);
+    out += '\t';
+    close.Write(out);
+    out += '\n';
+}
+
+void StageBlock::Parse(const char** cursor) {
+    open.Parse(cursor);
+    directives.Parse(cursor);
+    close.Parse(cursor);
+}
+
+void StageList::Write(std::string& out) const {
+    for (const StageBlock& s : stages)
+        s.Write(out);
+}
+
+void StageList::Parse(const char** cursor) {
+    stages.clear();
+    SkipWhitespace(cursor);
+    while (**cursor == '{') {
+        stages.emplace_back();
+        stages.back().Parse(cursor);
+        SkipWhitespace(cursor);
+    }
+}
+
+void ShaderBody::Write(std::string& out) const {
+    open.Write(out);
+    out += '\n';
+    directives.Write(out);
+    out += '\n';
+    stages.Write(out);
+    close.Write(out);
+}
+
+void ShaderBody::Parse(const char** cursor) {
+    open.Parse(cursor);
+    directives.Parse(cursor);
+    stages.Parse(cursor);
+    close.Parse(cursor);
+}
+
+void ShaderEntry::Write(std::string& out) const {
+    name.Write(out);
+    out += '\n';
+    body.Write(out);
+}
+
+void ShaderEntry::Parse(const char** cursor) {
+    name.Parse(cursor);
+    body.Parse(cursor);
+}
+
+void ShaderScript::Write(std::string& out) const {
+    for (const auto& [key, entry] : entries_) {
+        out += '\n';
+        entry.Write(out);
+        out += '\n';
+    }
+}
+
+void ShaderScript::Parse(const char** cursor) {
+    entries_.clear();
+    partial_ = false;
+    SkipWhitespace(cursor);
+    try {
+        while (!AtEnd(*cursor)) {
+            ShaderEntry entry;
+            entry.Parse(cursor);
+            SPSTLowerWord key = entry.name;
+            entries_.try_emplace(std::move(key), std::move(entry));
+            SkipWhitespace(cursor);
+        }
+    } catch (...) {
+        partial_ = true;
+        throw;
+    }
+}
+
+bool ShaderScript::Contains(const std::string& name) const { return Lookup(name) != nullptr; }
+
+const ShaderEntry* ShaderScript::Lookup(const std::string& name) const {
+    auto it = entries_.find(name);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+ShaderEntry& ShaderScript::Find(const std::string& name) {
+    auto it = entries_.find(name);
+    if (it == entries_.end())
+        throw std::out_of_range("no shader named " + name);
+    return it->second;
+}
+
+const ShaderEntry& ShaderScript::Find(const std::string& name) const {
+    return const_cast<ShaderScript*>(this)->Find(name);
+}
+
+bool ShaderScript::Erase(const std::string& name) {
+    auto it = entries_.find(name);
+    if (it == entries_.end())
+        return false;
+    entries_.erase(it);
+    return true;
+}
+
+bool ShaderScript::Add(const ShaderEntry& entry) {
+    entries_.emplace(entry.name, entry);
+    return true;
+}
+
+std::list<SPSTWord> ShaderScript::Names() const {
+    std::list<SPSTWord> names;
+    for (const auto& kv : entries_)
+        names.emplace_back(kv.first.value);
+    return names;
+}
