@@ -1,0 +1,128 @@
+#include "Messages.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+UserInterface* g_ui = nullptr;
+int g_remaining = -1;
+
+constexpr const char kStatusMark[] = "SourceSafe: ";
+constexpr size_t kStatusMarkLen = sizeof(kStatusMark) - 1;
+
+struct LogState {
+    bool open = false;
+    std::string text;
+    // Start of the first "SourceSafe: " in text, or npos.
+    size_t statusPos = std::string::npos;
+};
+LogState g_log;
+
+std::string VFormat(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    char small[512];
+    int n = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
+    std::vector<char> big(static_cast<size_t>(n) + 1);
+    std::vsnprintf(big.data(), big.size(), format, args);
+    return std::string(big.data(), static_cast<size_t>(n));
+}
+
+bool StartsWithNoCase(const std::string& s, const char* prefix) {
+    for (size_t i = 0; prefix[i]; ++i) {
+        if (i >= s.size()) return false;
+        char a = s[i], b = prefix[i];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+        if (a != b) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SetUserInterface(UserInterface* ui) { g_ui = ui; }
+UserInterface* GetUserInterface() { return g_ui; }
+
+std::string FormatText(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string s = VFormat(format, args);
+    va_end(args);
+    return s;
+}
+
+void ErrorBox(const std::string& text) {
+    if (g_ui) g_ui->ShowMessage(text, "Error", BoxIcon::Error);
+}
+void InfoBox(const std::string& text) {
+    if (g_ui) g_ui->ShowMessage(text, "Info", BoxIcon::Information);
+}
+void InfoBox(const std::string& text, const std::string& caption) {
+    if (g_ui) g_ui->ShowMessage(text, caption, BoxIcon::Information);
+}
+void WarningBox(const std::string& text) {
+    if (g_ui) g_ui->ShowMessage(text, "Warning", BoxIcon::Warning);
+}
+bool AskWarningYesNo(const std::string& text) {
+    return g_ui && g_ui->AskYesNo(text, "Warning", BoxIcon::Warning);
+}
+
+void OpenProcessingLog() {
+    g_log = LogState{};
+    g_log.open = true;
+    if (g_ui) g_ui->LogOpened();
+}
+
+void CloseProcessingLog() {
+    if (!g_log.open) return;
+    if (g_ui) g_ui->LogFinished(g_log.text);
+    g_log = LogState{};
+}
+
+bool IsLogOpen() { return g_log.open; }
+const std::string& LogText() { return g_log.text; }
+
+void LogAppend(const std::string& text) {
+    if (!g_log.open) return;
+    std::string& t = g_log.text;
+    if (g_log.statusPos != std::string::npos) {
+        t.resize(g_log.statusPos);
+        g_log.statusPos = std::string::npos;
+    }
+    // The old text holds no mark now; look only where the new text can make one.
+    size_t from = t.size() >= kStatusMarkLen - 1 ? t.size() - (kStatusMarkLen - 1) : 0;
+    t += text;
+    g_log.statusPos = t.find(kStatusMark, from);
+    if (g_ui) g_ui->LogChanged(t);
+}
+
+void LogAppendF(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string s = VFormat(format, args);
+    va_end(args);
+    LogAppend(s);
+}
+
+bool LogLine(const std::string& text) {
+    if (!g_log.open) return false;
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (char c : text) {
+        if (c == '\n') out += "\r\n";
+        else out += c;
+    }
+    if (g_remaining != -1 && StartsWithNoCase(text, "sourcesafe:"))
+        out += FormatText("( %d files remaining )\r\n", g_remaining);
+    LogAppend(out);
+    return true;
+}
+
+void SetRemainingFiles(int count) { g_remaining = count; }
+int RemainingFiles() { return g_remaining; }

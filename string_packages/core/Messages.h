@@ -1,0 +1,64 @@
+// Message boxes, questions and the processing log of the string package tools.
+// Portable code reports through these functions; the shell installs a
+// UserInterface that shows the boxes and the log window.
+#pragma once
+
+#include <string>
+
+#if defined(__GNUC__)
+#define SP_PRINTF_LIKE(f, a) __attribute__((format(printf, f, a)))
+#else
+#define SP_PRINTF_LIKE(f, a)
+#endif
+
+enum class BoxIcon { Error, Information, Warning };
+
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+    // A task-modal message box with an OK button.
+    virtual void ShowMessage(const std::string& text, const std::string& caption, BoxIcon icon) = 0;
+    // A task-modal Yes/No question; true when the answer is Yes.
+    virtual bool AskYesNo(const std::string& text, const std::string& caption, BoxIcon icon) = 0;
+    // The processing log was created and shown.
+    virtual void LogOpened() {}
+    // The log's text changed (whole text, CR LF line ends); repaint now.
+    virtual void LogChanged(const std::string& /*text*/) {}
+    // The batch tool is done: wait for the user's OK, then close the window.
+    virtual void LogFinished(const std::string& /*text*/) {}
+    // Open-file dialog for "<anyfile>.sp" that gives the package folder;
+    // returns the chosen path or an empty string on Cancel.
+    virtual std::string BrowseForPackageFile(const std::string& /*hint*/) { return {}; }
+};
+
+// Installs the shell's interface (null: boxes are dropped, questions answer No).
+void SetUserInterface(UserInterface* ui);
+UserInterface* GetUserInterface();
+
+// printf-style formatting into a new string; the format is always the
+// program's own text, never text from a file.
+std::string FormatText(const char* format, ...) SP_PRINTF_LIKE(1, 2);
+
+void ErrorBox(const std::string& text);
+void InfoBox(const std::string& text);
+void InfoBox(const std::string& text, const std::string& caption);
+void WarningBox(const std::string& text);
+// Warning icon, Yes/No; true on Yes.
+bool AskWarningYesNo(const std::string& text);
+
+// The processing log: one at a time, filled by the batch tools.
+void OpenProcessingLog();
+// Waits for the user's OK (through the interface) and closes the log.
+void CloseProcessingLog();
+bool IsLogOpen();
+// The log's current text (empty when none is open).
+const std::string& LogText();
+// Appends text as it is; a trailing "SourceSafe: " status line is replaced.
+void LogAppend(const std::string& text);
+// Appends formatted text.
+void LogAppendF(const char* format, ...) SP_PRINTF_LIKE(1, 2);
+// Turns "\n" into CR LF and appends; false when no log is open.
+bool LogLine(const std::string& text);
+// Files-remaining counter shown after SourceSafe status lines (-1: off).
+void SetRemainingFiles(int count);
+int RemainingFiles();

@@ -1,0 +1,355 @@
+#include "PackageFile.h"
+
+#include "ConfigTables.h"
+#include "Messages.h"
+#include "PackageText.h"
+#include "SourceSafe.h"
+#include "StringPackage.h"
+#include "TextUtil.h"
+
+#include <map>
+#include <vector>
+
+const char* LoadResultText(LoadResult r) {
+    switch (r) {
+    case LoadResult::CannotOpen: return "cannot open";
+    case LoadResult::Aborted: return "aborted";
+    case LoadResult::NotAPackage: return "not a string package";
+    case LoadResult::Partial: return "partly read";
+    case LoadResult::Complete: return "complete";
+    }
+    return "";
+}
+
+namespace {
+
+bool g_followConfigLines = true;
+
+void AddLine(std::string& out, std::string_view text) {
+    out += text;
+    out += "\r\n";
+}
+
+// An unquoted value must not break its line.
+std::string OneLine(const std::string& value) {
+    std::string out;
+    for (char c : value)
+        if (c != '\r' && c != '\n') out += c;
+    return out;
+}
+
+// A decimal value within [lo, hi].
+bool ParseInRange(const std::string& value, long long lo, long long hi, long long& out) {
+    return ParseDecimal(value, out) && out >= lo && out <= hi;
+}
+
+}  // namespace
+
+// ---- PackageFile -----------------------------------------------------------
+
+void PackageFile::SetFollowConfigLines(bool follow) { g_followConfigLines = follow; }
+
+bool PackageFile::ParseKeyword(LineReader&, int token, const std::string& value) {
+    switch (token) {
+    case TOKEN_ID: {
+        long long id;
+        if (ParseInRange(value, 0, 255, id)) {
+            id_ = static_cast<uint8_t>(id);
+        } else {
+            LogLine("(ID \"" + value + "\" is not a number from 0 to 255, ignored)\n");
+            MarkPartial();
+        }
+        return true;
+    }
+    case TOKEN_REFERENCE:
+        if (!reference_.empty())
+            WarningBox("The package reference appears twice in this file. Please report this error!\n\n"
+                       "Do NOT save or do anything!  OldReference: " +
+                       reference_ + ", New: " + value);
+        SetReference(value);
+        return true;
+    case TOKEN_CONFIG:
+        if (g_followConfigLines) Config().Load(value);
+        return true;
+    case TOKEN_END:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool PackageFile::Write(std::string& out, int) const {
+    AddLine(out, FormatText("ID %d", id_));
+    if (!reference_.empty()) AddLine(out, "REFERENCE " + OneLine(reference_));
+    return false;
+}
+
+ParseResult PackageFile::ParseText(std::string_view buffer, int) {
+    partial_ = false;
+    LineReader reader(buffer);
+    PackageLine line = reader.NextLine();
+    long long version;
+    if (line.token != TOKEN_VERSION || !ParseDecimal(line.value, version) || version != 1)
+        return ParseResult::NotAPackage;
+    do {
+        line = reader.NextLine();
+    } while (ParseKeyword(reader, line.token, line.value));
+    bool complete = reader.AtEnd() && line.token == TOKEN_END && !partial_;
+    partial_ = false;
+    return complete ? ParseResult::Complete : ParseResult::Partial;
+}
+
+LoadResult PackageFile::LoadFile(const std::string& path, int languageFilter, bool quiet) {
+    if (!quiet && SS_Available()) {
+        if (!SS_IsUnderControl(path)) {
+            LogLine("(This file is not under SourceSafe control)\n");
+        } else if (SS_IsCheckedOutByMe(path)) {
+            LogLine("(You own this file under SourceSafe)\n");
+        } else if (SS_IsCheckedOut(path)) {
+            std::string users;
+            int count = 0;
+            if (SS_ListCheckOuts(path, users, count)) {
+                if (!AskWarningYesNo("Warning: File \"" + path + "\" is checked out by:\n\n" + users +
+                                     "\n... so you will be unable to compile or save\n\n\nDo you still want to load "
+                                     "this map? (NO will abort load)")) {
+                    LogLine("(file load aborted)\n");
+                    return LoadResult::Aborted;
+                }
+            }
+        } else if (AskWarningYesNo("The file \"" + path + "\"\n\n...is under SourceSafe control, check it out now?")) {
+            if (SS_CheckOutFile(path)) LogLine("(File checked out ok)\n");
+        }
+    }
+    std::string text;
+    if (!ReadWholeFile(path, text)) return LoadResult::CannotOpen;
+    switch (ParseText(text, languageFilter)) {
+    case ParseResult::NotAPackage: return LoadResult::NotAPackage;
+    case ParseResult::Partial: return LoadResult::Partial;
+    case ParseResult::Complete: break;
+    }
+    return LoadResult::Complete;
+}
+
+std::string PackageFile::FileText(int languageFilter) const {
+    std::string out;
+    AddLine(out, "VERSION 1");
+    AddLine(out, "CONFIG " + OneLine(Config().ConfigPath()));
+    Write(out, languageFilter);
+    return out;
+}
+
+bool PackageFile::Save(const std::string& path, int languageFilter, bool batch, bool exportFile) {
+    if (!exportFile) {
+        if (SS_Available()) {
+            if (!SS_IsUnderControl(path)) {
+                LogLine("(This file is not under SourceSafe control)\n");
+            } else if (!SS_IsCheckedOut(path)) {
+                if (!batch && !AskWarningYesNo("The file \"" + path +
+                                               "\"\n\n...needs to be checked out so I can save over it\n\nProceed? "
+                                               "('No' will abort the save)")) {
+                    LogLine("(Checkout cancelled, aborting save\n");
+                    return false;
+                }
+                if (!SS_CheckOutFile(path)) {
+                    LogLine("(Error during file checkout, aborting save\n");
+                    return false;
+                }
+            } else if (!SS_IsCheckedOutByMe(path)) {
+                std::string users;
+                int count = 0;
+                if (SS_ListCheckOuts(path, users, count)) {
+                    ErrorBox("File \"" + path + "\" is checked out by:\n\n" + users +
+                             "\n... so you can't save over it...\n\n... so you can't compile...\n\nTough luck "
+                             "matey!....(bwahahahaha!!!!!)");
+                    LogLine("\n(Already checked out by someone else!)\n");
+                    return false;
+                }
+            }
+        }
+        if (FileExists(path) && IsReadOnlyFile(path)) {
+            if (SS_CanConnect()) {
+                if (!AskWarningYesNo("The file \"" + path +
+                                     "\" is write-protected, but probably not because of SourceSafe, just as a "
+                                     "safety thing.\n\nDo you want me to un-writeprotect it so you can save over it? "
+                                     "('No' will abort the save)")) {
+                    LogLine("(File was not write-enabled, aborting save)");
+                    return false;
+                }
+                if (!MakeWritable(path)) {
+                    ErrorBox("Failed to remove write protect, aborting...");
+                    return false;
+                }
+            } else {
+                ErrorBox("The file \"" + path +
+                         "\" is write-protected, but you don't appear to have SourceSafe set up properly on this "
+                         "machine, so I can't tell if the file is protected or just not checked out to you.\n\nIf "
+                         "you really want to edit this you'll have to write-enable it yourself (which I'm "
+                         "deliberately not offering to do for you here <g>)");
+                // A write-protected file is never replaced behind the user's back.
+                return false;
+            }
+        }
+    }
+
+    std::string out;
+    AddLine(out, "VERSION 1");
+    AddLine(out, "CONFIG " + OneLine(Config().ConfigPath()));
+    writeAll_ = exportFile && !batch;
+    bool wroteEntry = Write(out, languageFilter);
+    writeAll_ = false;
+
+    if (exportFile && !wroteEntry) {
+        const char* note = "( SPE file: No translations needed, deleting... )\n";
+        if (!LogLine(note)) InfoBox(note);
+        if (FileExists(path) && !RemoveFile(path)) return false;
+        return true;
+    }
+    if (!WriteFileReplacing(path, out)) return false;
+    if (exportFile) return true;
+
+    if (SS_Available()) {
+        if (SS_IsUnderControl(path)) {
+            if (batch) {
+                if (!SS_IsCheckedOutByMe(path))
+                    ErrorBox("You do not have file \"" + path + "\" checked out");
+                else if (!SS_CheckInFile(path))
+                    LogLine("Error during CheckIn\n");
+            }
+        } else if (AskWarningYesNo("File \"" + path + "\" is not under SourceSafe control, add to database?")) {
+            if (SS_AddToDatabase(path)) {
+                LogLine("(File was added to SourceSafe Ok)\n");
+                if (!batch && !SS_CheckOutFile(path)) {
+                    LogLine("(Error during file checkout, aborting save\n");
+                    return false;
+                }
+            } else {
+                ErrorBox("Error adding file \"" + path + "\" to SourceSafe");
+            }
+        }
+    }
+    return true;
+}
+
+// ---- StringPackage ---------------------------------------------------------
+
+bool StringPackage::ParseKeyword(LineReader& reader, int token, const std::string& value) {
+    switch (token) {
+    case TOKEN_DESCRIPTION:
+        SetDescription(value);
+        return true;
+    case TOKEN_COUNT: {
+        long long count = 0;
+        if (!ParseDecimal(value, count)) {
+            LogLine("(COUNT \"" + value + "\" is not a number, no blocks read)\n");
+            MarkPartial();
+            return true;
+        }
+        return ReadBlocks(reader, count);
+    }
+    default:
+        return PackageFile::ParseKeyword(reader, token, value);
+    }
+}
+
+bool StringPackage::ReadBlocks(LineReader& reader, long long count) {
+    for (long long i = 0; i < count; ++i) {
+        PackageLine line = reader.NextLine();
+        if (line.token != TOKEN_INDEX) {
+            MarkPartial();
+            return false;
+        }
+        long long slot;
+        if (!ParseInRange(line.value, 0, kSlotCount - 1, slot)) {
+            LogLine("(INDEX \"" + line.value + "\" is not a slot from 0 to 255, its block was skipped)\n");
+            MarkPartial();
+            StringEntry scratch;
+            if (!scratch.ReadBlock(reader)) return false;
+            continue;
+        }
+        if (!entries_[static_cast<size_t>(slot)].ReadBlock(reader)) {
+            MarkPartial();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StringPackage::Write(std::string& out, int languageFilter) const {
+    bool foreign = languageFilter != ALL_LANGUAGES && languageFilter != 0;
+    std::vector<int> slots;
+    for (int s = 0; s < kSlotCount; ++s) {
+        const StringEntry& e = entries_[static_cast<size_t>(s)];
+        if (e.IsUsed() && (writeAll_ || !foreign || NeedsTranslation(e, languageFilter))) slots.push_back(s);
+    }
+    PackageFile::Write(out, languageFilter);
+    if (!description_.empty()) {
+        out += "DESCRIPTION ";
+        WriteQuoted(out, description_);
+        out += "\r\n";
+    }
+    AddLine(out, FormatText("COUNT %d", static_cast<int>(slots.size())));
+    for (int s : slots) {
+        AddLine(out, FormatText("INDEX %d", s));
+        entries_[static_cast<size_t>(s)].WriteBlock(out, languageFilter);
+    }
+    return !slots.empty();
+}
+
+StringEntry* StringPackage::EntryAt(int& slot) {
+    if (slot == -1) {
+        for (int s = 0; s < kSlotCount; ++s) {
+            if (!entries_[static_cast<size_t>(s)].IsUsed()) {
+                slot = s;
+                return &entries_[static_cast<size_t>(s)];
+            }
+        }
+        return nullptr;
+    }
+    return Entry(slot);
+}
+
+StringEntry* StringPackage::Entry(int slot) {
+    return slot >= 0 && slot < kSlotCount ? &entries_[static_cast<size_t>(slot)] : nullptr;
+}
+
+const StringEntry* StringPackage::Entry(int slot) const {
+    return slot >= 0 && slot < kSlotCount ? &entries_[static_cast<size_t>(slot)] : nullptr;
+}
+
+void StringPackage::ClearEntry(int slot) {
+    if (StringEntry* e = Entry(slot)) e->Clear();
+}
+
+bool StringPackage::ReferenceInUse(std::string_view name, int slot) const {
+    if (name.empty()) return false;
+    for (int s = 0; s < kSlotCount; ++s) {
+        const StringEntry& e = entries_[static_cast<size_t>(s)];
+        if (s != slot && e.IsUsed() && EqualsNoCase(e.Reference(), name)) return true;
+    }
+    return false;
+}
+
+void StringPackage::CheckReferences() const {
+    std::map<std::string, int> counts;
+    for (int s = 0; s < kSlotCount; ++s) {
+        const StringEntry& e = entries_[static_cast<size_t>(s)];
+        if (!e.IsUsed()) continue;
+        if (e.Reference().empty())
+            ErrorBox(FormatText("String #%d (English: \"", s) + e.Text(0) + "\") has no reference, fix it!!");
+        else
+            ++counts[e.Reference()];
+    }
+    std::string lines;
+    for (const auto& [reference, count] : counts)
+        if (count > 1) lines += "\"" + reference + FormatText("\" (%d)\n", count);
+    if (!lines.empty())
+        WarningBox("The following references were duplicates and need fixing (usage count in brackets):\n\n" + lines +
+                   "\n\n(This check is only carried out once at load time, so write these down if there are a lot)");
+}
+
+int StringPackage::UsedCount() const {
+    int n = 0;
+    for (const auto& e : entries_)
+        if (e.IsUsed()) ++n;
+    return n;
+}

@@ -1,0 +1,65 @@
+// Base of a string package: ID, reference, the load and save flows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class LineReader;
+
+// What a load got from the file.
+enum class LoadResult {
+    CannotOpen,   // the file could not be opened or read
+    Aborted,      // the user aborted at a SourceSafe prompt
+    NotAPackage,  // no "VERSION 1" line: nothing was read
+    Partial,      // the parse stopped early or dropped lines: only part was read
+    Complete,     // the whole file was read
+};
+
+// The file was read (whatever the parse made of it).
+inline bool FileWasRead(LoadResult r) {
+    return r == LoadResult::NotAPackage || r == LoadResult::Partial || r == LoadResult::Complete;
+}
+const char* LoadResultText(LoadResult r);
+
+enum class ParseResult { NotAPackage, Partial, Complete };
+
+class PackageFile {
+public:
+    PackageFile() = default;
+    PackageFile(const PackageFile&) = default;
+    PackageFile& operator=(const PackageFile&) = default;
+    virtual ~PackageFile() = default;
+
+    // Handles one header line; false ends the parse.
+    virtual bool ParseKeyword(LineReader& reader, int token, const std::string& value);
+    // Appends the package (after the VERSION and CONFIG lines); true when at
+    // least one entry was written.
+    virtual bool Write(std::string& out, int languageFilter) const;
+    virtual ParseResult ParseText(std::string_view buffer, int languageFilter);
+    virtual LoadResult LoadFile(const std::string& path, int languageFilter, bool quiet);
+    // batch: check out without asking and check in after writing; exportFile:
+    // no SourceSafe or write-protection handling, and an export without
+    // entries is removed. False on any abort or failed write.
+    bool Save(const std::string& path, int languageFilter, bool batch, bool exportFile);
+    // The whole file text Save writes.
+    std::string FileText(int languageFilter) const;
+
+    // Whether a CONFIG line loads the configuration it names (on by default).
+    static void SetFollowConfigLines(bool follow);
+
+    uint8_t ID() const { return id_; }
+    void SetID(uint8_t id) { id_ = id; }
+    const std::string& Reference() const { return reference_; }
+    void SetReference(std::string_view reference) { reference_.assign(reference); }
+
+protected:
+    // Marks the current parse as having dropped something.
+    void MarkPartial() { partial_ = true; }
+    bool writeAll_ = false;
+
+private:
+    uint8_t id_ = 0;
+    std::string reference_;
+    bool partial_ = false;
+};

@@ -1,0 +1,216 @@
+// The .sp/.spe text: reading, writing, filtered exports, load and save.
+#include "StringPackage.h"
+#include "TestSupport.h"
+
+#include <memory>
+
+namespace {
+
+const char kBasic[] =
+    "VERSION 1\r\n"
+    "CONFIG \r\n"
+    "ID 5\r\n"
+    "REFERENCE HUD\r\n"
+    "DESCRIPTION \"Head-up \"display\" texts\\nsecond line\"\r\n"
+    "COUNT 2\r\n"
+    "INDEX 0\r\n"
+    "{\r\n"
+    "   FLAGS SP_FLAG2 SP_FLAG_ORIGINAL\r\n"
+    "   REFERENCE START\r\n"
+    "   NOTES \"shown at start\"\r\n"
+    "   TEXT_LANGUAGE1 \"Start %d of %s\"\r\n"
+    "   TEXT_LANGUAGE3 \"Anfang %d von %s\"\r\n"
+    "}\r\n"
+    "INDEX 12\r\n"
+    "{\r\n"
+    "   REFERENCE QUIT\r\n"
+    "   TEXT_LANGUAGE1 \"Quit\\nnow\"\r\n"
+    "}\r\n";
+
+std::unique_ptr<StringPackage> Parse(const std::string& text, ParseResult expect = ParseResult::Complete) {
+    auto p = std::make_unique<StringPackage>();
+    EXPECT_EQ(p->ParseText(text, ALL_LANGUAGES), expect);
+    return p;
+}
+
+}  // namespace
+
+TEST_F(PackageTest, ReadsAndWritesTheLayoutExactly) {
+    auto p = Parse(kBasic);
+    EXPECT_EQ(p->ID(), 5);
+    EXPECT_EQ(p->Reference(), "HUD");
+    EXPECT_EQ(p->Description(), "Head-up \"display\" texts\r\nsecond line");
+    const StringEntry* e = p->Entry(0);
+    EXPECT_TRUE(e->IsUsed());
+    EXPECT_EQ(e->Flags(), SP_FLAG2 | SP_FLAG_ORIGINAL);
+    EXPECT_EQ(e->Notes(), "shown at start");
+    EXPECT_EQ(e->Text(2), "Anfang %d von %s");
+    EXPECT_EQ(p->Entry(12)->Text(0), "Quit\r\nnow");
+    EXPECT_FALSE(p->Entry(1)->IsUsed());
+    EXPECT_EQ(p->FileText(ALL_LANGUAGES), kBasic);
+}
+
+TEST_F(PackageTest, QuotedValuesKeepQuotesBackslashesAndLongLines) {
+    std::string longText(20000, 'x');
+    auto p = std::make_unique<StringPackage>();
+    p->SetDescription("say \"hi\"\nthen \"go\"");
+    StringEntry* e = p->Entry(3);
+    e->SetText(0, longText);
+    e->SetText(1, "ends with backslash\\");
+    e->SetText(2, "a \"quoted\" word\r\nand a literal \\n");
+    e->SetNotes("note \"x\"");
+    e->SetUsed(true);
+    StringEntry* f = p->Entry(4);
+    f->SetText(0, "after the long line");
+    f->SetUsed(true);
+
+    auto q = Parse(p->FileText(ALL_LANGUAGES));
+    EXPECT_EQ(q->Description(), "say \"hi\"\r\nthen \"go\"");
+    EXPECT_EQ(q->Entry(3)->Text(0), longText);
+    EXPECT_EQ(q->Entry(3)->Text(1), "ends with backslash\\");
+    // A written backslash-n always reads back as a line break.
+    EXPECT_EQ(q->Entry(3)->Text(2), "a \"quoted\" word\r\nand a literal \r\n");
+    EXPECT_EQ(q->Entry(3)->Notes(), "note \"x\"");
+    EXPECT_EQ(q->Entry(4)->Text(0), "after the long line");
+}
+
+TEST_F(PackageTest, TranslationEqualToEnglishIsDropped) {
+    auto p = Parse("VERSION 1\nCOUNT 1\nINDEX 0\n{\nTEXT_LANGUAGE1 \"Quit\"\nTEXT_LANGUAGE2 \"Quit\"\n"
+                   "TEXT_LANGUAGE3 \"quit\"\n}\n");
+    EXPECT_FALSE(p->Entry(0)->HasText(1));
+    EXPECT_EQ(p->Entry(0)->Text(2), "quit");
+}
+
+TEST_F(PackageTest, FlagsAreReadInAnyOrderAndWrittenInTableOrder) {
+    auto p = Parse("VERSION 1\nCOUNT 1\nINDEX 0\n{\nFLAGS sp_flag_original SP_FLAG2 SP_FLAG9\nTEXT_LANGUAGE1 \"a\"\n}\n");
+    EXPECT_EQ(p->Entry(0)->Flags(), SP_FLAG_ORIGINAL | SP_FLAG2 | SP_FLAG9);
+    EXPECT_NE(p->FileText(ALL_LANGUAGES).find("   FLAGS SP_FLAG2 SP_FLAG9 SP_FLAG_ORIGINAL\r\n"), std::string::npos);
+}
+
+TEST_F(PackageTest, ForeignExportWritesEnglishInPlaceOfMissingTexts) {
+    auto p = Parse(kBasic);
+    // Slot 3 (TEXT_LANGUAGE4) is missing everywhere; writeAll is off, so
+    // only strings needing a translation are written (START has SP_FLAG2).
+    std::string out = p->FileText(3);
+    EXPECT_EQ(out.find("INDEX 0"), std::string::npos);
+    EXPECT_NE(out.find("COUNT 1\r\nINDEX 12\r\n{\r\n   REFERENCE QUIT\r\n   TEXT_LANGUAGE1 \"Quit\\nnow\"\r\n"
+                       "   TEXT_LANGUAGE4 \"Quit\\nnow\"\r\n}\r\n"),
+              std::string::npos);
+    auto back = Parse(out);
+    EXPECT_FALSE(back->Entry(12)->HasText(3));
+}
+
+TEST_F(PackageTest, ExportSaveWritesAllUsedEntriesAndRemovesEmptyExports) {
+    auto p = Parse(kBasic);
+    ASSERT_TRUE(p->Save(Path("hud.spe"), 2, false, true));
+    auto back = std::make_unique<StringPackage>();
+    EXPECT_EQ(back->LoadFile(Path("hud.spe"), ALL_LANGUAGES, true), LoadResult::Complete);
+    EXPECT_TRUE(back->Entry(0)->IsUsed());  // interactive export: every used entry
+    EXPECT_EQ(back->Entry(0)->Text(2), "Anfang %d von %s");
+
+    // A batch export where nothing needs translating leaves no file behind.
+    WriteFile("none.spe", "old");
+    auto empty = Parse("VERSION 1\nCOUNT 1\nINDEX 0\n{\nFLAGS SP_FLAG2\nTEXT_LANGUAGE1 \"a\"\n}\n");
+    EXPECT_TRUE(empty->Save(Path("none.spe"), 2, true, true));
+    EXPECT_FALSE(std::filesystem::exists(Path("none.spe")));
+    ASSERT_EQ(ui.boxes.size(), 1u);  // no log open: an Info box
+    EXPECT_EQ(ui.boxes[0].caption, "Info");
+    EXPECT_EQ(ui.boxes[0].text, "( SPE file: No translations needed, deleting... )\n");
+
+    OpenProcessingLog();
+    EXPECT_TRUE(empty->Save(Path("none.spe"), 2, true, true));
+    EXPECT_EQ(LogText(), "( SPE file: No translations needed, deleting... )\r\n");
+    EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+TEST_F(PackageTest, BrokenBlocksStopTheParseAndLeaveNoStaleData) {
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"unknown keyword", "VERSION 1\nCOUNT 3\nINDEX 0\n{\nTEXT_LANGUAGE1 \"a\"\n}\nINDEX 1\n{\n"
+                            "TEXT_LANGUAGE1 \"b\"\nBOGUS 1\n}\nINDEX 2\n{\nTEXT_LANGUAGE1 \"c\"\n}\n"},
+        {"blank-only line", "VERSION 1\nCOUNT 3\nINDEX 0\n{\nTEXT_LANGUAGE1 \"a\"\n}\nINDEX 1\n{\n"
+                            "TEXT_LANGUAGE1 \"b\"\n   \t\n}\nINDEX 2\n{\nTEXT_LANGUAGE1 \"c\"\n}\n"},
+        {"truncated", "VERSION 1\nCOUNT 3\nINDEX 0\n{\nTEXT_LANGUAGE1 \"a\"\n}\nINDEX 1\n{\nTEXT_LANGUAGE1 \"b\"\n"},
+        {"missing brace", "VERSION 1\nCOUNT 3\nINDEX 0\n{\nTEXT_LANGUAGE1 \"a\"\n}\nINDEX 1\nTEXT_LANGUAGE1 \"b\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = Parse(c.text, ParseResult::Partial);
+        EXPECT_EQ(p->Entry(0)->Text(0), "a");
+        EXPECT_FALSE(p->Entry(1)->IsUsed());
+        EXPECT_FALSE(p->Entry(1)->HasText(0));
+        EXPECT_FALSE(p->Entry(2)->IsUsed());
+    }
+}
+
+TEST_F(PackageTest, NonPackagesAndBadNumbersAreReported) {
+    auto none = Parse("just some text\nID 4\n", ParseResult::NotAPackage);
+    EXPECT_EQ(none->ID(), 0);
+    Parse("VERSION 2\n", ParseResult::NotAPackage);
+    Parse("", ParseResult::NotAPackage);
+    Parse("\r\n\r\nVERSION 1\r\n");
+
+    OpenProcessingLog();
+    auto p = Parse("VERSION 1\nID 300\nCOUNT 3\nINDEX 256\n{\nTEXT_LANGUAGE1 \"x\"\n}\nINDEX -1\n{\n"
+                   "TEXT_LANGUAGE1 \"y\"\n}\nINDEX 255\n{\nTEXT_LANGUAGE1 \"z\"\n}\n",
+                   ParseResult::Partial);
+    EXPECT_EQ(p->ID(), 0);
+    EXPECT_EQ(p->Entry(255)->Text(0), "z");
+    EXPECT_EQ(p->UsedCount(), 1);
+    EXPECT_NE(LogText().find("(ID \"300\" is not a number from 0 to 255, ignored)\r\n"), std::string::npos);
+    EXPECT_NE(LogText().find("(INDEX \"256\" is not a slot from 0 to 255, its block was skipped)\r\n"),
+              std::string::npos);
+    EXPECT_NE(LogText().find("(INDEX \"-1\""), std::string::npos);
+}
+
+TEST_F(PackageTest, HeaderLinesAfterBlocksAndRepeatedSlots) {
+    auto p = Parse("VERSION 1\nCOUNT 2\nINDEX 4\n{\nTEXT_LANGUAGE1 \"first\"\nNOTES \"n\"\n}\nINDEX 4\n{\n"
+                   "TEXT_LANGUAGE1 \"second\"\n}\nID 9\nREFERENCE PK\n");
+    EXPECT_EQ(p->Entry(4)->Text(0), "second");
+    EXPECT_EQ(p->Entry(4)->Notes(), "");
+    EXPECT_EQ(p->ID(), 9);
+    EXPECT_EQ(p->Reference(), "PK");
+
+    Parse("VERSION 1\nREFERENCE A\nREFERENCE B\n");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("Do NOT save or do anything!  OldReference: A, New: B"), std::string::npos);
+}
+
+TEST_F(PackageTest, SaveAndLoadRoundTripToTheSameBytes) {
+    WriteFile("hud.sp", kBasic);
+    auto p = std::make_unique<StringPackage>();
+    ASSERT_EQ(p->LoadFile(Path("hud.sp"), ALL_LANGUAGES, false), LoadResult::Complete);
+    ASSERT_TRUE(p->Save(Path("copy.sp"), ALL_LANGUAGES, false, false));
+    EXPECT_EQ(ReadFile(Path("copy.sp")), kBasic);
+    EXPECT_FALSE(std::filesystem::exists(Path("copy.sp.tmp~")));
+    EXPECT_EQ(p->LoadFile(Path("missing.sp"), ALL_LANGUAGES, true), LoadResult::CannotOpen);
+}
+
+TEST_F(PackageTest, FailedSavesLeaveTheTargetAlone) {
+    auto p = Parse(kBasic);
+    EXPECT_FALSE(p->Save(Path("no_such_folder/x.sp"), ALL_LANGUAGES, false, false));
+
+    WriteFile("locked.sp", "precious");
+    std::filesystem::permissions(Path("locked.sp"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    EXPECT_FALSE(p->Save(Path("locked.sp"), ALL_LANGUAGES, false, false));
+    EXPECT_EQ(ReadFile(Path("locked.sp")), "precious");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, "Error");
+    EXPECT_NE(ui.boxes[0].text.find("is write-protected, but you don't appear to have SourceSafe"), std::string::npos);
+    std::filesystem::permissions(Path("locked.sp"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+}
+
+TEST_F(PackageTest, ConfigLineLoadsTheNamedConfiguration) {
+    WriteFile("t.cfg", "LANGUAGETABLE\n{\nenglish\nfrench\n}\n");
+    WriteFile("p.sp", "VERSION 1\nCONFIG " + Path("t.cfg") + "\nID 1\n");
+    auto p = std::make_unique<StringPackage>();
+    EXPECT_EQ(p->LoadFile(Path("p.sp"), ALL_LANGUAGES, true), LoadResult::Complete);
+    EXPECT_EQ(Config().LanguageName(1), "french");
+    EXPECT_EQ(Config().ConfigPath(), Path("t.cfg"));
+    // The saved package names the configuration it was saved with.
+    EXPECT_NE(p->FileText(ALL_LANGUAGES).find("CONFIG " + Path("t.cfg") + "\r\n"), std::string::npos);
+}

@@ -1,0 +1,160 @@
+// spdump: reads string packages with the editor's own code and prints them;
+// saves packages and exports, writes C and DS headers, runs the check and
+// the package ID scan over a folder.
+#include "BatchTools.h"
+#include "ConfigTables.h"
+#include "HeaderExport.h"
+#include "Messages.h"
+#include "PackageText.h"
+#include "StringPackage.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+void PrintText(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        std::fputc(text[i], stdout);
+    }
+}
+
+class ConsoleUI : public UserInterface {
+public:
+    void ShowMessage(const std::string& text, const std::string& caption, BoxIcon) override {
+        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    }
+    bool AskYesNo(const std::string& text, const std::string& caption, BoxIcon) override {
+        std::fprintf(stderr, "[%s] %s\n(answered No)\n", caption.c_str(), text.c_str());
+        return false;
+    }
+    void LogFinished(const std::string& text) override { PrintText(text); }
+};
+
+int Usage() {
+    std::fputs("usage: spdump [--cfg FILE] [--ignore-config-lines] COMMAND ...\n"
+               "  show PACKAGE              print a package or export\n"
+               "  save PACKAGE OUT [LANG]   save as a package, or as an export of language slot LANG (1-9)\n"
+               "  cheader PACKAGE OUT.h     write the C header\n"
+               "  dsheader PACKAGE OUT.ds   write the DS header\n"
+               "  check FOLDER              translation check of FOLDER\\*.sp\n"
+               "  ids FOLDER                package ID scan of FOLDER\\*.sp\n",
+               stderr);
+    return 2;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string out;
+    WriteQuoted(out, text);
+    return out;
+}
+
+std::string LanguageLabel(int slot) {
+    const std::string& name = Config().LanguageName(slot);
+    return name.empty() ? "language " + std::to_string(slot) : name;
+}
+
+// Loads a package; only a completely read file is accepted for writing.
+std::unique_ptr<StringPackage> Load(const std::string& path, bool needComplete, LoadResult& result) {
+    auto package = std::make_unique<StringPackage>();
+    result = package->LoadFile(path, ALL_LANGUAGES, true);
+    if (result == LoadResult::Complete || (!needComplete && result == LoadResult::Partial)) return package;
+    std::fprintf(stderr, "spdump: %s: %s\n", path.c_str(), LoadResultText(result));
+    if (result == LoadResult::Partial) std::fputs("spdump: refusing to write from a partly read file\n", stderr);
+    return nullptr;
+}
+
+int Show(const std::string& path) {
+    LoadResult result;
+    auto p = Load(path, false, result);
+    if (!p) return 1;
+    std::printf("file %s (%s)\n", path.c_str(), LoadResultText(result));
+    std::printf("ID %d\n", p->ID());
+    std::printf("REFERENCE %s\n", p->Reference().c_str());
+    std::printf("DESCRIPTION %s\n", Quoted(p->Description()).c_str());
+    std::printf("strings %d\n", p->UsedCount());
+    for (int s = 0; s < kSlotCount; ++s) {
+        const StringEntry& e = *p->Entry(s);
+        if (!e.IsUsed()) continue;
+        std::printf("[%d] 0x%02x%02x (%d) %s", s, p->ID(), s, p->ID() * 256 + s, e.Reference().c_str());
+        for (int t = TOKEN_SP_FLAG1; t <= TOKEN_SP_FLAG_ORIGINAL; ++t)
+            if (e.Flags() & (1u << (t - TOKEN_SP_FLAG1))) std::printf(" %s", KeywordText(t));
+        std::printf("\n");
+        if (!e.Notes().empty()) std::printf("    notes: %s\n", Quoted(e.Notes()).c_str());
+        for (int lang = 0; lang < kLanguageCount; ++lang)
+            if (e.HasText(lang)) std::printf("    %s: %s\n", LanguageLabel(lang).c_str(), Quoted(e.Text(lang)).c_str());
+    }
+    return 0;
+}
+
+int Save(const std::string& in, const std::string& out, int language) {
+    LoadResult result;
+    auto p = Load(in, true, result);
+    if (!p) return 1;
+    bool ok = language == ALL_LANGUAGES ? p->Save(out, ALL_LANGUAGES, false, false) : p->Save(out, language, false, true);
+    if (!ok) std::fprintf(stderr, "spdump: could not save %s\n", out.c_str());
+    return ok ? 0 : 1;
+}
+
+int Header(const std::string& in, const std::string& out, bool cHeader) {
+    LoadResult result;
+    auto p = Load(in, false, result);
+    if (!p) return 1;
+    bool ok = cHeader ? ExportCHeader(*p, out) : ExportDsHeader(*p, out);
+    if (!ok) std::fprintf(stderr, "spdump: could not write %s\n", out.c_str());
+    return ok ? 0 : 1;
+}
+
+std::string AsFolder(std::string folder) {
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ConsoleUI ui;
+    SetUserInterface(&ui);
+    int i = 1;
+    for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
+        if (!std::strcmp(argv[i], "--cfg") && i + 1 < argc) {
+            if (!Config().Load(argv[++i])) {
+                std::fprintf(stderr, "spdump: cannot read configuration %s\n", argv[i]);
+                return 1;
+            }
+        } else if (!std::strcmp(argv[i], "--ignore-config-lines")) {
+            PackageFile::SetFollowConfigLines(false);
+        } else {
+            return Usage();
+        }
+    }
+    if (i >= argc) return Usage();
+    std::string command = argv[i++];
+    int rest = argc - i;
+    if (command == "show" && rest == 1) return Show(argv[i]);
+    if (command == "save" && (rest == 2 || rest == 3)) {
+        int language = ALL_LANGUAGES;
+        if (rest == 3) {
+            char* end = nullptr;
+            long l = std::strtol(argv[i + 2], &end, 10);
+            if (!end || *end || l < 1 || l > 9) return Usage();
+            language = static_cast<int>(l);
+        }
+        return Save(argv[i], argv[i + 1], language);
+    }
+    if (command == "cheader" && rest == 2) return Header(argv[i], argv[i + 1], true);
+    if (command == "dsheader" && rest == 2) return Header(argv[i], argv[i + 1], false);
+    if (command == "check" && rest == 1) {
+        CheckTranslations(AsFolder(argv[i]) + "*.sp");
+        return 0;
+    }
+    if (command == "ids" && rest == 1) {
+        int id = ScanPackageIds(AsFolder(argv[i]));
+        return id > 0 ? 0 : 1;
+    }
+    return Usage();
+}
