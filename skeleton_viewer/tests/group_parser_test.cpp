@@ -35,6 +35,12 @@ TEST(SkeletonGroupParser, PairsGroupsAndTopLevel) {
 
 TEST(SkeletonGroupParser, Tokens) {
     GroupParser p;
+    for (std::size_t n : {1023u, 1024u, 1025u}) {
+        GroupParser q;
+        q.Parse("a " + std::string(n, 'v') + " b \"" + std::string(n, 'v') + "\"", true, false);
+        EXPECT_EQ(q.Root().GetValue("a", "").size(), n < 1024 ? n : 1024u);
+        EXPECT_EQ(q.Root().GetValue("b", "").size(), n < 1024 ? n : 1024u);
+    }
     std::string longWord(1500, 'w');
     std::string longQuoted(1500, 'q');
     Parsed(p, "g {\n s \"First Frame\"\n w " + longWord + "\n q \"" + longQuoted +

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "core/Skeleton.h"
 #include "core/SkeletonFiles.h"
 #include "core/SkeletonReporter.h"
@@ -222,4 +225,22 @@ TEST(SkeletonReader, StudioSkeletons) {
     EXPECT_EQ(w.warnings.size(), 2u);
     EXPECT_EQ(LoadSkeletonFile(base + "skeletons/missing.skl", kModelsFolder, w), nullptr);
     EXPECT_EQ(w.warnings.size(), 3u);
+}
+
+TEST(SkeletonReader, ValueWithControlCharactersIsRefusedWithWarning) {
+    ResetPoses(kSmallPoses);
+    const std::string path = "skeleton_control_chars_test.skl";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "SkeletonInfo {\r\n QMXFile \"models\\a.qmx\r\nmodel_loadprimary x\"\r\n FramesFile f.frames\r\n}\r\n";
+    }
+    SkeletonWarningList w;
+    auto s = LoadSkeletonFile(path, kModelsFolder, w);
+    std::remove(path.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->qmxFile, "<NONE>");
+    EXPECT_EQ(s->framesFile, "f.frames");
+    ASSERT_EQ(w.warnings.size(), 1u);
+    EXPECT_NE(w.warnings[0].find("Control Characters"), std::string::npos);
+    EXPECT_NE(w.warnings[0].find("line 2"), std::string::npos);
 }
