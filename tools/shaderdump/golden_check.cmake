@@ -1,0 +1,10 @@
+execute_process(COMMAND ${SHADERDUMP} -k ${EXAMPLES}/textures.txt -t 0.5 ${EXAMPLES}/effects.shader effects/scroll_sign
+  OUTPUT_FILE ${OUT} RESULT_VARIABLE r)
+if(NOT r EQUAL 0)
+  message(FATAL_ERROR "shaderdump failed")
+endif()
+file(READ ${OUT} got)
+file(READ ${GOLDEN} want)
+if(NOT got STREQUAL want)
+  message(FATAL_ERROR "shaderdump output differs from ${GOLDEN}:\n${got}")
+endif()
