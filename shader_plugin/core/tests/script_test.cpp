@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "ScriptText.h"
@@ -164,6 +167,37 @@ TEST(ShaderScriptText, LinesAndCrLf) {
     EXPECT_EQ(LineOfPosition(text, text + 5), 3);
     EXPECT_EQ(LineOfPosition(text, text + 7), 4);
     EXPECT_EQ(ToCrLf("\na\n\nb"), "\r\na\r\n\r\nb");
+}
+
+}  // namespace
+
+namespace {
+
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ShaderScriptText, SaveReplacesTargetWhole) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "shader_tests_save";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path target = dir / "a.shader";
+    {
+        std::ofstream(target, std::ios::binary) << "old text that is longer than the new one";
+    }
+    std::string reason;
+    ASSERT_TRUE(SaveFileReplacing(target.string(), ToCrLf("\na\n{\n\n}\n"), reason)) << reason;
+    EXPECT_EQ(Slurp(target), "\r\na\r\n{\r\n\r\n}\r\n");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 1u);  // no temporary left behind
+
+    EXPECT_FALSE(SaveFileReplacing((dir / "missing" / "b.shader").string(), "x", reason));
+    EXPECT_FALSE(reason.empty());
+    fs::remove_all(dir);
 }
 
 }  // namespace
