@@ -94,7 +94,9 @@ std::string CHeaderText(const StringPackage& package, const std::string& path) {
     out += "enum\r\n{\r\n";
     for (size_t i = 0; i < slots.size(); ++i) {
         if (i) out += ",\r\n";
-        out += "\t" + Symbol(package, slots[i]) + FormatText(" = 0x%02x%02x", package.ID(), slots[i]);
+        out += '\t';
+        out += Symbol(package, slots[i]);
+        out += FormatText(" = 0x%02x%02x", package.ID(), slots[i]);
     }
     if (!slots.empty()) out += "\r\n";
     out += "};\r\n\r\n\r\n#endif // __" + guard + "\r\n";

@@ -1,12 +1,15 @@
 #include "Messages.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <random>
 #include <vector>
 
 namespace {
 
 UserInterface* g_ui = nullptr;
+bool g_soundPlayed = false;
 int g_remaining = -1;
 
 constexpr const char kStatusMark[] = "SourceSafe: ";
@@ -58,6 +61,11 @@ std::string FormatText(const char* format, ...) {
 }
 
 void ErrorBox(const std::string& text) {
+    static std::minstd_rand draw(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    if (draw() % 32 == 30 && !g_soundPlayed) {
+        g_soundPlayed = true;
+        if (g_ui) g_ui->PlaySoundFile("k:\\util\\overlay.bin");
+    }
     if (g_ui) g_ui->ShowMessage(text, "Error", BoxIcon::Error);
 }
 void InfoBox(const std::string& text) {

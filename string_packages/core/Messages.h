@@ -29,6 +29,8 @@ public:
     // Open-file dialog for "<anyfile>.sp" that gives the package folder;
     // returns the chosen path or an empty string on Cancel.
     virtual std::string BrowseForPackageFile(const std::string& /*hint*/) { return {}; }
+    // Starts playing a sound file and returns at once (missing file: nothing).
+    virtual void PlaySoundFile(const std::string& /*path*/) {}
 };
 
 // Installs the shell's interface (null: boxes are dropped, questions answer No).
@@ -39,6 +41,8 @@ UserInterface* GetUserInterface();
 // program's own text, never text from a file.
 std::string FormatText(const char* format, ...) SP_PRINTF_LIKE(1, 2);
 
+// Before the box, with a chance of 1 in 32, plays the warning sound
+// (at most once per run).
 void ErrorBox(const std::string& text);
 void InfoBox(const std::string& text);
 void InfoBox(const std::string& text, const std::string& caption);

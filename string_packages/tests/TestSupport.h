@@ -32,11 +32,17 @@ public:
     }
     void LogFinished(const std::string& text) override { finishedLogs.push_back(text); }
     std::string BrowseForPackageFile(const std::string&) override { return browseResult; }
+    void PlaySoundFile(const std::string& path) override {
+        sounds.push_back(path);
+        boxesBeforeSound = boxes.size();
+    }
 
     std::vector<Box> boxes, questions;
     std::vector<bool> answers;
     std::vector<std::string> finishedLogs;
     std::string browseResult;
+    std::vector<std::string> sounds;
+    size_t boxesBeforeSound = 0;
 };
 
 // A fresh temporary folder, an installed recorder and an empty configuration.

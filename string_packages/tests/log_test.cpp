@@ -21,3 +21,16 @@ TEST_F(PackageTest, LogLinesAndSourceSafeStatusLines) {
     EXPECT_EQ(ui.finishedLogs.back(), "100% done %s\r\nnext\r\ndone\r\n");
     EXPECT_EQ(FormatText("%s-%d", std::string(3000, 'a').c_str(), 7), std::string(3000, 'a') + "-7");
 }
+
+TEST_F(PackageTest, WarningSoundPlaysAtMostOnceAndOnlyBeforeAnErrorBox) {
+    for (int i = 0; i < 500; ++i) InfoBox("info");
+    for (int i = 0; i < 500; ++i) WarningBox("warn");
+    EXPECT_TRUE(ui.sounds.empty());
+    for (int i = 0; i < 2000; ++i) ErrorBox("error");
+    ASSERT_LE(ui.sounds.size(), 1u);
+    if (!ui.sounds.empty()) {
+        EXPECT_EQ(ui.sounds[0], "k:\\util\\overlay.bin");
+        EXPECT_GE(ui.boxesBeforeSound, 1000u);
+        EXPECT_EQ(ui.boxes[ui.boxesBeforeSound].caption, "Error");
+    }
+}
