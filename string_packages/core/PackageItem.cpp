@@ -114,6 +114,9 @@ bool StringEntry::ReadBlock(LineReader& reader) {
         return false;
     }
     used_ = HasAnyText();
+    // A block without any text leaves an unused slot, and an unused slot
+    // keeps nothing (New would otherwise hand out its old reference).
+    if (!used_) Clear();
     return true;
 }
 

@@ -83,6 +83,8 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 }
 
 bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
+    // A write-protected target is not replaced (the rename alone would do it).
+    if (IsReadOnlyFile(path)) return false;
     std::string tmp = path + ".tmp~";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return false;

@@ -23,7 +23,8 @@ std::string FullPath(const std::string& name);
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& out);
 // Writes through a temporary file beside the target, renamed over it;
-// false when any step fails (the target is then left as it was).
+// false when any step fails or the target is write-protected (the target is
+// then left as it was).
 bool WriteFileReplacing(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 bool IsReadOnlyFile(const std::string& path);

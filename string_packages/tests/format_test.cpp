@@ -143,6 +143,11 @@ TEST_F(PackageTest, BrokenBlocksStopTheParseAndLeaveNoStaleData) {
         EXPECT_FALSE(p->Entry(1)->HasText(0));
         EXPECT_FALSE(p->Entry(2)->IsUsed());
     }
+    // A block without texts leaves its slot unused and empty.
+    auto p = Parse("VERSION 1\nCOUNT 1\nINDEX 3\n{\nREFERENCE OLD\nNOTES \"n\"\nFLAGS SP_FLAG1\n}\n");
+    EXPECT_FALSE(p->Entry(3)->IsUsed());
+    EXPECT_EQ(p->Entry(3)->Reference(), "");
+    EXPECT_EQ(p->Entry(3)->Flags(), 0u);
 }
 
 TEST_F(PackageTest, NonPackagesAndBadNumbersAreReported) {
@@ -200,6 +205,9 @@ TEST_F(PackageTest, FailedSavesLeaveTheTargetAlone) {
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].caption, "Error");
     EXPECT_NE(ui.boxes[0].text.find("is write-protected, but you don't appear to have SourceSafe"), std::string::npos);
+    // Exports skip the write-protection questions but still never replace such a file.
+    EXPECT_FALSE(p->Save(Path("locked.sp"), 2, false, true));
+    EXPECT_EQ(ReadFile(Path("locked.sp")), "precious");
     std::filesystem::permissions(Path("locked.sp"), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
 }
