@@ -1,0 +1,116 @@
+// Input stream stack: files, memory, strings, lines, names, bytes left.
+#include "TestSupport.h"
+
+#include <cstring>
+
+namespace {
+
+std::string FileName(CTokenizer* tk) {
+    char* name = nullptr;
+    tk->GetFileName(&name);
+    std::string s = name ? name : "<null>";
+    delete[] name;
+    return s;
+}
+
+TEST(Streams, EmptyFileIsAnEmptyStream) {
+    TempDir dir;
+    TokenizerFixture f;
+    ASSERT_TRUE(f.tk->AddParseFile(dir.Write("empty.txt", "").c_str(), 0));
+    CToken* t = f.tk->GetToken();
+    EXPECT_EQ(t->GetType(), TK_END);
+    t->Release();
+    EXPECT_TRUE(f.tk->reports.empty());
+}
+
+TEST(Streams, MissingFileOrFolderIsNotFound) {
+    TempDir dir;
+    TokenizerFixture f;
+    EXPECT_FALSE(f.tk->AddParseFile((dir.path / "missing.txt").string().c_str(), 0));
+    EXPECT_FALSE(f.tk->AddParseFile(dir.path.string().c_str(), 0));
+    EXPECT_EQ(f.tk->Codes(), (std::vector<int>{TKERR_INCLUDE_NOT_FOUND, TKERR_INCLUDE_NOT_FOUND}));
+    EXPECT_EQ(f.tk->GetBytesLeft(), 0u);
+}
+
+TEST(Streams, BufferSizesGiveTheSameTokens) {
+    TempDir dir;
+    std::string text = "alpha 12 \"str ing\" 3.5\nbeta {x}\n";
+    std::string name = dir.Write("f.txt", text);
+    std::vector<Tok> reference;
+    for (uint32_t size : {0u, 1u, 3u, 1000u}) {
+        TokenizerFixture f;
+        ASSERT_TRUE(f.tk->AddParseFile(name.c_str(), size));
+        std::vector<Tok> got = Drain(f.tk);
+        if (size == 0) reference = got;
+        EXPECT_EQ(got, reference) << size;
+        EXPECT_EQ(got.size(), 6u);  // no symbols set: the braces are dropped
+    }
+}
+
+TEST(Streams, LinesAndFileNames) {
+    TempDir dir;
+    std::string name = dir.Write("lines.txt", "a\nb c");
+    TokenizerFixture f;
+    EXPECT_EQ(f.tk->GetLine(), 0);
+    EXPECT_EQ(FileName(f.tk), "");
+    ASSERT_TRUE(f.tk->AddParseFile(name.c_str()));
+    EXPECT_EQ(f.tk->GetLine(), 1);
+    EXPECT_EQ(FileName(f.tk), name);
+    f.tk->GetToken()->Release();  // a
+    CToken* b = f.tk->GetToken();
+    EXPECT_EQ(f.tk->GetLine(), 2);
+    // A put-back character over the file reports the file's name.
+    EXPECT_EQ(FileName(f.tk), name);
+    b->Release();
+    f.tk->AddParseString("x");
+    EXPECT_EQ(FileName(f.tk), "<null>");
+    EXPECT_EQ(f.tk->GetLine(), 1);
+}
+
+TEST(Streams, StackOrderAndBytesLeft) {
+    TempDir dir;
+    std::string name = dir.Write("hundred.txt", std::string(96, ' ') + "9 8 ");
+    TokenizerFixture f;
+    ASSERT_TRUE(f.tk->AddParseFile(name.c_str()));
+    char block[10] = {'1', ' ', '2', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    f.tk->AddParseMemory(block, 10);
+    EXPECT_EQ(f.tk->GetBytesLeft(), 110u);
+    EXPECT_EQ(f.tk->GetInteger(), 1);
+    f.tk->AddParseString("5 6");
+    EXPECT_EQ(f.tk->GetInteger(), 5);
+    EXPECT_EQ(f.tk->GetInteger(), 6);
+    EXPECT_EQ(f.tk->GetInteger(), 2);
+    EXPECT_EQ(f.tk->GetInteger(), 9);
+    EXPECT_EQ(f.tk->GetInteger(), 8);
+}
+
+TEST(Streams, ZeroBytesCount) {
+    TokenizerFixture f;
+    const char data[] = {'a', 0, 'b'};
+    EXPECT_EQ(ReadAll(f.tk, std::string(data, 3)), (std::vector<Tok>{{7, "a"}, {7, "b"}}));
+}
+
+TEST(Singleton, GetTokenizerAndDelete) {
+    CTokenizer* a = GetTokenizer();
+    EXPECT_EQ(GetTokenizer(), a);
+    a->SetFlags(0x40);
+    a->Delete();
+    EXPECT_EQ(g_pTokenizer, nullptr);  // cleared by Delete
+    CTokenizer* b = GetTokenizer();
+    EXPECT_EQ(b->GetFlags(), 0u);
+    b->Delete();
+    g_pTokenizer = nullptr;  // callers that clear it themselves are unaffected
+    GetTokenizer()->Delete();
+}
+
+TEST(Singleton, TokenHeldAcrossDeleteMayStillBeReleased) {
+    CTokenizer* tk = GetTokenizer();
+    tk->AddParseString("held");
+    CToken* t = tk->GetToken();
+    tk->Delete();
+    EXPECT_STREQ(t->GetString(), "held");
+    t->Release();
+    GetTokenizer()->Delete();  // empties the lists again
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// Typed reads, put-back, skipping, rest of line, lookups, error messages.
+#include "TestSupport.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const KeywordEntry kBraces[] = {{"{", 9}, {"}", 10}, {"", -1}};
+
+struct Caught {
+    int code = -1;
+    std::string text;
+};
+
+template <class F>
+Caught Catch(F f) {
+    Caught c;
+    try {
+        f();
+    } catch (CTokenizerExceptionError* e) {
+        c.code = e->GetErrorCode();
+        c.text = e->GetErrorText();
+        EXPECT_STREQ(e->GetTokenText(), e->GetErrorText());
+        delete e;
+    }
+    return c;
+}
+
+std::string NextText(CTokenizer* tk) {
+    CToken* t = tk->GetToken();
+    std::string s = t->GetString();
+    t->Release();
+    return s;
+}
+
+TEST(TypedReads, MasksApplyToOneCallOnly) {
+    TokenizerFixture f;
+    f.tk->SetFlags(TKF_RETURN_EOL);
+    f.tk->AddParseString(" \n");
+    CToken* t = f.tk->GetToken(TKF_RETURN_SPACES, 0);
+    EXPECT_EQ(t->GetType(), TK_SPACE);
+    t->Release();
+    EXPECT_EQ(f.tk->GetFlags(), TKF_RETURN_EOL);
+    t = f.tk->GetToken(TKF_RETURN_EOL, TKF_RETURN_EOL);  // clear wins
+    EXPECT_EQ(t->GetType(), TK_END);
+    t->Release();
+}
+
+TEST(TypedReads, MismatchThrowsAndPutsTheTokenBack) {
+    TokenizerFixture f;
+    f.tk->AddParseString("abc 2.5 3 12abc");
+    Caught c = Catch([&] { f.tk->GetInteger(); });
+    EXPECT_EQ(c.code, TKERR_EXPECTED_INTEGER);
+    EXPECT_EQ(c.text, "abc");
+    EXPECT_EQ(NextText(f.tk), "abc");
+    EXPECT_EQ(Catch([&] { f.tk->GetInteger(); }).code, TKERR_EXPECTED_INTEGER);
+    EXPECT_EQ(f.tk->GetFloat(), 2.5f);
+    EXPECT_EQ(f.tk->GetFloat(), 3.0f);
+    f.tk->SetFlags(TKF_DIGIT_IDENTIFIERS);
+    EXPECT_EQ(f.tk->GetFloat(), 12.0f);
+    EXPECT_EQ(NextText(f.tk), "abc");
+    // At the end: the error carries an empty text.
+    Caught end = Catch([&] { f.tk->GetDouble(); });
+    EXPECT_EQ(end.code, TKERR_EXPECTED_FLOAT);
+    EXPECT_EQ(end.text, "");
+}
+
+TEST(TypedReads, QuotedValues) {
+    TokenizerFixture f;
+    f.tk->SetFlags(TKF_QUOTED_VALUES);
+    f.tk->AddParseString("\"42\" \"\" \"1 2 3\" \"Yes\" \"\" \"maybe\"");
+    EXPECT_EQ(f.tk->GetInteger(), 42);
+    EXPECT_EQ(f.tk->GetInteger(), 0);
+    EXPECT_EQ(f.tk->GetFloat(), 1.0f);
+    EXPECT_EQ(f.tk->GetFloat(), 2.0f);
+    EXPECT_EQ(f.tk->GetFloat(), 3.0f);
+    EXPECT_TRUE(f.tk->GetBoolean());
+    EXPECT_FALSE(f.tk->GetBoolean());
+    EXPECT_EQ(Catch([&] { f.tk->GetBoolean(); }).code, TKERR_EXPECTED_INTEGER);
+    // Only the standing flags count, not the masks of the call.
+    TokenizerFixture g;
+    g.tk->AddParseString("\"42\"");
+    EXPECT_EQ(Catch([&] { g.tk->GetInteger(TKF_QUOTED_VALUES, 0); }).code, TKERR_EXPECTED_INTEGER);
+}
+
+TEST(TypedReads, Booleans) {
+    TokenizerFixture f;
+    f.tk->AddParseString("0 7 on off TRUE maybe");
+    EXPECT_FALSE(f.tk->GetBoolean());
+    EXPECT_TRUE(f.tk->GetBoolean());
+    EXPECT_TRUE(f.tk->GetBoolean());
+    EXPECT_FALSE(f.tk->GetBoolean());
+    EXPECT_TRUE(f.tk->GetBoolean());
+    Caught c = Catch([&] { f.tk->GetBoolean(); });
+    EXPECT_EQ(c.code, TKERR_EXPECTED_INTEGER);
+    EXPECT_EQ(c.text, "maybe");
+}
+
+TEST(TypedReads, StringsPathsIdentifiersKeywords) {
+    const KeywordEntry table[] = {{"entity", 13}, {"", -1}};
+    TokenizerFixture f;
+    f.tk->AddParseString("\"s\" word word dir/sub/file.txt c:\\x\\y.tga 2.5 Entity other Entity other");
+    char* s = f.tk->GetString();
+    EXPECT_STREQ(s, "s");
+    delete[] s;
+    EXPECT_EQ(Catch([&] { delete[] f.tk->GetString(); }).code, TKERR_EXPECTED_STRING);
+    s = f.tk->GetString(0, 0, true, false);
+    EXPECT_STREQ(s, "word");
+    delete[] s;
+    s = f.tk->GetIdentifier();
+    EXPECT_STREQ(s, "word");
+    delete[] s;
+    s = f.tk->GetPath();
+    EXPECT_STREQ(s, "dir\\sub\\file.txt");
+    delete[] s;
+    s = f.tk->GetPath();
+    EXPECT_STREQ(s, "c:\\x\\y.tga");
+    delete[] s;
+    EXPECT_EQ(Catch([&] { delete[] f.tk->GetPath(); }).code, TKERR_EXPECTED_IDENTIFIER);
+    EXPECT_EQ(f.tk->GetFloat(), 2.5f);
+    EXPECT_EQ(f.tk->AcceptKeyword(table), 13);
+    EXPECT_EQ(f.tk->AcceptKeyword(table), -1);
+    EXPECT_EQ(NextText(f.tk), "other");
+    EXPECT_EQ(f.tk->GetKeyword(table), 13);
+    Caught c = Catch([&] { f.tk->GetKeyword(table); });
+    EXPECT_EQ(c.code, TKERR_EXPECTED_KEYWORD);
+    EXPECT_EQ(NextText(f.tk), "other");
+}
+
+TEST(TypedReads, RestOfLineString) {
+    TokenizerFixture f;
+    f.tk->AddParseString("  hello world\r\nnext");
+    char* s = f.tk->GetString(0, 0, false, true);
+    EXPECT_STREQ(s, "hello world");
+    delete[] s;
+    EXPECT_EQ(NextText(f.tk), "next");
+    EXPECT_EQ(Catch([&] { delete[] f.tk->GetString(0, 0, false, true); }).code, TKERR_EXPECTED_STRING);
+}
+
+TEST(TypedReads, RgbAndTokenChecks) {
+    TokenizerFixture f;
+    f.tk->SetSymbols(kBraces);
+    f.tk->AddParseString("255 128 0 { } { x } { y");
+    EXPECT_EQ(f.tk->GetRGB(), 33023u);
+    f.tk->ExpectToken(9);
+    EXPECT_EQ(Catch([&] { f.tk->ExpectToken(9); }).code, TKERR_UNEXPECTED_TOKEN);
+    f.tk->ConsumeToken(10);
+    CToken* t = f.tk->AcceptToken(10);
+    EXPECT_EQ(t, nullptr);
+    t = f.tk->RequireToken(9);
+    EXPECT_STREQ(t->GetString(), "{");
+    t->Release();
+    EXPECT_FALSE(f.tk->TestToken(10));  // consumes x
+    EXPECT_TRUE(f.tk->TestToken(10));
+    f.tk->SkipToToken(0);
+    f.tk->SkipToToken(7);
+    EXPECT_EQ(NextText(f.tk), "y");
+}
+
+TEST(TypedReads, SkipBlocks) {
+    TokenizerFixture f;
+    f.tk->SetSymbols(kBraces);
+    f.tk->AddParseString("a { b { c } d } e b } c");
+    f.tk->SkipBlock(9, 10);
+    EXPECT_EQ(NextText(f.tk), "e");
+    f.tk->SkipToBlockEnd(9, 10);
+    EXPECT_EQ(NextText(f.tk), "c");
+    f.tk->AddParseString("b");
+    EXPECT_EQ(Catch([&] { f.tk->SkipToBlockEnd(9, 10); }).code, TKERR_UNEXPECTED_TOKEN);
+    f.tk->AddParseString("x");
+    Caught c = Catch([&] { f.tk->SkipBlock(9, 10); });
+    EXPECT_EQ(c.code, TKERR_UNEXPECTED_TOKEN);
+    EXPECT_EQ(c.text, "");
+}
+
+TEST(TypedReads, DeepNestingDoesNotOverflow) {
+    TokenizerFixture f;
+    f.tk->SetSymbols(kBraces);
+    std::string s = "x " + std::string(1000000, '{') + std::string(1000000, '}') + " after";
+    f.tk->AddParseMemory(s.data(), uint32_t(s.size()));
+    f.tk->SkipBlock(9, 10);
+    EXPECT_EQ(NextText(f.tk), "after");
+}
+
+TEST(TypedReads, GetToEndOfLine) {
+    TokenizerFixture f;
+    f.tk->AddParseString("   hello world\r\n");
+    CToken* t = f.tk->GetToEndOfLine(1);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetType(), TK_COMMENT);
+    EXPECT_STREQ(t->GetString(), "hello world");
+    t->Release();
+    EXPECT_EQ(f.tk->GetBytesLeft(), 2u);
+    f.tk->SkipToEndOfLine();
+    f.tk->AddParseString("  \nx");
+    t = f.tk->GetToEndOfLine(0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetType(), TK_IDENTIFIER);
+    EXPECT_STREQ(t->GetString(), "");
+    t->Release();
+    f.tk->SkipToEndOfLine();
+    f.tk->SkipToEndOfLine();
+    f.tk->AddParseString("   ");
+    EXPECT_EQ(f.tk->GetToEndOfLine(1), nullptr);
+}
+
+TEST(TypedReads, PutBackKeepsOrRereads) {
+    const KeywordEntry kw[] = {{"key", 20}, {"", -1}};
+    TokenizerFixture f;
+    f.tk->AddParseString("5 key");
+    CToken* five = f.tk->GetToken();
+    f.tk->PutBackToken(five);
+    EXPECT_EQ(f.tk->GetToken(), five);  // numbers come back as the same object
+    five->Release();
+    CToken* key = f.tk->GetToken();
+    EXPECT_EQ(key->GetType(), TK_IDENTIFIER);
+    f.tk->PutBackToken(key);  // given back as text: read again with the table in force
+    f.tk->SetKeywords(kw);
+    CToken* again = f.tk->GetToken();
+    EXPECT_EQ(again->GetType(), 20);
+    f.tk->PutBackToken(again, true, "pre");
+    f.tk->SetFlags(TKF_RETURN_COMMENTS);
+    CToken* comment = f.tk->GetToken();
+    EXPECT_EQ(comment->GetType(), TK_COMMENT);
+    EXPECT_STREQ(comment->GetString(), "* pre key");
+    comment->Release();
+}
+
+TEST(Lookups, KeywordIdsNamesAndSplit) {
+    const KeywordEntry table[] = {{"Alpha", 9}, {"beta", 10}, {"alpha", 11}, {"", -1}};
+    TokenizerFixture f;
+    EXPECT_EQ(f.tk->LookupKeywordId("ALPHA", table), 9);
+    EXPECT_EQ(f.tk->LookupKeywordId("gamma", table), -1);
+    EXPECT_EQ(f.tk->LookupKeywordId("beta", nullptr), -1);
+    f.tk->SetKeywords(table);
+    EXPECT_EQ(f.tk->LookupKeywordId("beta", nullptr), 10);
+    EXPECT_STREQ(f.tk->LookupKeywordName(11, nullptr), "alpha");
+    EXPECT_EQ(f.tk->LookupKeywordName(12, nullptr), nullptr);
+
+    char* text = new char[6];
+    std::strcpy(text, "a,b,c");
+    std::vector<std::string> parts;
+    for (int i = 0; i < 3; ++i) {
+        char* head = f.tk->SplitString(&text, ',');
+        parts.push_back(head ? head : "<null>");
+        delete[] head;
+    }
+    EXPECT_EQ(parts, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(f.tk->SplitString(&text, ','), nullptr);
+    text = new char[3];
+    std::strcpy(text, ",x");
+    EXPECT_EQ(f.tk->SplitString(&text, ','), nullptr);
+    EXPECT_STREQ(text, "x");
+    delete[] text;
+}
+
+TEST(Errors, MessageFormat) {
+    TokenizerFixture f;
+    f.tk->AddParseString("a\nb\nc d");
+    for (int i = 0; i < 3; ++i) f.tk->GetToken()->Release();
+    f.tk->Error(TKERR_STRING_LENGTH);
+    f.tk->Error(TKERR_INVALID_DIRECTIVE, "given");
+    f.tk->Error(99);
+    f.tk->Error(TKERR_NONE, std::string(500, 'x').c_str());
+    ASSERT_EQ(f.tk->reports.size(), 4u);
+    EXPECT_EQ(f.tk->reports[0].message, "Error -- 5, \"String length exceeded\" (line 3)");
+    EXPECT_EQ(f.tk->reports[0].code, 5);
+    EXPECT_EQ(f.tk->reports[1].message, "Error -- 14, Invalid directive - \"given\" (line 3)");
+    EXPECT_EQ(f.tk->reports[2].message, "Error -- 99, \"\" (line 3)");
+    EXPECT_EQ(f.tk->reports[3].message.size(), 127u);
+}
+
+}  // namespace
