@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,10 @@ public:
 class PackageTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Unique per run, so builds testing at the same time do not meet.
         dir_ = std::filesystem::temp_directory_path() /
-               ("sp_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("sp_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(std::random_device{}()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         SetUserInterface(&ui);
