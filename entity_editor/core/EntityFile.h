@@ -1,0 +1,229 @@
+// The entity file model: entity files, entities, events and model
+// references.
+#pragma once
+
+#include "EntityKeywords.h"
+#include "Hook.h"
+
+#include <optional>
+#include <string>
+
+class CEntity;
+
+class CLoadModel
+{
+public:
+    CLoadModel() = default;
+    void SetName(const char* text) { Assign(m_name, text); }
+    void SetModelFile(const char* text) { Assign(m_modelFile, text); }
+    const char* GetName() const { return m_name ? m_name->c_str() : nullptr; }
+    const char* GetModelFile() const { return m_modelFile ? m_modelFile->c_str() : nullptr; }
+
+private:
+    static void Assign(std::optional<std::string>& field, const char* text)
+    {
+        if (text)
+            field = text;
+        else
+            field.reset();
+    }
+    std::optional<std::string> m_name;
+    std::optional<std::string> m_modelFile;
+};
+
+class CEntityEvent
+{
+public:
+    CEntityEvent() = default;
+    ~CEntityEvent();
+    CEntityEvent(const CEntityEvent&) = delete;
+    CEntityEvent& operator=(const CEntityEvent&) = delete;
+
+    void SetName(const char* text);
+    const char* GetName() const { return m_name ? m_name->c_str() : nullptr; }
+    CQuaverEdHook* GetFirstHook() const { return m_firstHook; }
+    void AddHook(CQuaverEdHook* hook);
+    // Unlinks the hook (the caller owns it). When the list becomes empty the
+    // event removes itself from the owner and is destroyed.
+    bool RemoveHook(CQuaverEdHook* hook, CEntity* owner);
+
+private:
+    std::optional<std::string> m_name;
+    CQuaverEdHook* m_firstHook = nullptr;
+    CQuaverEdHook* m_lastHook = nullptr;
+};
+
+class CEntity
+{
+public:
+    CEntity();
+    ~CEntity();
+    CEntity(const CEntity&) = delete;
+    CEntity& operator=(const CEntity&) = delete;
+
+    CEntity* GetNext() const { return m_next; }
+    void SetNext(CEntity* entity) { m_next = entity; }
+
+    const char* GetClassname() const { return Text(m_className); }
+    void SetClassname(const char* text) { Assign(m_className, text); }
+    int GetHealth() const { return m_health; }
+    void SetHealth(int value) { m_health = value; }
+    void GetBBoxMinExtent(float& x, float& y, float& z) const { Get(m_bboxMin, x, y, z); }
+    void SetBBoxMinExtent(float x, float y, float z) { Set(m_bboxMin, x, y, z); }
+    void GetBBoxMaxExtent(float& x, float& y, float& z) const { Get(m_bboxMax, x, y, z); }
+    void SetBBoxMaxExtent(float x, float y, float z) { Set(m_bboxMax, x, y, z); }
+    int GetPhysicsType() const { return m_physicsType; }
+    void SetPhysicsType(int id) { m_physicsType = id; }
+    const char* GetDesignerComment() const { return Text(m_designerComment); }
+    void SetDesignerComment(const char* text) { Assign(m_designerComment, text); }
+    const char* GetSkinFile() const { return Text(m_skinFile); }
+    void SetSkinFile(const char* text) { Assign(m_skinFile, text); }
+    int GetSkinVariations() const { return m_skinVariations; }
+    void SetSkinVariations(int value) { m_skinVariations = value; }
+    void GetBBoxMinShotAt(float& x, float& y, float& z) const { Get(m_shotMin, x, y, z); }
+    void SetBBoxMinShotAt(float x, float y, float z) { Set(m_shotMin, x, y, z); }
+    void GetBBoxMaxShotAt(float& x, float& y, float& z) const { Get(m_shotMax, x, y, z); }
+    void SetBBoxMaxShotAt(float x, float y, float z) { Set(m_shotMax, x, y, z); }
+    bool GetDefyGravity() const { return m_defyGravity; }
+    void SetDefyGravity(bool value) { m_defyGravity = value; }
+    int GetExplosionHealth() const { return m_explosionHealth; }
+    void SetExplosionHealth(int value) { m_explosionHealth = value; }
+    bool GetUseExplosionHealth() const { return m_useExplosionHealth; }
+    void SetUseExplosionHealth(bool value) { m_useExplosionHealth = value; }
+    bool GetNothingCollides() const { return m_nothingCollides; }
+    void SetNothingCollides(bool value) { m_nothingCollides = value; }
+
+    // Slots 0..8 (Blocked .. Use).
+    CEntityEvent* GetEvent(int slot) const;
+    CEntityEvent* GetBlockedEvent() const { return m_events[0]; }
+    CEntityEvent* GetDieEvent() const { return m_events[1]; }
+    CEntityEvent* GetInitEvent() const { return m_events[2]; }
+    CEntityEvent* GetPainEvent() const { return m_events[3]; }
+    CEntityEvent* GetPlUseEvent() const { return m_events[4]; }
+    CEntityEvent* GetReachedEvent() const { return m_events[5]; }
+    CEntityEvent* GetThinkEvent() const { return m_events[6]; }
+    CEntityEvent* GetTouchEvent() const { return m_events[7]; }
+    CEntityEvent* GetUseEvent() const { return m_events[8]; }
+    // Puts the event into the slot its name selects (destroying the one
+    // there); an unknown name shows "Unknown event type" and destroys it.
+    void SetEvent(CEntityEvent* event);
+    void RemoveEvent(CEntityEvent* event);
+
+    CLoadModel* GetLoadModel() const { return m_loadModel; }
+    void SetLoadModel(CLoadModel* loadModel);
+
+private:
+    static const char* Text(const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; }
+    static void Assign(std::optional<std::string>& field, const char* text)
+    {
+        if (text)
+            field = text;
+        else
+            field.reset();
+    }
+    static void Get(const float (&v)[3], float& x, float& y, float& z)
+    {
+        x = v[0];
+        y = v[1];
+        z = v[2];
+    }
+    static void Set(float (&v)[3], float x, float y, float z)
+    {
+        v[0] = x;
+        v[1] = y;
+        v[2] = z;
+    }
+
+    CEntity* m_next = nullptr;
+    CLoadModel* m_loadModel = nullptr;
+    CEntityEvent* m_events[kEventSlotCount] = {};
+    std::optional<std::string> m_className;
+    int m_health = 0;
+    float m_bboxMin[3] = {0, 0, 0};
+    float m_bboxMax[3] = {0, 0, 0};
+    int m_physicsType = PHYSICS_TYPE_NONE;
+    std::optional<std::string> m_designerComment;
+    std::optional<std::string> m_skinFile;
+    int m_skinVariations = 0;
+    float m_shotMin[3] = {0, 0, 0};
+    float m_shotMax[3] = {0, 0, 0};
+    bool m_defyGravity = false;
+    int m_explosionHealth = 0;
+    bool m_useExplosionHealth = false;
+    bool m_nothingCollides = false;
+};
+
+// How the last Load went.
+enum class ELoadStatus
+{
+    NotLoaded,   // no path, or Load not called
+    Complete,    // everything read
+    Incomplete,  // read in part: a message was shown, something was skipped
+    NotOpened,   // the file could not be opened
+};
+
+// Deepest hook nesting the reader accepts and the writer produces.
+constexpr int kMaxHookDepth = 64;
+
+class CEntityFile
+{
+public:
+    CEntityFile();
+    // Stores normalised copies of the parts and reads the file.
+    CEntityFile(const char* directoryPart, const char* filePart);
+    ~CEntityFile();
+    CEntityFile(const CEntityFile&) = delete;
+    CEntityFile& operator=(const CEntityFile&) = delete;
+
+    // Stores the new parts and writes the file; false (with a message) when
+    // the file could not be written; the old file then stays as it was.
+    bool SaveAs(const char* directoryPart, const char* filePart);
+    bool Load();
+    bool Write();
+
+    void AddEntity(CEntity* entity);
+    void RemoveEntity(CEntity* entity);
+    CEntity* GetFirstEntity() const { return m_firstEntity; }
+    const char* GetFilePart() const { return m_filePart ? m_filePart->c_str() : nullptr; }
+    const char* GetDirectoryPart() const { return m_directoryPart ? m_directoryPart->c_str() : nullptr; }
+    float GetVersion() const { return m_version; }
+    void SetVersion(float version) { m_version = version; }
+
+    ELoadStatus GetLoadStatus() const { return m_loadStatus; }
+    bool IsIncomplete() const
+    {
+        return m_loadStatus == ELoadStatus::Incomplete || m_loadStatus == ELoadStatus::NotOpened;
+    }
+
+    // The path used for reading and writing ("" when none is set).
+    std::string GetPath() const;
+
+private:
+    // Reader steps.
+    void ParseHeader(CTokenizer* tokenizer);
+    CEntity* ParseEntity(CTokenizer* tokenizer);
+    CLoadModel* ParseLoadModel(CTokenizer* tokenizer);
+    CEntityEvent* ParseEvent(CTokenizer* tokenizer);
+    CQuaverEdHook* ParseHook(CTokenizer* tokenizer, int depth);
+    CQuaverEdHook* ParseHookBody(CTokenizer* tokenizer, int type, int depth);
+    void Report(const std::string& message);
+    friend struct SEntityReader;
+
+    std::optional<std::string> m_directoryPart;
+    std::optional<std::string> m_filePart;
+    CEntity* m_firstEntity = nullptr;
+    CEntity* m_lastEntity = nullptr;
+    float m_version = 2.0f;
+    ELoadStatus m_loadStatus = ELoadStatus::NotLoaded;
+};
+
+// Lower case (ASCII), every '/' turned into '\'.
+std::string NormalisePathPart(const char* part);
+
+// Checks that every text of the model has a written form that reads back:
+// no double quote or line break, at most 2047 characters, finite numbers.
+// Returns "" when all is well, else a message naming the problem.
+std::string CheckWritable(const CEntityFile& file);
+
+// Deletes the process-wide tokenizer, so the next user starts afresh.
+void ReleaseTokenizer();

@@ -1,0 +1,533 @@
+#include "Model.h"
+
+#include "ByteCursor.h"
+#include "FileUtil.h"
+#include "MessageSink.h"
+#include "TokenizerUse.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kNameSize = 64;
+constexpr unsigned kFramesFlags = 0xDC100;
+constexpr int kTokenEnd = -1;
+constexpr int kSymOpen = 9;
+constexpr int kSymClose = 10;
+
+const KeywordEntry kFramesSymbols[] = {
+    {"{", kSymOpen},
+    {"}", kSymClose},
+    {"", -1},
+};
+
+std::string LowerExtension(const std::string& name)
+{
+    std::size_t dot = name.rfind('.');
+    std::string ext = dot == std::string::npos ? name : name.substr(dot);
+    for (char& c : ext) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return ext;
+}
+
+bool MagicMatches(const std::vector<unsigned char>& bytes)
+{
+    static const char kMagic[] = "2xmq";
+    if (bytes.size() < 4)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        unsigned char c = bytes[static_cast<std::size_t>(i)];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<unsigned char>(c - 'A' + 'a');
+        if (c != static_cast<unsigned char>(kMagic[i]))
+            return false;
+    }
+    return true;
+}
+
+// Limits how much a file may make the reader allocate: records that share
+// data or repeat cannot multiply memory beyond a few times the file size.
+class CBudget
+{
+public:
+    explicit CBudget(std::size_t fileSize) : m_left(static_cast<long long>(fileSize) * 2 + 4096) {}
+    bool Take(long long count, long long itemSize)
+    {
+        if (count < 0 || itemSize < 0)
+            return false;
+        if (itemSize != 0 && count > m_left / itemSize)
+            return false;
+        m_left -= count * itemSize;
+        return true;
+    }
+
+private:
+    long long m_left;
+};
+
+void ReadFloats(CByteCursor& c, float* out, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = c.F32();
+}
+
+} // namespace
+
+void CVector3::MergeMin(const CVector3& o)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (o.m_v[i] < m_v[i])
+            m_v[i] = o.m_v[i];
+    }
+}
+
+void CVector3::MergeMax(const CVector3& o)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (o.m_v[i] > m_v[i])
+            m_v[i] = o.m_v[i];
+    }
+}
+
+float SModelVertex::GetWeight(int i) const
+{
+    if (i < 0 || i > 3)
+        return 0.0f;
+    std::uint32_t high = (boneWord >> (12 + 2 * i)) & 0x300;
+    return static_cast<float>(high | weights[i]) * (1.0f / 1023.0f);
+}
+
+CModelPose DecodePose(const unsigned char* e)
+{
+    auto value = [e](int i) { return static_cast<unsigned>(e[2 * i] | (e[2 * i + 1] << 8)); };
+    const float q = 1.0f / 16383.0f;
+    float w = static_cast<float>(value(0)) * q - 2.0f;
+    float x = static_cast<float>(value(1)) * q - 2.0f;
+    float y = static_cast<float>(value(2)) * q - 2.0f;
+    float z = static_cast<float>(value(3)) * q - 2.0f;
+    CModelPose p;
+    p.m[0][0] = 1 - 2 * (y * y + z * z);
+    p.m[0][1] = 2 * (x * y - w * z);
+    p.m[0][2] = 2 * (x * z + w * y);
+    p.m[1][0] = 2 * (x * y + w * z);
+    p.m[1][1] = 1 - 2 * (x * x + z * z);
+    p.m[1][2] = 2 * (y * z - w * x);
+    p.m[2][0] = 2 * (x * z - w * y);
+    p.m[2][1] = 2 * (y * z + w * x);
+    p.m[2][2] = 1 - 2 * (x * x + y * y);
+    p.m[0][3] = static_cast<float>(value(4)) * 0.015625f - 512.0f;
+    p.m[1][3] = static_cast<float>(value(5)) * 0.015625f - 512.0f;
+    p.m[2][3] = static_cast<float>(value(6)) * 0.015625f - 512.0f;
+    return p;
+}
+
+CModel::CModel(const char* directory, const char* fileName)
+{
+    if (directory)
+        m_directory = directory;
+    m_fileName = fileName ? fileName : "";
+    std::string ext = LowerExtension(m_fileName);
+    if (ext == ".md3")
+        return;
+    if (ext != ".qmx") {
+        ShowMessage("Unsupported model format");
+        return;
+    }
+    ReadModel();
+}
+
+CModel::~CModel() = default;
+
+void CModel::Damaged(const std::string& message)
+{
+    if (!m_damaged)
+        ShowMessage(message);
+    m_damaged = true;
+}
+
+void CModel::ReadModel()
+{
+    std::string path = m_directory ? *m_directory + "/" + m_fileName : m_fileName;
+    for (char& c : path) {
+        if (c == '/')
+            c = '\\';
+    }
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        ShowMessage(path + " not found.");
+        return;
+    }
+    if (!MagicMatches(bytes)) {
+        ShowMessage("Unknown QXM model file format");
+        return;
+    }
+    const std::string damaged = path + " is truncated or damaged.";
+    CByteCursor c(bytes.data(), bytes.size());
+    CBudget budget(bytes.size());
+    c.Seek(4);
+    m_modelVersion = c.S32();
+    m_modelName = c.Name(kNameSize);
+    std::string skeletonName = c.Name(kNameSize);
+    if (!c.Ok()) {
+        Damaged(damaged);
+        return;
+    }
+    ReadSkeleton(skeletonName);
+
+    c.Seek(0x90);
+    std::int32_t lodCount = c.S32();
+    std::int32_t lodOffset = c.S32();
+    std::int32_t surfaceCount = c.S32();
+    if (!c.Ok() || lodCount < 0 || surfaceCount < 0 || !c.Seek(0xA4) || !c.Has(surfaceCount, 4)) {
+        Damaged(damaged);
+        return;
+    }
+
+    // Surface hierarchy.
+    for (std::int32_t i = 0; i < surfaceCount; ++i) {
+        c.Seek(0xA4 + 4LL * i);
+        std::int32_t offset = c.S32();
+        if (!c.Seek(0xA4LL + offset) || !budget.Take(1, 144)) {
+            Damaged(damaged);
+            return;
+        }
+        auto* info = new CModelSurfaceInfo;
+        info->SetName(c.Name(kNameSize));
+        info->flags = c.U32();
+        std::string shader = c.Name(kNameSize);
+        if (!shader.empty())
+            info->shaderName = shader;
+        info->shaderIndex = c.S32();
+        info->parentIndex = c.S32();
+        std::int32_t childCount = c.S32();
+        bool ok = c.Ok() && c.Has(childCount, 4) && budget.Take(childCount, 4);
+        if (ok) {
+            info->children.resize(static_cast<std::size_t>(childCount));
+            for (std::int32_t k = 0; k < childCount; ++k)
+                info->children[static_cast<std::size_t>(k)] = c.S32();
+        }
+        m_surfaces.Append(info);
+        if (!ok) {
+            Damaged(damaged);
+            return;
+        }
+    }
+
+    // Levels of detail.
+    long long lodStart = lodOffset;
+    for (std::int32_t l = 0; l < lodCount; ++l) {
+        if (!c.Seek(lodStart) || !budget.Take(1, 4)) {
+            Damaged(damaged);
+            return;
+        }
+        std::int32_t nextOffset = c.S32();
+        long long tableStart = lodStart + 4;
+        if (!c.Ok() || !c.Has(surfaceCount, 4) || !budget.Take(surfaceCount, 4)) {
+            Damaged(damaged);
+            return;
+        }
+        auto* lod = new CModelLOD;
+        m_lods.Append(lod);
+        for (std::int32_t s = 0; s < surfaceCount; ++s) {
+            c.Seek(tableStart + 4LL * s);
+            long long start = tableStart + c.S32();
+            if (!c.Seek(start) || !budget.Take(1, 40)) {
+                Damaged(damaged);
+                return;
+            }
+            auto* surface = new CModelSurface;
+            lod->surfaces.Append(surface);
+            surface->identifier = c.S32();
+            surface->surfaceIndex = c.S32();
+            c.U32();
+            std::int32_t vertexCount = c.S32();
+            std::int32_t vertexOffset = c.S32();
+            std::int32_t triangleCount = c.S32();
+            std::int32_t triangleOffset = c.S32();
+            std::int32_t boneRefCount = c.S32();
+            std::int32_t boneRefOffset = c.S32();
+            bool ok = c.Ok();
+            // Check every array against the file before allocating.
+            ok = ok && c.Seek(start + triangleOffset) && c.Has(triangleCount, 12) && budget.Take(triangleCount, 12);
+            ok = ok && c.Seek(start + vertexOffset) && c.Has(vertexCount, 40) && budget.Take(vertexCount, 48);
+            ok = ok && c.Seek(start + boneRefOffset) && c.Has(boneRefCount, 4) && budget.Take(boneRefCount, 4);
+            if (!ok) {
+                Damaged(damaged);
+                return;
+            }
+            surface->SetVertexCount(vertexCount);
+            surface->SetTriangleCount(triangleCount);
+            c.Seek(start + triangleOffset);
+            for (std::size_t t = 0; t < surface->triangles.size(); ++t)
+                surface->triangles[t] = c.S32();
+            c.Seek(start + vertexOffset);
+            for (SModelVertex& v : surface->vertices) {
+                float n[3], p[3];
+                ReadFloats(c, n, 3);
+                ReadFloats(c, p, 3);
+                v.normal.Set(n[0], n[1], n[2]);
+                v.position.Set(p[0], p[1], p[2]);
+                v.boneWord = c.U32();
+                c.Bytes(v.weights, 4);
+            }
+            for (SModelVertex& v : surface->vertices)
+                ReadFloats(c, v.texCoord, 2);
+            c.Seek(start + boneRefOffset);
+            surface->boneRefs.resize(static_cast<std::size_t>(boneRefCount));
+            for (std::int32_t& b : surface->boneRefs)
+                b = c.S32();
+            if (!c.Ok()) {
+                Damaged(damaged);
+                return;
+            }
+        }
+        if (l + 1 < lodCount) {
+            // Each next level lies further on, so damaged offsets cannot loop.
+            if (nextOffset <= 0) {
+                Damaged(damaged);
+                return;
+            }
+            lodStart += nextOffset;
+        }
+    }
+}
+
+void CModel::ReadSkeleton(const std::string& skeletonName)
+{
+    std::string base = m_directory ? *m_directory + "/" + skeletonName : skeletonName;
+    for (char& c : base) {
+        if (c == '\\')
+            c = '/';
+    }
+    ReadAnimationList(base + ".frames");
+
+    std::string path = base + ".QAX";
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        ShowMessage(path + " skeleton not found.");
+        return;
+    }
+    const std::string damaged = path + " skeleton is truncated or damaged.";
+    CByteCursor c(bytes.data(), bytes.size());
+    CBudget budget(bytes.size());
+    c.Seek(4);
+    std::int32_t version = c.S32();
+    std::string name = c.Name(kNameSize);
+    float scale = c.F32();
+    std::int32_t frameCount = c.S32();
+    std::int32_t frameOffset = c.S32();
+    std::int32_t boneCount = c.S32();
+    std::int32_t poolOffset = c.S32();
+    c.U32();
+    std::int32_t poolEnd = c.S32();
+    if (!c.Ok() || boneCount < 0 || frameCount < 0) {
+        Damaged(damaged);
+        return;
+    }
+    m_skeletonVersion = version;
+    m_skeletonName = name;
+    m_scale = scale;
+    m_boneCount = boneCount;
+
+    if (!c.Has(boneCount, 4)) {
+        Damaged(damaged);
+        return;
+    }
+    for (std::int32_t i = 0; i < boneCount; ++i) {
+        c.Seek(0x64 + 4LL * i);
+        std::int32_t offset = c.S32();
+        if (!c.Seek(0x64LL + offset) || !budget.Take(1, 172)) {
+            Damaged(damaged);
+            return;
+        }
+        auto* bone = new CModelBone;
+        bone->SetName(c.Name(kNameSize));
+        bone->flags = c.U32();
+        bone->parentIndex = c.S32();
+        ReadFloats(c, bone->basePose, 12);
+        ReadFloats(c, bone->inverseBasePose, 12);
+        std::int32_t childCount = c.S32();
+        bool ok = c.Ok() && c.Has(childCount, 4) && budget.Take(childCount, 4);
+        if (ok) {
+            bone->children.resize(static_cast<std::size_t>(childCount));
+            for (std::int32_t& k : bone->children)
+                k = c.S32();
+        }
+        m_bones.Append(bone);
+        if (!ok) {
+            Damaged(damaged);
+            return;
+        }
+    }
+
+    // Frames: whole frames that lie in the file are kept.
+    long long frameSize = 3LL * boneCount;
+    long long framesRead = 0;
+    if (frameCount > 0) {
+        if (c.Seek(frameOffset)) {
+            long long left = static_cast<long long>(bytes.size()) - frameOffset;
+            framesRead = frameSize > 0 ? std::min<long long>(frameCount, left / frameSize) : frameCount;
+            // Frames without bones still cost a little, so a huge count cannot
+            // exhaust memory.
+            long long limit = static_cast<long long>(bytes.size()) * 2 + 4096;
+            if (frameSize == 0 && framesRead > limit)
+                framesRead = limit;
+        }
+        m_frames.assign(bytes.begin() + (framesRead > 0 ? frameOffset : 0),
+                        bytes.begin() + (framesRead > 0 ? frameOffset : 0) + framesRead * frameSize);
+    }
+    m_frameCount = static_cast<int>(framesRead);
+
+    // Pose pool.
+    bool poolOk = poolOffset >= 0 && poolEnd >= poolOffset &&
+                  static_cast<unsigned long long>(poolEnd) <= bytes.size();
+    long long poolStop = poolOk ? poolEnd : std::min<long long>(std::max(poolEnd, 0), static_cast<long long>(bytes.size()));
+    if (poolOffset >= 0) {
+        long long count = poolStop > poolOffset ? (poolStop - poolOffset + 13) / 14 : 0;
+        m_poses.reserve(static_cast<std::size_t>(count));
+        for (long long at = poolOffset; at < poolStop; at += 14) {
+            if (at + 14 > static_cast<long long>(bytes.size())) {
+                poolOk = false;
+                break;
+            }
+            m_poses.push_back(DecodePose(bytes.data() + at));
+        }
+    }
+    if (framesRead < frameCount || !poolOk)
+        Damaged(damaged);
+}
+
+void CModel::ReadAnimationList(const std::string& path)
+{
+    CTokenizer* tk = GetFreshTokenizer();
+    tk->CleanUp();
+    tk->SetSymbols(kFramesSymbols);
+    tk->SetFlags(kFramesFlags);
+    if (!tk->AddParseFile(NativePath(path).c_str(), 0))
+        return;
+    try {
+        for (;;) {
+            CToken* t = tk->GetToken(0, 0);
+            if (t->GetType() == kTokenEnd) {
+                t->Release();
+                break;
+            }
+            tk->PutBackToken(t, false, nullptr);
+            std::string name = TakeTokenizerText(tk->GetPath(0, 0));
+            for (char& ch : name) {
+                if (ch == '\\')
+                    ch = '/';
+            }
+            std::size_t slash = name.rfind('/');
+            if (slash != std::string::npos && slash != 0)
+                name = name.substr(slash + 1);
+            std::size_t dot = name.rfind('.');
+            if (dot != std::string::npos && dot != 0)
+                name = name.substr(0, dot);
+            auto* animation = new CModelAnimation;
+            animation->SetName(name);
+            m_animations.Append(animation);
+
+            // Skip the entry's brace block, without recursion.
+            int type;
+            do {
+                t = tk->GetToken(0, 0);
+                type = t->GetType();
+                t->Release();
+            } while (type != kSymOpen && type != kTokenEnd);
+            if (type == kTokenEnd)
+                break;
+            int depth = 1;
+            while (depth > 0) {
+                t = tk->GetToken(0, 0);
+                type = t->GetType();
+                t->Release();
+                if (type == kTokenEnd)
+                    break;
+                if (type == kSymOpen)
+                    ++depth;
+                else if (type == kSymClose)
+                    --depth;
+            }
+            if (type == kTokenEnd)
+                break;
+        }
+    } catch (CTokenizerExceptionError* e) {
+        TakeErrorText(e);
+    }
+}
+
+int CModel::GetFramePoseIndex(int frame, int bone) const
+{
+    if (frame < 0 || frame >= m_frameCount || bone < 0 || bone >= m_boneCount)
+        return -1;
+    std::size_t at = (static_cast<std::size_t>(frame) * static_cast<std::size_t>(m_boneCount) +
+                      static_cast<std::size_t>(bone)) * 3;
+    if (at + 3 > m_frames.size())
+        return -1;
+    return m_frames[at] | (m_frames[at + 1] << 8) | (m_frames[at + 2] << 16);
+}
+
+const CModelPose* CModel::GetPose(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_poses.size())
+        return nullptr;
+    return &m_poses[static_cast<std::size_t>(index)];
+}
+
+bool CModel::GetBounds(int lod, int frame, CVector3& mins, CVector3& maxs) const
+{
+    mins.Set(99999, 99999, 99999);
+    maxs.Set(-99999, -99999, -99999);
+    if (lod < 0 || lod >= m_lods.Count() || frame < 0 || frame >= m_frameCount)
+        return false;
+    const CModelLOD* record = m_lods.First();
+    for (int i = 0; i < lod && record; ++i)
+        record = record->GetNext();
+    if (!record)
+        return false;
+
+    std::vector<const CModelSurface*> surfaces;
+    for (const CModelSurface* s = record->surfaces.First(); s; s = s->GetNext())
+        surfaces.push_back(s);
+    std::vector<const CModelSurfaceInfo*> hierarchy;
+    for (const CModelSurfaceInfo* h = m_surfaces.First(); h; h = h->GetNext())
+        hierarchy.push_back(h);
+    if (surfaces.empty())
+        return false;
+
+    // Depth-first from surface 0 with an explicit stack; each surface is
+    // visited once, so cycles end, and bad indexes are skipped.
+    std::vector<char> visited(surfaces.size(), 0);
+    std::vector<std::int32_t> pending{0};
+    bool any = false;
+    while (!pending.empty()) {
+        std::int32_t index = pending.back();
+        pending.pop_back();
+        if (index < 0 || static_cast<std::size_t>(index) >= surfaces.size() || visited[static_cast<std::size_t>(index)])
+            continue;
+        visited[static_cast<std::size_t>(index)] = 1;
+        for (const SModelVertex& v : surfaces[static_cast<std::size_t>(index)]->vertices) {
+            mins.MergeMin(v.position);
+            maxs.MergeMax(v.position);
+            any = true;
+        }
+        if (static_cast<std::size_t>(index) < hierarchy.size()) {
+            const std::vector<std::int32_t>& children = hierarchy[static_cast<std::size_t>(index)]->children;
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                pending.push_back(*it);
+        }
+    }
+    if (!any) {
+        mins.Set(99999, 99999, 99999);
+        maxs.Set(-99999, -99999, -99999);
+        return false;
+    }
+    CVector3 oldMins = mins;
+    CVector3 oldMaxs = maxs;
+    mins.Set(oldMins[1], -oldMaxs[0], oldMins[2]);
+    maxs.Set(oldMaxs[1], -oldMins[0], oldMaxs[2]);
+    return true;
+}

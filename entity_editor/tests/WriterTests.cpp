@@ -1,0 +1,232 @@
+#include "EntityFile.h"
+#include "EntityTestSupport.h"
+#include "IndentWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+std::string Pad(const std::string& key, int indent)
+{
+    int column = indent + static_cast<int>(key.size());
+    int n = indent + 35 - column;
+    return std::string(static_cast<std::size_t>(indent), ' ') + key + std::string(static_cast<std::size_t>(n >= 1 ? n : 4), ' ');
+}
+
+std::string Line(const std::string& key, const std::string& value, int indent)
+{
+    return Pad(key, indent) + value + "\r\n";
+}
+
+const char kHeader[] = "QuaverEd\r\n{\r\n    Version                            2\r\n}\r\n";
+
+std::string Save(CEntityFile& file, const CTempFolder& dir, const char* name = "out.ent")
+{
+    std::string path = dir.Path(name);
+    EXPECT_TRUE(file.SaveAs(nullptr, path.c_str()));
+    return ReadText(path);
+}
+
+} // namespace
+
+TEST(EntityWriter, HeaderOnly)
+{
+    CTempFolder dir;
+    CEntityFile file;
+    EXPECT_EQ(Save(file, dir), kHeader);
+}
+
+TEST(EntityWriter, NewEntityLines)
+{
+    CTempFolder dir;
+    CEntityFile file;
+    file.AddEntity(new CEntity);
+    std::string expected = std::string(kHeader) + "entity\r\n{\r\n" +
+                           Line("\"classname\"", "\"\"", 4) + Line("\"health\"", "\"0\"", 4) +
+                           Line("\"bbox minimum extent\"", "\"0 0 0\"", 4) +
+                           Line("\"bbox maximum extent\"", "\"0 0 0\"", 4) +
+                           Line("\"Physics type\"", "\"PHYSICS_TYPE_NONE\"", 4) +
+                           Line("\"designer comment\"", "\"\"", 4) + Line("\"skinfile\"", "\"\"", 4) +
+                           Line("\"skin\"", "\"0\"", 4) +
+                           Line("\"bbox minimum when shot at\"", "\"0 0 0\"", 4) +
+                           Line("\"bbox maximum when shot at\"", "\"0 0 0\"", 4) +
+                           Line("\"defy gravity\"", "\"0\"", 4) + Line("\"explosion health\"", "\"0\"", 4) +
+                           Line("\"use explosion health\"", "\"0\"", 4) +
+                           Line("\"nothing collides with this\"", "\"0\"", 4) + "}\r\n";
+    EXPECT_EQ(Save(file, dir), expected);
+    // The classname line: 4 spaces, the key (11 characters), 24 spaces.
+    EXPECT_NE(expected.find("    \"classname\"                        \"\""), std::string::npos);
+}
+
+TEST(EntityWriter, EventsLoadModelAndHooks)
+{
+    CTempFolder dir;
+    CEntityFile file;
+    auto* e = new CEntity;
+    auto* lm = new CLoadModel;
+    e->SetLoadModel(lm);
+    auto* use = new CEntityEvent;
+    use->SetName("Use");
+    auto* timer = new CQuaverEdHookTimer;
+    timer->SetPeriod(0.5f);
+    auto* check = new CQuaverEdHookHealthCheck;
+    check->SetCondition(0);
+    check->SetComment("");
+    timer->AddSubHook(check);
+    auto* jump = new CQuaverEdHookJump;
+    jump->SetCondition(HOOKEXEC_PARENT_FAILS);
+    check->AddSubHook(jump);
+    use->AddHook(timer);
+    auto* blocked = new CEntityEvent;
+    blocked->SetName("blocked");
+    blocked->AddHook(new CQuaverEdHookKillEntity);
+    e->SetEvent(use);
+    e->SetEvent(blocked);
+    file.AddEntity(e);
+    std::string text = Save(file, dir);
+
+    std::string events = text.substr(text.find("    loadmodel"));
+    std::string expected =
+        "    loadmodel\r\n    {\r\n    }\r\n"
+        "    event\r\n    {\r\n        name    \"blocked\"\r\n"
+        "        hook\r\n        {\r\n" +
+        Line("name", "\"Kill Entity\"", 12) + Line("\"execution condition\"", "\"HOOKEXEC_ALWAYS\"", 12) +
+        "        }\r\n    }\r\n"
+        "    event\r\n    {\r\n        name    \"Use\"\r\n"
+        "        hook\r\n        {\r\n" +
+        Line("name", "\"Timer\"", 12) + Line("\"period\"", "\"0.5\"", 12) + Line("\"range minimum\"", "\"0\"", 12) +
+        Line("\"range maximum\"", "\"100\"", 12) + Line("\"random\"", "\"0\"", 12) +
+        Line("\"execution condition\"", "\"HOOKEXEC_ALWAYS\"", 12) +
+        "            hook\r\n            {\r\n" + Line("name", "\"Health Check\"", 16) +
+        Line("\"health value\"", "\"100\"", 16) + Line("\"less-than/greater-than\"", "\"HOOK_LESSTHANEQUAL\"", 16) +
+        Line("\"comment\"", "\"\"", 16) +
+        "                hook\r\n                {\r\n" + Line("name", "\"Jump\"", 20) +
+        Line("\"minimum forward motion\"", "\"50\"", 20) + Line("\"maximum forward motion\"", "\"100\"", 20) +
+        Line("\"minimum right motion\"", "\"50\"", 20) + Line("\"maximum right motion\"", "\"100\"", 20) +
+        Line("\"minimum upward motion\"", "\"50\"", 20) + Line("\"maximum upward motion\"", "\"100\"", 20) +
+        Line("\"execution condition\"", "\"HOOKEXEC_PARENT_FAILS\"", 20) +
+        "                }\r\n            }\r\n        }\r\n    }\r\n}\r\n";
+    EXPECT_EQ(events, expected);
+}
+
+TEST(EntityWriter, LongKeyGetsDefaultPadAndFloatsUseShortForm)
+{
+    CTempFolder dir;
+    CEntityFile file;
+    auto* e = new CEntity;
+    auto* ev = new CEntityEvent;
+    ev->SetName("Init");
+    auto* effect = new CQuaverEdHookPlayEffect;  // "play from origin and face up" is 30 + 2 quotes
+    auto* rotate = new CQuaverEdHookRotate;
+    rotate->SetAngles(30.0f, 1.0f, -0.25f);
+    ev->AddHook(effect);
+    ev->AddHook(rotate);
+    e->SetEvent(ev);
+    e->SetBBoxMaxExtent(100.0f, 1e7f, 0.125f);
+    file.AddEntity(e);
+    std::string text = Save(file, dir);
+    EXPECT_NE(text.find(Line("\"play from origin and face up\"", "\"0\"", 12)), std::string::npos);
+    EXPECT_NE(text.find(Line("\"degrees to rotate\"", "\"30 1 -0.25\"", 12)), std::string::npos);
+    EXPECT_NE(text.find("\"100 1e+07 0.125\""), std::string::npos);
+    // A key that reaches the value column is followed by four spaces.
+    CIndentWriter w(nullptr, dir.Path("pad.ent").c_str());
+    w.Indent();
+    w.WriteText("0123456789012345678901234567890123456789");
+    w.Pad(-35);
+    EXPECT_EQ(w.GetColumn(), 4 + 40 + 4);
+    w.Pad(0);
+    EXPECT_EQ(w.GetColumn(), 52);
+    w.Pad(3);
+    EXPECT_EQ(w.GetColumn(), 55);
+}
+
+TEST(EntityWriter, UnknownEnumValuesWriteTheDefaultName)
+{
+    CTempFolder dir;
+    CEntityFile file;
+    auto* e = new CEntity;
+    e->SetPhysicsType(7);
+    auto* ev = new CEntityEvent;
+    ev->SetName("Think");
+    auto* joint = new CQuaverEdHookAddJoint;
+    joint->SetUpAxis(999);
+    joint->SetCondition(55);
+    ev->AddHook(joint);
+    e->SetEvent(ev);
+    file.AddEntity(e);
+    std::string text = Save(file, dir);
+    EXPECT_NE(text.find(Line("\"Physics type\"", "\"PHYSICS_TYPE_NONE\"", 4)), std::string::npos);
+    EXPECT_NE(text.find(Line("\"up axis\"", "\"POSITIVE_Z\"", 12)), std::string::npos);
+    EXPECT_NE(text.find(Line("\"execution condition\"", "\"HOOKEXEC_ALWAYS\"", 12)), std::string::npos);
+    EXPECT_EQ(text.find("\"\"\r\n            \"up"), std::string::npos);
+}
+
+TEST(EntityWriter, UnreadableTextsFailTheSaveAndKeepTheOldFile)
+{
+    CTempFolder dir;
+    std::string path = dir.Path("keep.ent");
+    WriteText(path, "old contents");
+    struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"quote", "say \"hi\""},
+        {"line break", "two\nlines"},
+        {"carriage return", "a\rb"},
+        {"too long", std::string(2048, 'x')},
+    };
+    for (const auto& c : cases) {
+        CCollectMessages messages;
+        CEntityFile file;
+        auto* e = new CEntity;
+        auto* ev = new CEntityEvent;
+        ev->SetName("Init");
+        auto* h = new CQuaverEdHookRunScript;
+        h->SetScript(c.text.c_str());
+        auto* sub = new CQuaverEdHookTimer;
+        h->AddSubHook(sub);
+        ev->AddHook(h);
+        e->SetEvent(ev);
+        file.AddEntity(e);
+        EXPECT_FALSE(file.SaveAs(nullptr, path.c_str())) << c.what;
+        ASSERT_EQ(messages.messages.size(), 1u) << c.what;
+        EXPECT_NE(messages.messages[0].find("name of script"), std::string::npos) << messages.messages[0];
+        EXPECT_EQ(ReadText(path), "old contents") << c.what;
+        EXPECT_FALSE(FileExists(path + ".~tmp"));
+    }
+    // 2047 characters still save.
+    CEntityFile file;
+    auto* e = new CEntity;
+    e->SetClassname(std::string(2047, 'y').c_str());
+    file.AddEntity(e);
+    EXPECT_TRUE(file.SaveAs(nullptr, path.c_str()));
+}
+
+TEST(EntityWriter, SaveFailuresAreReported)
+{
+    CTempFolder dir;
+    CCollectMessages messages;
+    CEntityFile file;
+    EXPECT_FALSE(file.SaveAs(nullptr, dir.Path("missing/folder/x.ent").c_str()));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].find("Cannot create"), std::string::npos);
+    CEntityFile unnamed;
+    EXPECT_FALSE(unnamed.Write());
+
+    // A non-finite number has no written form that reads back.
+    auto* e = new CEntity;
+    e->SetBBoxMinExtent(0, std::numeric_limits<float>::infinity(), 0);
+    file.AddEntity(e);
+    EXPECT_FALSE(file.SaveAs(nullptr, dir.Path("inf.ent").c_str()));
+    EXPECT_FALSE(FileExists(dir.Path("inf.ent")));
+
+    // Saving over an existing file replaces it.
+    CEntityFile good;
+    std::string path = dir.Path("over.ent");
+    WriteText(path, "old");
+    EXPECT_TRUE(good.SaveAs(nullptr, path.c_str()));
+    EXPECT_EQ(ReadText(path), kHeader);
+}

@@ -1,0 +1,12 @@
+# Runs entdump IN OUT and checks that OUT holds the same bytes as IN.
+execute_process(COMMAND ${ENTDUMP} ${IN} ${OUT} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "entdump failed (${rc}):\n${out}")
+endif()
+if(out MATCHES "message:")
+  message(FATAL_ERROR "entdump reported messages:\n${out}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${IN} ${OUT} RESULT_VARIABLE same)
+if(NOT same EQUAL 0)
+  message(FATAL_ERROR "${OUT} differs from ${IN}")
+endif()
