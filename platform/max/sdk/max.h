@@ -352,6 +352,8 @@ class LightObject : public Object {
 public:
     SClass_ID SuperClassID() override { return LIGHT_CLASS_ID; }
     virtual int EvalLightState(TimeValue t, Interval& valid, LightState* ls) = 0;
+    virtual float GetAspect(TimeValue t) { (void)t; return 1.0f; }
+    virtual int GetSpotShape() { return CIRCLE_LIGHT; }
 };
 
 class GenLight : public LightObject {
@@ -367,9 +369,9 @@ public:
     void SetHotspot(TimeValue t, float f) { (void)t; state_.hotsize = f; }
     float GetFallsize(TimeValue t) const { (void)t; return state_.fallsize; }
     void SetFallsize(TimeValue t, float f) { (void)t; state_.fallsize = f; }
-    float GetAspect(TimeValue t) const { (void)t; return state_.aspect; }
+    float GetAspect(TimeValue t) override { (void)t; return state_.aspect; }
     void SetAspect(TimeValue t, float f) { (void)t; state_.aspect = f; }
-    int GetSpotShape() const { return state_.shape; }
+    int GetSpotShape() override { return state_.shape; }
     void SetSpotShape(int s) { state_.shape = s; }
     void SetAtten(TimeValue t, float start, float end) { (void)t; state_.attenStart = start; state_.attenEnd = end; }
     LightState& State() { return state_; }
@@ -631,7 +633,12 @@ public:
     int NumKeys() const { return (int)keys.size(); }
     TimeValue GetKeyTime(int i) const { return keys[(size_t)i].time; }
     const char* GetKeyText(int i) const { return keys[(size_t)i].note.c_str(); }
-    void AddKey(TimeValue t, const char* text) { keys.emplace_back(t, text); }
+    // Keys stay in time order; a key at a time already used goes after it.
+    void AddKey(TimeValue t, const char* text) {
+        auto it = keys.begin();
+        while (it != keys.end() && it->time <= t) ++it;
+        keys.insert(it, NoteKey(t, text));
+    }
 };
 using NoteTrack = DefNoteTrack;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-float Point3::Length() const { return std::sqrt(LengthSquared()); }
+float Point3::Length() const { return (float)std::sqrt((double)x * x + (double)y * y + (double)z * z); }
 
 int Point3::MaxComponent() const {
     float ax = std::fabs(x), ay = std::fabs(y), az = std::fabs(z);
@@ -116,17 +116,20 @@ Matrix3 ScaleMatrix(const Point3& s) {
 }
 
 Matrix3 RotateXMatrix(float a) {
-    float c = std::cos(a), s = std::sin(a);
+    // Computed in double so that every build rounds to the same floats.
+    float c = (float)std::cos((double)a), s = (float)std::sin((double)a);
     return Matrix3(Point3(1, 0, 0), Point3(0, c, s), Point3(0, -s, c), Point3(0, 0, 0));
 }
 
 Matrix3 RotateYMatrix(float a) {
-    float c = std::cos(a), s = std::sin(a);
+    // Computed in double so that every build rounds to the same floats.
+    float c = (float)std::cos((double)a), s = (float)std::sin((double)a);
     return Matrix3(Point3(c, 0, -s), Point3(0, 1, 0), Point3(s, 0, c), Point3(0, 0, 0));
 }
 
 Matrix3 RotateZMatrix(float a) {
-    float c = std::cos(a), s = std::sin(a);
+    // Computed in double so that every build rounds to the same floats.
+    float c = (float)std::cos((double)a), s = (float)std::sin((double)a);
     return Matrix3(Point3(c, s, 0), Point3(-s, c, 0), Point3(0, 0, 1), Point3(0, 0, 0));
 }
 
@@ -155,20 +158,20 @@ void MatrixToEuler(const Matrix3& src, float* ang, int type) {
     const int i = kOrders[type][0], j = kOrders[type][1], k = kOrders[type][2];
     // +1 when (i, j, k) is a cyclic order of (0, 1, 2).
     const float p = ((j - i + 3) % 3 == 1) ? 1.0f : -1.0f;
-    float sb = -p * mat[i][k];
-    sb = std::max(-1.0f, std::min(1.0f, sb));
-    float b = std::asin(sb);
-    float a, c;
-    if (std::fabs(sb) < 0.99999f) {
-        c = std::atan2(p * mat[i][j], mat[i][i]);
-        a = std::atan2(p * mat[j][k], mat[k][k]);
+    double sb = -p * (double)mat[i][k];
+    sb = std::max(-1.0, std::min(1.0, sb));
+    double b = std::asin(sb);
+    double a, c;
+    if (std::fabs(sb) < 0.99999) {
+        c = std::atan2(p * (double)mat[i][j], (double)mat[i][i]);
+        a = std::atan2(p * (double)mat[j][k], (double)mat[k][k]);
     } else {
-        c = 0.0f;
-        a = std::atan2(-p * mat[k][j], mat[j][j]);
+        c = 0.0;
+        a = std::atan2(-p * (double)mat[k][j], (double)mat[j][j]);
     }
-    ang[0] = a;
-    ang[1] = b;
-    ang[2] = c;
+    ang[0] = (float)a;
+    ang[1] = (float)b;
+    ang[2] = (float)c;
 }
 
 void Box3::Init() {

@@ -155,6 +155,7 @@ void Mesh::buildNormals() {
         const Point3& b = verts[fc.v[1]];
         const Point3& c = verts[fc.v[2]];
         Point3 n = Normalize((b - a) ^ (c - b));
+        n = Point3(n.x + 0.0f, n.y + 0.0f, n.z + 0.0f);  // no negative zeros
         faceNormals_[f] = n;
         for (int k = 0; k < 3; ++k) vertNormals_[fc.v[k]] += n;
     }

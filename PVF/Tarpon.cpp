@@ -1,0 +1,90 @@
+#include "Tarpon.h"
+
+#include "core/node_collector.h"
+#include "core/tarpon_export.h"
+#include "core/tarpon_ui.h"
+
+namespace {
+
+const char* Text(int id) {
+    const char* s = LoadResourceString(id);
+    return s ? s : "";
+}
+
+class PvfClassDesc : public ClassDesc {
+public:
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return static_cast<SceneExport*>(new PvfExport); }
+    const char* ClassName() override { return Text(IDS_PVF_CLASS_NAME); }
+    SClass_ID SuperClassID() override { return SCENE_EXPORT_CLASS_ID; }
+    Class_ID ClassID() override { return PVF_EXPORT_CLASS_ID; }
+    const char* Category() override { return Text(IDS_CATEGORY); }
+};
+
+class PxfClassDesc : public ClassDesc {
+public:
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return static_cast<SceneExport*>(new PxfExport); }
+    const char* ClassName() override { return "PXF export"; }
+    SClass_ID SuperClassID() override { return SCENE_EXPORT_CLASS_ID; }
+    Class_ID ClassID() override { return PXF_EXPORT_CLASS_ID; }
+    const char* Category() override { return Text(IDS_CATEGORY); }
+};
+
+class Km1ClassDesc : public ClassDesc {
+public:
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return static_cast<SceneExport*>(new Km1Export); }
+    const char* ClassName() override { return "KM1 export"; }
+    SClass_ID SuperClassID() override { return SCENE_EXPORT_CLASS_ID; }
+    Class_ID ClassID() override { return KM1_EXPORT_CLASS_ID; }
+    const char* Category() override { return Text(IDS_CATEGORY); }
+};
+
+PvfClassDesc g_pvfDesc;
+PxfClassDesc g_pxfDesc;
+Km1ClassDesc g_km1Desc;
+
+}  // namespace
+
+const char* TarponExport::AuthorName() { return "Morvane tools group"; }
+const char* TarponExport::CopyrightMessage() { return "Copyright Morvane Studio. All rights reserved."; }
+
+int PvfExport::DoExport(const char* name, ExpInterface* ei, Interface* ip, BOOL suppressPrompts, uint32_t) {
+    if (!name || !ei || !ip) return 0;
+    return ExportPvf(name, ei, ip, suppressPrompts);
+}
+
+int PxfExport::DoExport(const char* name, ExpInterface* ei, Interface* ip, BOOL, uint32_t options) {
+    if (!name || !ei || !ip) return 0;
+    g_exportSelected = (options & SCENE_EXPORT_SELECTED) != 0;
+    ip->ProgressStart("Exporting PXF file", TRUE, ExportProgressFn, nullptr);
+    int r = WritePxfFiles(name, ei, ip);
+    ip->ProgressEnd();
+    return ExportResult(r);
+}
+
+int Km1Export::DoExport(const char* name, ExpInterface* ei, Interface* ip, BOOL, uint32_t) {
+    if (!name || !ei || !ip) return 0;
+    g_exportSelected = false;
+    ip->ProgressStart("Exporting KM1 file", TRUE, ExportProgressFn, nullptr);
+    int r = WriteKm1File(name, ei, ip);
+    ip->ProgressEnd();
+    return ExportResult(r);
+}
+
+TARPON_EXPORT const char* LibDescription() { return Text(IDS_LIB_DESCRIPTION); }
+
+// Two classes are announced; the KM1 exporter stays behind index 2.
+TARPON_EXPORT int LibNumberClasses() { return 2; }
+
+TARPON_EXPORT ClassDesc* LibClassDesc(int i) {
+    switch (i) {
+    case 0: return &g_pvfDesc;
+    case 1: return &g_pxfDesc;
+    case 2: return &g_km1Desc;
+    default: return nullptr;
+    }
+}
+
+TARPON_EXPORT unsigned long LibVersion() { return VERSION_3DSMAX; }

@@ -1,0 +1,30 @@
+// Walks the host's scene once and keeps the nodes an exporter may write,
+// each with the object its world state evaluates to.
+#pragma once
+
+#include <vector>
+
+#include "max.h"
+
+// Set by the PXF export from its options, cleared by PVF and KM1.
+extern bool g_exportSelected;
+
+class NodeCollector : public ITreeEnumProc {
+public:
+    struct Item {
+        INode* node;
+        Object* object;
+    };
+
+    NodeCollector(IScene* scene, TimeValue t, Interface* ip);
+    int callback(INode* node) override;
+    int Count() const { return (int)items_.size(); }
+    const Item& GetItem(int index) const { return items_[(size_t)index]; }
+    Box3 WorldBounds();
+
+private:
+    Interface* ip_;
+    IScene* scene_;
+    TimeValue time_;
+    std::vector<Item> items_;
+};

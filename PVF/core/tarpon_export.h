@@ -1,0 +1,53 @@
+// The three writers of Tarpon and what they share.
+#pragma once
+
+#include <string>
+
+#include "max.h"
+
+// Writer results. DoExport reports the last two to the host as failure.
+enum {
+    kWriteOk = 1,
+    kWriteStopped = 0,      // cancelled or nothing to export (already told)
+    kWriteNotCreated = -1,  // the output file could not be created
+    kWriteFailed = -2,      // a write or close failed; the partial file is gone
+};
+
+// What DoExport returns to the host for a writer result.
+int ExportResult(int writerResult);
+
+// Message box with texts of the string table (a missing text shows as "").
+int ShowExportMessage(int textId, int captionId, unsigned type);
+// Message box with a text of its own and a caption of the table.
+int ShowExportText(const std::string& text, int captionId, unsigned type);
+
+// After a unit of work: true when the user cancelled and confirmed it.
+bool CancelConfirmed(Interface* ip);
+
+// Progress callback of every export; does nothing.
+uint32_t ExportProgressFn(void* arg);
+
+// Position of the file's own name in a path (after the last '\' or '/').
+size_t BaseNameStart(const std::string& path);
+// Position of the '.' of the file's own extension, or npos (a leading dot
+// of the name does not start an extension).
+size_t ExtensionDot(const std::string& path);
+
+// PVF
+int ExportPvf(const char* name, ExpInterface* ei, Interface* ip, BOOL suppressPrompts);
+int WritePvfFile(const char* name, ExpInterface* ei, Interface* ip);
+std::string PvfFrameName(const std::string& name, int frame);
+
+// PXF
+int WritePxfFiles(const char* name, ExpInterface* ei, Interface* ip);
+std::string PxfNodeFileName(const std::string& chosen, const std::string& nodeName, bool perNode);
+bool PxfWantsCompanion(const std::string& chosen);
+std::string PxfCompanionName(const std::string& chosen, const std::string& nodeName);
+// Frame time field of the header for a number of ticks per frame.
+int PxfFrameTime(int ticksPerFrame);
+// Angle correction against the previous value across the +-180 degree wrap.
+float PxfCorrectAngle(float current, float previous);
+
+// KM1
+int WriteKm1File(const char* name, ExpInterface* ei, Interface* ip);
+std::string Km1NodeName(const char* name);

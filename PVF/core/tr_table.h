@@ -1,0 +1,52 @@
+// Key/value table writer: records of named string values and tables of
+// space-separated cells, built in memory and written as one text file.
+#pragma once
+
+struct TR_Pair;
+struct TR_Table;
+
+struct TR_Record {
+    TR_Pair* pairs = nullptr;      // first pair after the empty head
+    TR_Pair* lastPair = nullptr;
+    TR_Table* tables = nullptr;
+    TR_Table* lastTable = nullptr;
+    TR_Record* next = nullptr;
+    TR_Record* tail = nullptr;     // last record known of a chain that starts here
+};
+
+// Every operation answers 1 on success and 0 on an error; TR_LastError
+// then tells what went wrong. Nothing here prints or ends the process.
+int TR_NewRecord(TR_Record** rec);
+int TR_AddRecord(TR_Record* chain, TR_Record* rec);
+int TR_AddPair(TR_Record* rec, const char* name, const char* value);
+int TR_AddIntPair(TR_Record* rec, const char* name, int value);
+int TR_AddFloatPair(TR_Record* rec, const char* name, float value);
+int TR_NewTable(TR_Table** table);
+int TR_AddTable(TR_Record* rec, TR_Table* table);
+int TR_SetTableName(TR_Table* table, const char* name);
+int TR_SetTableCols(TR_Table* table, int count);
+int TR_SetTableRows(TR_Table* table, int count);
+int TR_SetColName(TR_Table* table, int index, const char* name);
+int TR_AddCell(TR_Table* table, int row, const char* text);
+int TR_AddIntCell(TR_Table* table, int row, int value);
+int TR_AddFloatCell(TR_Table* table, int row, float value);
+int TR_ReSetTableRows(TR_Table* table, int rows);
+
+// Results of TR_WriteFile.
+enum { TR_WRITE_OK = 1, TR_WRITE_NOT_CREATED = 0, TR_WRITE_FAILED = -2 };
+// Writes every record chained after the root (CR LF line ends) through a
+// temporary file beside the target; on a failed write the target is untouched.
+int TR_WriteFile(const char* path, TR_Record* root);
+
+// Frees a record chain with all its pairs and tables.
+void TR_FreeRecords(TR_Record* root);
+
+// Allocation that answers null when memory is exhausted.
+void* SafeMalloc(unsigned long size);
+
+const char* TR_LastError();
+// Receives the library's diagnostics (growth notices, errors); none by default.
+void TR_SetDiagnosticSink(void (*sink)(const char* text));
+
+// Row count of a table (-1 until set), for callers and tests.
+int TR_TableRows(const TR_Table* table);

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "max.h"
+#include "plugin_frame.h"
+
+// One program, one module state: the cases run in order.
+TEST(PluginFrame, HandleStringsAndOnceOnlyControls) {
+    EXPECT_EQ(LoadResourceString(1), nullptr);  // no module handle yet
+    HINSTANCE self = GetModuleHandleA(nullptr);
+    EXPECT_TRUE(DllMain(self, DLL_PROCESS_ATTACH, nullptr));
+    EXPECT_EQ(CustomControlsInitCount(), 1);
+    EXPECT_EQ(hInstance, self);
+
+    const char* a = LoadResourceString(1);
+    ASSERT_NE(a, nullptr);
+    EXPECT_STREQ(a, "first text");
+    const char* b = LoadResourceString(2);
+    EXPECT_EQ(a, b);  // one buffer, overwritten
+    EXPECT_STREQ(a, "second text");
+    EXPECT_EQ(LoadResourceString(99), nullptr);
+    const char* longText = LoadResourceString(3);
+    ASSERT_NE(longText, nullptr);
+    EXPECT_EQ(std::strlen(longText), 255u);
+
+    EXPECT_TRUE(DllMain(self, DLL_THREAD_ATTACH, nullptr));
+    EXPECT_EQ(CustomControlsInitCount(), 1);
+}
