@@ -1,0 +1,75 @@
+#include "afx.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+CString CString::Left(int count) const {
+    if (count <= 0) return CString();
+    return CString(m_s.substr(0, static_cast<size_t>(count)));
+}
+
+CString CString::Right(int count) const {
+    if (count <= 0) return CString();
+    size_t n = static_cast<size_t>(count);
+    if (n >= m_s.size()) return *this;
+    return CString(m_s.substr(m_s.size() - n));
+}
+
+CString CString::Mid(int first, int count) const {
+    if (first < 0) first = 0;
+    if (static_cast<size_t>(first) >= m_s.size()) return CString();
+    if (count < 0) return CString(m_s.substr(static_cast<size_t>(first)));
+    return CString(m_s.substr(static_cast<size_t>(first), static_cast<size_t>(count)));
+}
+
+int CString::Find(char ch, int start) const {
+    if (start < 0) start = 0;
+    size_t p = m_s.find(ch, static_cast<size_t>(start));
+    return p == std::string::npos ? -1 : static_cast<int>(p);
+}
+
+int CString::Find(const char* sub, int start) const {
+    if (start < 0) start = 0;
+    size_t p = m_s.find(sub ? sub : "", static_cast<size_t>(start));
+    return p == std::string::npos ? -1 : static_cast<int>(p);
+}
+
+int CString::ReverseFind(char ch) const {
+    size_t p = m_s.rfind(ch);
+    return p == std::string::npos ? -1 : static_cast<int>(p);
+}
+
+void CString::MakeLower() {
+    for (char& c : m_s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+void CString::MakeUpper() {
+    for (char& c : m_s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+void CString::Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n < 0) {
+        m_s.clear();
+    } else {
+        std::vector<char> buf(static_cast<size_t>(n) + 1);
+        std::vsnprintf(buf.data(), buf.size(), format, args);
+        m_s.assign(buf.data(), static_cast<size_t>(n));
+    }
+    va_end(args);
+}
+
+BOOL CString::LoadString(UINT id) {
+    char buf[1024];
+    int n = ::LoadStringA(GetModuleHandleA(nullptr), id, buf, sizeof buf);
+    if (n <= 0) return FALSE;
+    m_s.assign(buf, static_cast<size_t>(n));
+    return TRUE;
+}

@@ -1,0 +1,150 @@
+#include "link/CommAreaBlock.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+namespace commarea {
+
+const char* const kBusyError = "CommArea: busy";
+const char* const kNotInitialisedError = "CommArea: function called while comms not initialised, or init failed";
+const char* const kTextTooLongError = "CommArea: command string too long";
+const char* const kDataTooLongError = "CommArea: command data too long";
+const char* const kNoCommandPendingError = "CommArea: command acknowledge called but no command was pending";
+const char* const kNoTaskPendingError = "CommArea: error report attempted while task not pending";
+const char* const kClearError = "CommArea: command-clear called while no error or ack pending - commands lost?";
+
+namespace {
+
+std::atomic_ref<std::int32_t> StateOf(Block* block) { return std::atomic_ref<std::int32_t>(block->state); }
+
+std::string Printf2(const char* format, int a, int b) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, format, a, b);
+    return buf;
+}
+
+// Reads a little-endian 32-bit integer at an offset.
+std::int32_t ReadInt(const void* memory, std::size_t offset) {
+    const unsigned char* p = static_cast<const unsigned char*>(memory) + offset;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                     static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+}  // namespace
+
+std::optional<std::string> Channel::Attach(void* memory, std::size_t mappedSize) {
+    block_ = nullptr;
+    if (!memory || mappedSize < offsetof(Block, text)) {
+        return Printf2("CommArea struct size mismatch, found %d but expected %d!", static_cast<int>(mappedSize),
+                       kBlockSize);
+    }
+    std::int32_t version = ReadInt(memory, offsetof(Block, version));
+    if (version != kVersion)
+        return Printf2("CommArea version # mismatch, found %d but expected %d!", version, kVersion);
+    std::int32_t size = ReadInt(memory, offsetof(Block, size));
+    if (size != kBlockSize)
+        return Printf2("CommArea struct size mismatch, found %d but expected %d!", size, kBlockSize);
+    // The header may claim more than was really mapped.
+    if (mappedSize < sizeof(Block))
+        return Printf2("CommArea struct size mismatch, found %d but expected %d!", static_cast<int>(mappedSize),
+                       kBlockSize);
+    block_ = static_cast<Block*>(memory);
+    return std::nullopt;
+}
+
+void Channel::Initialise(void* memory) {
+    std::memset(memory, 0, sizeof(Block));
+    Block* block = static_cast<Block*>(memory);
+    block->version = kVersion;
+    block->size = kBlockSize;
+    StateOf(block).store(kIdle);
+}
+
+std::int32_t Channel::State() const { return block_ ? StateOf(block_).load() : kIdle; }
+
+bool Channel::IsIdle() const { return !block_ || State() == kIdle; }
+
+bool Channel::Claim(std::int32_t expected) {
+    return StateOf(block_).compare_exchange_strong(expected, kBusy);
+}
+
+void Channel::Release(std::int32_t state) { StateOf(block_).store(state); }
+
+std::optional<std::string> Channel::WriteBlock(std::int32_t expected, std::int32_t finalState, const std::string& text,
+                                               const void* data, std::int32_t length) {
+    if (text.size() >= kTextSize) return std::string(kTextTooLongError);
+    if (data && (length < 0 || static_cast<std::size_t>(length) > kDataSize)) return std::string(kDataTooLongError);
+    if (!Claim(expected)) return std::string(kBusyError);
+    std::memset(block_->text, 0, kTextSize);
+    std::memcpy(block_->text, text.data(), text.size());
+    std::int32_t stored = 0;
+    if (data && length > 0) {
+        std::memcpy(block_->data, data, static_cast<std::size_t>(length));
+        stored = length;
+    }
+    block_->dataLength = stored;
+    Release(finalState);
+    return std::nullopt;
+}
+
+std::optional<std::string> Channel::SendCommand(const std::string& text, const void* data, std::int32_t length) {
+    if (!IsIdle()) return std::string(kBusyError);
+    if (!block_) return std::string(kNotInitialisedError);
+    return WriteBlock(kIdle, MyCommand(), text, data, length);
+}
+
+std::optional<std::string> Channel::Acknowledge(const std::string& text, const void* data, std::int32_t length) {
+    if (!block_) return std::string(kNotInitialisedError);
+    if (State() != PendingForMe()) return std::string(kNoCommandPendingError);
+    return WriteBlock(PendingForMe(), MyAck(), text, data, length);
+}
+
+std::optional<std::string> Channel::ReportError(const std::string& text) {
+    if (!block_) return std::string(kNotInitialisedError);
+    if (State() != PendingForMe() || !Claim(PendingForMe())) return std::string(kNoTaskPendingError);
+    std::size_t n = text.size() < kErrorSize - 1 ? text.size() : kErrorSize - 1;
+    std::memcpy(block_->error, text.data(), n);
+    block_->error[n] = '\0';
+    Release(MyError());
+    return std::nullopt;
+}
+
+std::optional<std::string> Channel::Clear() {
+    if (block_) {
+        std::int32_t expected = PeerError();
+        if (StateOf(block_).compare_exchange_strong(expected, kIdle)) return std::nullopt;
+        expected = PeerAck();
+        if (StateOf(block_).compare_exchange_strong(expected, kIdle)) return std::nullopt;
+    }
+    return std::string(kClearError);
+}
+
+Received Channel::Receive(std::int32_t expected) {
+    Received r;
+    if (!block_ || State() != expected) return r;
+    r.present = true;
+    // Nothing from the peer is trusted: copy, then terminate and bound.
+    std::string text(block_->text, kTextSize);
+    std::string error(block_->error, kErrorSize);
+    std::int32_t length = block_->dataLength;
+    text.resize(std::strlen(text.c_str()) < kTextSize ? std::strlen(text.c_str()) : kTextSize - 1);
+    error.resize(std::strlen(error.c_str()) < kErrorSize ? std::strlen(error.c_str()) : kErrorSize - 1);
+    if (length < 0 || static_cast<std::size_t>(length) > kDataSize) {
+        char buf[120];
+        std::snprintf(buf, sizeof buf, "CommArea: received data length %d is out of range", static_cast<int>(length));
+        r.refusal = buf;
+        length = 0;
+    }
+    last_.text = expected == PeerError() ? error : text;
+    last_.data.assign(reinterpret_cast<const char*>(block_->data), static_cast<std::size_t>(length));
+    last_.length = length;
+    r.message = last_;
+    return r;
+}
+
+Received Channel::GetCommand() { return Receive(PendingForMe()); }
+Received Channel::GetAcknowledge() { return Receive(PeerAck()); }
+Received Channel::GetError() { return Receive(PeerError()); }
+
+}  // namespace commarea

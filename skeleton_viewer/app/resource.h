@@ -1,0 +1,19 @@
+// Resource ids of Tamblin.
+#pragma once
+
+#define IDM_ABOUTBOX 0x0010
+#define IDD_ABOUTBOX 100
+#define IDS_ABOUTBOX 101
+#define IDD_TAMBLIN_DIALOG 102
+#define IDR_MAINFRAME 128
+
+#define IDC_TREE 1000
+#define IDC_PRIMITIVE 1002
+#define IDC_SKELEMENT 1003
+#define IDC_OPEN_FILE 1004
+#define IDC_HEALTH 1005
+#define IDC_ITEMPOSE 1006
+#define IDC_MOOD 1007
+#define IDC_STANCE 1008
+#define IDC_FILE_NAME 1009
+#define IDC_KEY 1010
