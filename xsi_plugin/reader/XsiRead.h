@@ -1,0 +1,89 @@
+// Reading rules shared by every template: optional name, braces, values
+// each followed by a comma, keyword tables restored, counts checked.
+#pragma once
+
+#include <cstdint>
+
+#include "Tokenizer.h"
+#include "XsiKeywords.h"
+#include "XsiTemplate.h"
+
+class CXsiScene;
+
+namespace xsiread {
+
+// Sets a keyword table for the life of the object, then restores the one
+// that was in force before.
+class CKeywordScope {
+public:
+    CKeywordScope(CTokenizer* tok, const KeywordEntry* table) : m_pTok(tok), m_pPrev(tok->SetKeywords(table)) {}
+    ~CKeywordScope() { m_pTok->SetKeywords(m_pPrev); }
+    CKeywordScope(const CKeywordScope&) = delete;
+    CKeywordScope& operator=(const CKeywordScope&) = delete;
+
+private:
+    CTokenizer* m_pTok;
+    const KeywordEntry* m_pPrev;
+};
+
+// Holds a token and gives it back when it goes out of scope.
+class CTokenHolder {
+public:
+    explicit CTokenHolder(CToken* token) : m_pToken(token) {}
+    ~CTokenHolder() { Reset(); }
+    CTokenHolder(const CTokenHolder&) = delete;
+    CTokenHolder& operator=(const CTokenHolder&) = delete;
+    CToken* Get() const { return m_pToken; }
+    int Type() const { return m_pToken ? m_pToken->GetType() : TK_END; }
+    void Reset() {
+        if (m_pToken) m_pToken->Release();
+        m_pToken = nullptr;
+    }
+
+private:
+    CToken* m_pToken;
+};
+
+// Counts one level of template nesting; too deep a tree is an error.
+class CDepthGuard {
+public:
+    explicit CDepthGuard(CXsiScene* scene);
+    ~CDepthGuard();
+    CDepthGuard(const CDepthGuard&) = delete;
+    CDepthGuard& operator=(const CDepthGuard&) = delete;
+
+private:
+    CXsiScene* m_pScene;
+};
+
+// Optional name before the brace; false when there is none.
+bool ReadName(CTokenizer* tok, CXsiText& name);
+void Open(CTokenizer* tok);
+void Close(CTokenizer* tok);
+void Comma(CTokenizer* tok);
+
+int ReadInt(CTokenizer* tok);
+double ReadDouble(CTokenizer* tok);
+bool ReadBool(CTokenizer* tok);
+// Text value, moved into the holder (which frees what it had).
+void ReadText(CTokenizer* tok, CXsiText& text);
+// Text value looked up ignoring case in a table; -1 when it is not there.
+int ReadEnum(CTokenizer* tok, const KeywordEntry* table);
+
+// A count of items whose text is at least minBytes long each: negative
+// counts and counts that cannot fit in what is left of the input throw
+// the given text. The comma is read too.
+int ReadCount(CTokenizer* tok, int64_t minBytes, const char* error);
+// The same check for a count already read (no comma).
+void CheckCount(CTokenizer* tok, int64_t count, int64_t minBytes, const char* error);
+
+// Reads the next token; the caller releases it.
+inline CToken* Next(CTokenizer* tok) { return tok->GetToken(0u, 0u); }
+
+// Takes a text the tokenizer allocated.
+void Adopt(CXsiText& text, char* allocated);
+
+}  // namespace xsiread
+
+// Shortest text of one value followed by its comma ("0,").
+constexpr int kXsiMinValueBytes = 2;

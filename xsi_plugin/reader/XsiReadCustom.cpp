@@ -1,0 +1,189 @@
+// Reading of custom parameter sets, lights and the mixer family.
+#include "XsiErrors.h"
+#include "XsiKeywordTables.h"
+#include "XsiRead.h"
+#include "XsiScene.h"
+
+using namespace xsiread;
+using namespace xsitables;
+
+// ---- parameter values ----
+
+void CTextPSetVariant::Read(CTokenizer* tok, CXsiScene*) { ReadText(tok, m_Value); }
+void CBooleanPSetVariant::Read(CTokenizer* tok, CXsiScene*) { m_bValue = ReadBool(tok); }
+void CIntegerPSetVariant::Read(CTokenizer* tok, CXsiScene*) { m_nValue = ReadInt(tok); }
+void CSmallIntegerPSetVariant::Read(CTokenizer* tok, CXsiScene*) { m_nValue = ReadInt(tok); }
+void CFloatPSetVariant::Read(CTokenizer* tok, CXsiScene*) { m_dValue = ReadDouble(tok); }
+
+void CXSICustomPSet::Read(CTokenizer* tok, CXsiScene* scene) {
+    ReadName(tok, m_Name);
+    Open(tok);
+    ReadText(tok, m_Propagation);
+    m_nDeclaredCount = ReadInt(tok);
+    for (int i = 0; i < m_nDeclaredCount; ++i) {
+        CXsiText name;
+        ReadText(tok, name);
+        int type = ReadEnum(tok, kPSetTypes);
+        CPSetVariant* value = CreatePSetVariant(type);
+        if (!value) throw xsierr::kVariant;
+        value->SetName(name.Get());
+        try {
+            value->Read(tok, scene);
+        } catch (...) {
+            delete value;
+            throw;
+        }
+        m_Values.Append(value);
+    }
+    Close(tok);
+}
+
+// ---- nested-template loops ----
+
+namespace {
+
+// One step of a loop of nested templates: the token's type, released.
+int NextType(CTokenizer* tok) {
+    CTokenHolder token(Next(tok));
+    return token.Type();
+}
+
+template <class T>
+void AppendAndRead(CXsiList<T>& list, CTokenizer* tok, CXsiScene* scene) {
+    T* item = new T;
+    list.Append(item);
+    item->Read(tok, scene);
+}
+
+[[noreturn]] void BadHeader(CTokenizer* tok, const char* error) {
+    tok->SkipToBlockEnd(XSI_LBRACE, XSI_RBRACE);
+    throw error;
+}
+
+}  // namespace
+
+// ---- SI_Light ----
+
+void CSILight::Read(CTokenizer* tok, CXsiScene* scene) {
+    CKeywordScope scope(tok, kFCurveOnly);
+    ReadName(tok, m_Name);
+    Open(tok);
+    m_nType = ReadInt(tok);
+    m_Color.Read(tok, scene);
+    if (m_nType < 0 || m_nType > 3) throw xsierr::kLightType;
+    for (double& v : m_dPosition) v = ReadDouble(tok);
+    if (m_nType >= 2) {
+        for (double& v : m_dInterest) v = ReadDouble(tok);
+        if (m_nType == 2) {
+            m_dCone = ReadDouble(tok);
+            m_dSpread = ReadDouble(tok);
+        }
+    }
+    for (;;) {
+        int type = NextType(tok);
+        if (type == XSI_RBRACE) return;
+        if (type != XSI_SI_FCurve) BadHeader(tok, xsierr::kHeaderLight);
+        AppendAndRead(m_FCurves, tok, scene);
+    }
+}
+
+// ---- mixer family ----
+
+void CXSIMixer::Read(CTokenizer* tok, CXsiScene* scene) {
+    CKeywordScope scope(tok, kMixer);
+    ReadName(tok, m_Name);
+    Open(tok);
+    for (bool& f : m_bFlag) f = ReadBool(tok);
+    for (;;) {
+        int type = NextType(tok);
+        if (type == XSI_RBRACE) return;
+        if (type == XSI_XSI_Action)
+            AppendAndRead(m_Actions, tok, scene);
+        else if (type == XSI_XSI_Track)
+            AppendAndRead(m_Tracks, tok, scene);
+        else
+            BadHeader(tok, xsierr::kHeaderMixer);
+    }
+}
+
+void CXSIAction::Read(CTokenizer* tok, CXsiScene* scene) {
+    CKeywordScope scope(tok, kAction);
+    ReadName(tok, m_Name);
+    Open(tok);
+    m_dValue1 = ReadDouble(tok);
+    m_dValue2 = ReadDouble(tok);
+    m_nValue = ReadInt(tok);
+    for (;;) {
+        int type = NextType(tok);
+        if (type == XSI_RBRACE) return;
+        if (type == XSI_SI_FCurve)
+            AppendAndRead(m_FCurves, tok, scene);
+        else if (type == XSI_XSI_StaticValues)
+            AppendAndRead(m_StaticValues, tok, scene);
+        else
+            BadHeader(tok, xsierr::kHeaderAction);
+    }
+}
+
+void CXSIStaticValues::Read(CTokenizer* tok, CXsiScene*) {
+    ReadName(tok, m_Name);
+    Open(tok);
+    m_bFlag = ReadBool(tok);
+    ReadText(tok, m_Text);
+    m_dValue = ReadDouble(tok);
+    Close(tok);
+}
+
+void CXSITrack::Read(CTokenizer* tok, CXsiScene* scene) {
+    CKeywordScope scope(tok, kTrack);
+    ReadName(tok, m_Name);
+    Open(tok);
+    for (bool& f : m_bFlag) f = ReadBool(tok);
+    for (;;) {
+        int type = NextType(tok);
+        if (type == XSI_RBRACE) return;
+        if (type != XSI_XSI_ActionClip) BadHeader(tok, xsierr::kHeaderTrack);
+        AppendAndRead(m_ActionClips, tok, scene);
+    }
+}
+
+void CXSIActionClip::Read(CTokenizer* tok, CXsiScene* scene) {
+    CKeywordScope scope(tok, kActionClip);
+    ReadName(tok, m_Name);
+    Open(tok);
+    m_dValue1 = ReadDouble(tok);
+    m_dValue2 = ReadDouble(tok);
+    ReadText(tok, m_Text);
+    m_bFlag = ReadBool(tok);
+    m_dValue3 = ReadDouble(tok);
+    m_nValue1 = ReadInt(tok);
+    m_nValue2 = ReadInt(tok);
+    for (;;) {
+        int type = NextType(tok);
+        if (type == XSI_RBRACE) return;
+        if (type != XSI_XSI_TimeControl) BadHeader(tok, xsierr::kHeaderActionClip);
+        AppendAndRead(m_TimeControls, tok, scene);
+    }
+}
+
+void CXSITimeControl::Read(CTokenizer* tok, CXsiScene* scene) {
+    CKeywordScope scope(tok, kTimeControl);
+    ReadName(tok, m_Name);
+    Open(tok);
+    for (int& v : m_nValue) v = ReadInt(tok);
+    m_dValue = ReadDouble(tok);
+    for (;;) {
+        int type = NextType(tok);
+        if (type == XSI_RBRACE) return;
+        if (type != XSI_XSI_Extrapolation) BadHeader(tok, xsierr::kHeaderTimeControl);
+        AppendAndRead(m_Extrapolations, tok, scene);
+    }
+}
+
+void CXSIExtrapolation::Read(CTokenizer* tok, CXsiScene*) {
+    Adopt(m_Name, tok->GetString(0u, 0u));
+    Open(tok);
+    ReadText(tok, m_Text);
+    m_nValue = ReadInt(tok);
+    Close(tok);
+}

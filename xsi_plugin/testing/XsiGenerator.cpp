@@ -1,0 +1,173 @@
+#include "XsiGenerator.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+class CWriter {
+public:
+    std::string m_Out;
+    uint32_t m_nSeed = 12345u;
+
+    void Text(const char* s) { m_Out += s; }
+    void Int(long long v) {
+        char buf[32];
+        std::snprintf(buf, sizeof(buf), "%lld,", v);
+        m_Out += buf;
+    }
+    void Float(double v) {
+        char buf[64];
+        std::snprintf(buf, sizeof(buf), "%.6f,", v);
+        m_Out += buf;
+    }
+    double Random() {
+        m_nSeed = m_nSeed * 1664525u + 1013904223u;
+        return static_cast<double>(m_nSeed >> 8) / 16777216.0 * 20.0 - 10.0;
+    }
+    void Header() {
+        Text("xsi 0300txt 0032\n\n"
+             "SI_FileInfo {\n    \"generated\",\n    \"bench\",\n    \"Sat Dec 19 00:00:00 2026\",\n"
+             "    \"generator\",\n}\n\n"
+             "SI_Scene Scene {\n    \"FRAMES\",\n    0.000000,\n    100.000000,\n    30.000000,\n}\n\n"
+             "SI_MaterialLibrary MATLIB-Scene {\n    1,\n"
+             "    SI_Material Grey {\n        0.700000,\n        0.700000,\n        0.700000,\n        1.000000,\n"
+             "        50.000000,\n        1.000000,\n        1.000000,\n        1.000000,\n"
+             "        0.000000,\n        0.000000,\n        0.000000,\n        2,\n"
+             "        0.300000,\n        0.300000,\n        0.300000,\n    }\n}\n\n");
+    }
+    void ModelStart(const char* name) {
+        m_Out += "SI_Model MDL-";
+        m_Out += name;
+        m_Out += " {\n    SI_Transform SRT-";
+        m_Out += name;
+        m_Out += " {\n        1.000000,\n        1.000000,\n        1.000000,\n        0.000000,\n        0.000000,\n"
+                 "        0.000000,\n        0.000000,\n        0.000000,\n        0.000000,\n    }\n\n";
+    }
+};
+
+}  // namespace
+
+std::string XsiGenerateMeshScene(int vertices, int triangles) {
+    CWriter w;
+    w.m_Out.reserve(static_cast<size_t>(vertices) * 64 + static_cast<size_t>(triangles) * 50 + 4096);
+    w.Header();
+    w.ModelStart("Mesh");
+    w.Text("    SI_Mesh MSH-Mesh {\n        SI_Shape SHP-Mesh-ORG {\n            2,\n            \"ORDERED\",\n\n");
+    w.Text("            ");
+    w.Int(vertices);
+    w.Text("\n            \"POSITION\",\n");
+    for (int i = 0; i < vertices; ++i) {
+        w.Text("            ");
+        w.Float(w.Random());
+        w.Float(w.Random());
+        w.Float(w.Random());
+        w.Text("\n");
+    }
+    w.Text("\n            ");
+    w.Int(vertices);
+    w.Text("\n            \"NORMAL\",\n");
+    for (int i = 0; i < vertices; ++i) {
+        w.Text("            ");
+        w.Float(w.Random() / 10.0);
+        w.Float(w.Random() / 10.0);
+        w.Float(w.Random() / 10.0);
+        w.Text("\n");
+    }
+    w.Text("        }\n\n        SI_TriangleList {\n            ");
+    w.Int(triangles);
+    w.Text("\n            \"NORMAL\",\n            \"Grey\",\n\n");
+    std::string corners;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int t = 0; t < triangles; ++t) {
+            long long a = static_cast<long long>(t) % (vertices > 2 ? vertices - 2 : 1);
+            w.Text("            ");
+            w.Int(a);
+            w.Int(a + 1);
+            w.Int(a + 2);
+            w.Text("\n");
+        }
+        w.Text("\n");
+    }
+    w.Text("        }\n    }\n}\n");
+    return w.m_Out;
+}
+
+std::string XsiGeneratePolygonScene(int quads) {
+    CWriter w;
+    int side = 1;
+    while (static_cast<long long>(side) * side < quads) ++side;
+    int rows = (quads + side - 1) / side;
+    int vertices = (side + 1) * (rows + 1);
+    w.Header();
+    w.ModelStart("Grid");
+    w.Text("    SI_Mesh MSH-Grid {\n        SI_Shape SHP-Grid-ORG {\n            2,\n            \"ORDERED\",\n\n");
+    w.Text("            ");
+    w.Int(vertices);
+    w.Text("\n            \"POSITION\",\n");
+    for (int y = 0; y <= rows; ++y)
+        for (int x = 0; x <= side; ++x) {
+            w.Text("            ");
+            w.Float(x);
+            w.Float(0.0);
+            w.Float(y);
+            w.Text("\n");
+        }
+    w.Text("\n            ");
+    w.Int(vertices);
+    w.Text("\n            \"TEX_COORD_UV\",\n");
+    for (int y = 0; y <= rows; ++y)
+        for (int x = 0; x <= side; ++x) {
+            w.Text("            ");
+            w.Float(static_cast<double>(x) / side);
+            w.Float(static_cast<double>(y) / rows);
+            w.Text("\n");
+        }
+    w.Text("        }\n\n        SI_PolygonList {\n            ");
+    w.Int(quads);
+    w.Text("\n            \"TEX_COORD_UV\",\n            \"Grey\",\n            ");
+    w.Int(4LL * quads);
+    w.Text("\n");
+    for (int q = 0; q < quads; ++q) {
+        w.Text("            4,\n");
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int q = 0; q < quads; ++q) {
+            long long x = q % side, y = q / side;
+            long long v0 = y * (side + 1) + x;
+            w.Text("            ");
+            w.Int(v0);
+            w.Int(v0 + 1);
+            w.Int(v0 + side + 2);
+            w.Int(v0 + side + 1);
+            w.Text("\n");
+        }
+    }
+    w.Text("        }\n    }\n}\n");
+    return w.m_Out;
+}
+
+std::string XsiGenerateEnvelopeScene(int envelopes, int weights) {
+    CWriter w;
+    w.m_Out.reserve(static_cast<size_t>(envelopes) * static_cast<size_t>(weights) * 24 + 4096);
+    w.Header();
+    w.Text("SI_EnvelopeList {\n    ");
+    w.Int(envelopes);
+    w.Text("\n");
+    char name[128];
+    for (int e = 0; e < envelopes; ++e) {
+        std::snprintf(name, sizeof(name), "    SI_Envelope {\n        \"MDL-Skin\",\n        \"MDL-Bone%d\",\n        ", e);
+        w.Text(name);
+        w.Int(weights);
+        w.Text("\n");
+        for (int i = 0; i < weights; ++i) {
+            w.Text("        ");
+            w.Int(i);
+            w.Float(static_cast<double>((i + e) % 100));
+            w.Text("\n");
+        }
+        w.Text("    }\n");
+    }
+    w.Text("}\n");
+    return w.m_Out;
+}

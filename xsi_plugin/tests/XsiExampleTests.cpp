@@ -1,0 +1,45 @@
+// The example scenes: each reads to its expected dump; every prefix of the
+// fixture that holds all templates reads without harm.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "XsiDump.h"
+#include "XsiTestSupport.h"
+
+namespace {
+
+std::string DumpOrError(const std::string& file) {
+    CXsiScene scene;
+    std::string path = ExamplesDir() + file;
+    CXsiLoadResult r = XsiLoadFile(scene, path.c_str());
+    if (!r.ok) return "error: " + XsiDescribe(r) + "\n";
+    // Without SI_FileInfo the project is named by the path read.
+    if (path == scene.m_FileInfo.m_ProjectName.Safe()) scene.m_FileInfo.m_ProjectName.Set(file.c_str());
+    return XsiDumpScene(scene);
+}
+
+TEST(XsiExamples, DumpsMatch) {
+    const char* names[] = {"all_templates", "box", "animated", "bad_version", "bad_revision", "bad_format",
+                           "bad_compression", "bin_format", "com_format"};
+    for (const char* name : names) {
+        std::string expected = ReadFileText(ExamplesDir() + name + ".dump");
+        ASSERT_FALSE(expected.empty()) << name;
+        EXPECT_EQ(DumpOrError(std::string(name) + ".xsi"), expected) << name;
+    }
+}
+
+TEST(XsiExamples, EveryPrefixOfTheFixtureReads) {
+    std::string text = ReadFileText(ExamplesDir() + "all_templates.xsi");
+    ASSERT_FALSE(text.empty());
+    size_t failures = 0;
+    for (size_t n = 0; n <= text.size(); ++n) {
+        CXsiScene scene;
+        CXsiLoadResult r = XsiLoadText(scene, text.data(), n);
+        if (!r.ok) ++failures;
+        XsiDumpScene(scene);
+    }
+    EXPECT_GT(failures, 0u);
+}
+
+}  // namespace

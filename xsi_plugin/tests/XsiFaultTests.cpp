@@ -1,0 +1,114 @@
+// Hostile input: counts, indices, names, nesting and sizes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "XsiErrors.h"
+#include "XsiTestSupport.h"
+
+namespace {
+
+TEST(XsiFaults, CountsAreChecked) {
+    const struct {
+        const char* body;
+        const char* error;
+    } cases[] = {
+        {"SI_Model A { SI_FCurve { \"A\", \"FOV\", \"LINEAR\", 1, 1, -1, } }", xsierr::kCountFCurve},
+        {"SI_Model A { SI_FCurve { \"A\", \"FOV\", \"LINEAR\", -1, 1, 1, 0, } }", xsierr::kCountFCurve},
+        {"SI_Model A { SI_FCurve { \"A\", \"FOV\", \"LINEAR\", 1, 1, 2000000000, 0, 1, } }", xsierr::kCountFCurve},
+        {"SI_Model A { SI_FCurve { \"A\", \"FOV\", \"LINEAR\", 100000, 100000, 1, 0, 1, } }", xsierr::kCountFCurve},
+        {"SI_Model A { SI_IK_Root { -1, \"E\", } }", xsierr::kCountIKRoot},
+        {"SI_Model A { SI_IK_Root { 1000000000, \"E\", } }", xsierr::kCountIKRoot},
+        {"SI_Model A { SI_Constraint { \"a\", \"b\", -5, } }", xsierr::kCountConstraint},
+        {"SI_Model A { SI_Cluster { \"a\", \"b\", \"c\", -1, } }", xsierr::kCountCluster},
+        {"SI_Model A { SI_NurbsSurface { 0,0,1,1,0, -1,0, } }", xsierr::kCountNurbs},
+        {"SI_Model A { SI_NurbsSurface { 0,0,1,1,0, 0,0, 900000000,0,0, } }", xsierr::kCountNurbs},
+        {"SI_EnvelopeList { 1, SI_Envelope { \"a\", \"b\", -1, } }", xsierr::kCountEnvelope},
+        {"SI_EnvelopeList { 1, SI_Envelope { \"a\", \"b\", 1, -1, 5, } }", xsierr::kIndexEnvelope},
+        {"SI_EnvelopeList { 1, SI_Envelope { \"a\", \"b\", 1, 2000000000, 5, } }", xsierr::kIndexEnvelope},
+    };
+    for (const auto& c : cases) {
+        CReadResult r = ReadXsi(c.body);
+        EXPECT_FALSE(r.result.tokenizerError) << c.body;
+        EXPECT_EQ(r.result.text, c.error) << c.body;
+    }
+}
+
+TEST(XsiFaults, LongNamesAndTexts) {
+    std::string name127(127, 'n'), name200(200, 'n');
+    CReadResult ok = ReadXsi("SI_Model " + name127 + " { }");
+    ASSERT_TRUE(ok.result.ok) << XsiDescribe(ok.result);
+    EXPECT_EQ(std::string(ok.scene->GetModels()->GetName()), name127);
+
+    CReadResult longName = ReadXsi("SI_Model " + name200 + " { }");
+    EXPECT_FALSE(longName.result.ok);
+    EXPECT_EQ(longName.result.text, xsierr::kNameTooLong);
+
+    CReadResult text383 = ReadXsi("SI_FileInfo { \"" + std::string(383, 't') + "\", \"\", \"\", \"\", }");
+    EXPECT_TRUE(text383.result.ok);
+    CReadResult text500 = ReadXsi("SI_FileInfo { \"" + std::string(500, 't') + "\", \"\", \"\", \"\", }");
+    EXPECT_FALSE(text500.result.ok);
+    EXPECT_TRUE(text500.result.tokenizerError);
+}
+
+TEST(XsiFaults, NestingHasALimitAndDeepTreesDeleteFlat) {
+    std::string ok, deep;
+    for (int i = 0; i < 200; ++i) ok += "SI_Model { ";
+    for (int i = 0; i < 200; ++i) ok += "} ";
+    EXPECT_TRUE(ReadXsi(ok).result.ok);
+    for (int i = 0; i < 100000; ++i) deep += "SI_Model { ";
+    CReadResult r = ReadXsi(deep);
+    EXPECT_EQ(r.result.text, xsierr::kTooDeep);
+
+    // A hand-built chain far deeper than any file, deleted without recursion.
+    CXsiScene scene;
+    CSIModel* parent = new CSIModel;
+    scene.AddModel(parent);
+    for (int i = 0; i < 200000; ++i) {
+        CSIModel* child = new CSIModel;
+        parent->AddChild(child);
+        parent = child;
+    }
+    CSIMaterialLibrary lib;
+    for (int i = 0; i < 5000; ++i) {
+        CSIMaterial* m = new CSIMaterial;
+        char name[16];
+        std::snprintf(name, sizeof(name), "m%06d", i);
+        m->m_Name.Set(name);
+        lib.AddMaterial(m);
+    }
+    EXPECT_NE(lib.FindMaterial("M004999"), nullptr);
+}
+
+TEST(XsiFaults, UnnamedTemplatesAreSafe) {
+    CReadResult r = ReadXsi(
+        "SI_MaterialLibrary { 2, SI_Material { 1,1,1,1, 1, 1,1,1, 0,0,0, 1, 0,0,0, }"
+        " SI_Material { 1,1,1,1, 2, 1,1,1, 0,0,0, 1, 0,0,0, } }\n"
+        "SI_Model { SI_Transform { 1,1,1, 0,0,0, 0,0,0, } SI_Mesh { } }");
+    ASSERT_TRUE(r.result.ok) << XsiDescribe(r.result);
+    CSIMaterialLibrary* lib = r.scene->GetMaterialLibrary();
+    EXPECT_EQ(lib->FindMaterial(""), lib->GetRoot());
+    EXPECT_EQ(lib->FindMaterial(nullptr), lib->GetRoot());
+    const CSIModel* m = r.scene->GetModels();
+    EXPECT_FALSE(m->GetFirstTransform()->IsBasePose());
+    EXPECT_STREQ(m->GetMeshes()->GetName(), "MSH-Unknown");
+    EXPECT_EQ(m->FindChild(nullptr), nullptr);
+}
+
+TEST(XsiFaults, GarbageNeverCrashes) {
+    const char* inputs[] = {
+        "xsi 0300txt 0032 SI_Model",
+        "xsi 0300txt 0032 SI_Model { SI_Mesh { SI_Shape { 1, \"INDEXED\", 3, \"COLOR\", 2, 1,1,1,1, 0,",
+        "xsi 0300txt 0032 }}}}}",
+        "xsi 0300txt 0032 { { { } } SI_Model }",
+        "xsi -0300txt 0032",
+        "xsi 0300txt 0032 SI_Model A { SI_Mesh { SI_TriStripList { 1, \"NORMAL\", \"\", SI_TriangleStrip { 99,",
+    };
+    for (const char* text : inputs) {
+        CReadResult r = ReadXsi(text, false);
+        EXPECT_FALSE(r.result.ok) << text;
+    }
+}
+
+}  // namespace
