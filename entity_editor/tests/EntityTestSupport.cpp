@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -12,8 +13,10 @@ namespace fs = std::filesystem;
 CTempFolder::CTempFolder()
 {
     static std::atomic<int> counter{0};
+    static const unsigned salt = std::random_device{}();
     auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::string name = "entity_t" + std::to_string(stamp % 100000000) + "_" + std::to_string(counter++);
+    std::string name = "entity_t" + std::to_string(salt % 1000000) + "_" + std::to_string(stamp % 100000000) + "_" +
+                       std::to_string(counter++);
     fs::path root = fs::temp_directory_path() / name;
     fs::create_directories(root);
     m_root = root.string();

@@ -324,3 +324,41 @@ TEST(EntityReader, CommittedFilesRoundTrip)
         EXPECT_EQ(ReadText(out), original) << path;
     }
 }
+
+TEST(EntityReader, TextsThatLookLikeSyntaxRoundTrip)
+{
+    CTempFolder dir;
+    CEntityFile original;
+    auto* e = new CEntity;
+    e->SetClassname("entity");
+    e->SetDesignerComment("// not a comment /* nor this */ #define x");
+    e->SetSkinFile("c:\\skins\\n\\t.skin");
+    auto* ev = new CEntityEvent;
+    ev->SetName("Use");
+    auto* play = new CQuaverEdHookPlayAnimation;
+    play->SetAnimation("hook");
+    play->SetComment("}");
+    auto* script = new CQuaverEdHookRunScript;
+    script->SetScript("{");
+    auto* sound = new CQuaverEdHookPlaySound;
+    sound->SetSoundFile("name");
+    sound->SetVolume(-0.001f);
+    ev->AddHook(play);
+    ev->AddHook(script);
+    ev->AddHook(sound);
+    e->SetEvent(ev);
+    original.AddEntity(e);
+    std::string first = dir.Path("odd.ent");
+    ASSERT_TRUE(original.SaveAs(nullptr, first.c_str()));
+    CCollectMessages messages;
+    CEntityFile loaded(nullptr, first.c_str());
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages[0];
+    ASSERT_NE(loaded.GetFirstEntity(), nullptr);
+    const CEntity* r = loaded.GetFirstEntity();
+    EXPECT_STREQ(r->GetClassname(), "entity");
+    EXPECT_STREQ(r->GetDesignerComment(), "// not a comment /* nor this */ #define x");
+    EXPECT_STREQ(r->GetSkinFile(), "c:\\skins\\n\\t.skin");
+    std::string second = dir.Path("odd2.ent");
+    ASSERT_TRUE(loaded.SaveAs(nullptr, second.c_str()));
+    EXPECT_EQ(ReadText(first), ReadText(second));
+}
