@@ -207,7 +207,6 @@ private:
     CQuaverEdHook* ParseHook(CTokenizer* tokenizer, int depth);
     CQuaverEdHook* ParseHookBody(CTokenizer* tokenizer, int type, int depth);
     void Report(const std::string& message);
-    friend struct SEntityReader;
 
     std::optional<std::string> m_directoryPart;
     std::optional<std::string> m_filePart;
