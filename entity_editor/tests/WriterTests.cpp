@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -222,6 +223,20 @@ TEST(EntityWriter, SaveFailuresAreReported)
     file.AddEntity(e);
     EXPECT_FALSE(file.SaveAs(nullptr, dir.Path("inf.ent").c_str()));
     EXPECT_FALSE(FileExists(dir.Path("inf.ent")));
+
+    // A target that cannot be replaced (here a folder) fails the save after
+    // writing; the temporary file is removed and the target is untouched.
+    {
+        CCollectMessages renameMessages;
+        std::string folder = dir.Path("taken.ent");
+        std::filesystem::create_directories(folder + "/inside");
+        CEntityFile blocked;
+        EXPECT_FALSE(blocked.SaveAs(nullptr, folder.c_str()));
+        ASSERT_EQ(renameMessages.messages.size(), 1u);
+        EXPECT_NE(renameMessages.messages[0].find("Cannot write"), std::string::npos);
+        EXPECT_FALSE(FileExists(folder + ".~tmp"));
+        EXPECT_TRUE(FileExists(folder + "/inside"));
+    }
 
     // Saving over an existing file replaces it.
     CEntityFile good;
