@@ -117,6 +117,9 @@ bool CEntityFile::Load()
             tk->SkipToToken(-1);
         }
     }
+    // Text the tokenizer had to skip (it reports such errors and reads on).
+    if (ReportedTokenizerErrors(tk) > 0)
+        m_loadStatus = ELoadStatus::Incomplete;
     return m_loadStatus == ELoadStatus::Complete;
 }
 

@@ -1,5 +1,6 @@
 #include "TokenizerUse.h"
 
+#include "BaseTokenizer.h"
 #include "EntityFile.h"
 
 #include <charconv>
@@ -14,10 +15,35 @@ void ReleaseTokenizer()
     }
 }
 
+namespace {
+
+// The process-wide tokenizer, counting the errors it reports while reading
+// (an over-long string, an unknown directive, ...), which it skips.
+class CCountingTokenizer : public CBaseTokenizer
+{
+public:
+    void OnError(const char*, int) override { ++m_errors; }
+    int m_errors = 0;
+
+protected:
+    ~CCountingTokenizer() override = default;
+};
+
+} // namespace
+
 CTokenizer* GetFreshTokenizer()
 {
     ReleaseTokenizer();
-    return GetTokenizer();
+    auto* tokenizer = new CCountingTokenizer;
+    tokenizer->Init(0);
+    g_pTokenizer = tokenizer;
+    return tokenizer;
+}
+
+int ReportedTokenizerErrors(CTokenizer* tokenizer)
+{
+    auto* counting = dynamic_cast<CCountingTokenizer*>(tokenizer);
+    return counting ? counting->m_errors : 0;
 }
 
 void FreeTokenizerText(char* text)

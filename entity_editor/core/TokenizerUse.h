@@ -9,6 +9,10 @@
 // earlier file) is deleted first.
 CTokenizer* GetFreshTokenizer();
 
+// How many errors the tokenizer from GetFreshTokenizer has reported and
+// skipped while reading.
+int ReportedTokenizerErrors(CTokenizer* tokenizer);
+
 // Frees a text returned by one of the tokenizer's typed reads.
 void FreeTokenizerText(char* text);
 

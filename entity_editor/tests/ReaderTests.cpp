@@ -261,6 +261,15 @@ TEST(EntityReader, HeaderAndEmptyFiles)
     EXPECT_EQ(missing.GetLoadStatus(), ELoadStatus::NotOpened);
     EXPECT_TRUE(missing.IsIncomplete());
 
+    // Text the tokenizer skips makes the file incomplete, without a message.
+    SLoaded skipped = LoadText(dir, std::string(kHead) + "#bogus\nentity { classname a }\n");
+    EXPECT_TRUE(skipped.messages.empty());
+    EXPECT_EQ(CountEntities(*skipped.file), 1);
+    EXPECT_EQ(skipped.file->GetLoadStatus(), ELoadStatus::Incomplete);
+    SLoaded tooLong = LoadText(dir, std::string(kHead) + "entity { \"designer comment\" \"" +
+                                        std::string(3000, 'x') + "\" }\n");
+    EXPECT_EQ(tooLong.file->GetLoadStatus(), ELoadStatus::Incomplete);
+
     // A truncated file keeps what it has and says it is incomplete.
     SLoaded cut = LoadText(dir, std::string(kHead) + "entity { classname cut event { name \"Init\" hook { name Timer");
     EXPECT_TRUE(cut.messages.empty());
