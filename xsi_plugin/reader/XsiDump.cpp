@@ -1,3 +1,9 @@
+// GCC 12 reports -Wrestrict inside std::string's operator+ when it inlines
+// "text" + std::string (a known false positive of that release).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include "XsiDump.h"
 
 #include <charconv>

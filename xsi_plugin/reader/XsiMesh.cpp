@@ -19,6 +19,15 @@ size_t FindSlot(const std::vector<int64_t>& prefix, int64_t j) {
     return static_cast<size_t>(it - prefix.begin()) - 1;
 }
 
+// The same, trying the slot of the previous question and the one after it
+// first, so that walking j upwards costs constant time.
+size_t FindSlot(const std::vector<int64_t>& prefix, int64_t j, size_t& hint) {
+    size_t h = hint;
+    if (h + 1 < prefix.size() && prefix[h] <= j && j < prefix[h + 1]) return h;
+    if (h + 2 < prefix.size() && prefix[h + 1] <= j && j < prefix[h + 2]) return hint = h + 1;
+    return hint = FindSlot(prefix, j);
+}
+
 // Smallest k >= 0 for which m + k lies in (0, 1], for m <= 1.
 double UnitShift(double m) { return std::floor(-m) + 1.0; }
 
@@ -106,6 +115,7 @@ void CSITriStripList::BuildIndex() const {
         m_StripIndex.push_back(s);
         m_FirstTriangle.push_back(m_FirstTriangle.back() + std::max(s->GetTriangleCount(), 0));
     }
+    m_nHint = 0;
     m_bIndexed = true;
 }
 
@@ -117,7 +127,7 @@ int CSITriStripList::GetTriangleCount() const {
 const CSITriStrip* CSITriStripList::Locate(int& j) const {
     if (!m_bIndexed) BuildIndex();
     if (j < 0 || j >= m_FirstTriangle.back()) return nullptr;
-    size_t slot = FindSlot(m_FirstTriangle, j);
+    size_t slot = FindSlot(m_FirstTriangle, j, m_nHint);
     j -= static_cast<int>(m_FirstTriangle[slot]);
     return m_StripIndex[slot];
 }
@@ -143,6 +153,7 @@ void CSIPolygonList::BuildIndex() const {
         m_FirstTriangle.push_back(m_FirstTriangle.back() + std::max(size - 2, 0));
         m_FirstCorner.push_back(m_FirstCorner.back() + std::max(size, 0));
     }
+    m_nHint = 0;
     m_bIndexed = true;
 }
 
@@ -157,7 +168,7 @@ bool CSIPolygonList::Locate(int j, int64_t& s, int& k) const {
     // Polygons of fewer than three corners hold no triangle; the slot found
     // is the last polygon whose first triangle is not above j, which is the
     // one that holds it.
-    size_t slot = FindSlot(m_FirstTriangle, j);
+    size_t slot = FindSlot(m_FirstTriangle, j, m_nHint);
     s = m_FirstCorner[slot];
     k = static_cast<int>(j - m_FirstTriangle[slot]);
     return true;
@@ -223,6 +234,7 @@ void CSIMesh::BuildIndex() const {
         m_FirstVertex.push_back(m_FirstVertex.back() + std::max(s->m_nPositionCount, 0));
         m_FirstUV.push_back(m_FirstUV.back() + std::max(s->m_nUVCount, 0));
     }
+    m_nHint = m_nVertexHint = m_nUVHint = 0;
     m_bIndexed = true;
 }
 
@@ -257,7 +269,7 @@ const CSIShape* CSIMesh::LocateShape(int& i, bool uv) const {
     if (!m_bIndexed) BuildIndex();
     const std::vector<int64_t>& prefix = uv ? m_FirstUV : m_FirstVertex;
     if (i < 0 || i >= prefix.back()) return nullptr;
-    size_t slot = FindSlot(prefix, i);
+    size_t slot = FindSlot(prefix, i, uv ? m_nUVHint : m_nVertexHint);
     i -= static_cast<int>(prefix[slot]);
     return m_ShapeIndex[slot];
 }
@@ -273,7 +285,7 @@ void CSIMesh::GetUV(int i, double& u, double& v) const {
 const CSIMesh::FaceList* CSIMesh::Locate(int& j) const {
     if (!m_bIndexed) BuildIndex();
     if (j < 0 || j >= m_FirstTriangle.back()) return nullptr;
-    size_t slot = FindSlot(m_FirstTriangle, j);
+    size_t slot = FindSlot(m_FirstTriangle, j, m_nHint);
     j -= static_cast<int>(m_FirstTriangle[slot]);
     return &m_Faces[slot];
 }

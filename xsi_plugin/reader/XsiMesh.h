@@ -91,6 +91,7 @@ private:
     void BuildIndex() const;
     mutable std::vector<const CSITriStrip*> m_StripIndex;
     mutable std::vector<int64_t> m_FirstTriangle;  // prefix sums, one more than strips
+    mutable size_t m_nHint = 0;                    // slot of the last question
     mutable bool m_bIndexed = false;
 };
 
@@ -119,6 +120,7 @@ private:
     void BuildIndex() const;
     mutable std::vector<int64_t> m_FirstTriangle;  // per polygon, plus the total
     mutable std::vector<int64_t> m_FirstCorner;
+    mutable size_t m_nHint = 0;
     mutable bool m_bIndexed = false;
 };
 
@@ -181,6 +183,7 @@ private:
     mutable std::vector<int64_t> m_FirstTriangle;
     mutable std::vector<const CSIShape*> m_ShapeIndex;
     mutable std::vector<int64_t> m_FirstVertex, m_FirstUV;
+    mutable size_t m_nHint = 0, m_nVertexHint = 0, m_nUVHint = 0;
     mutable bool m_bIndexed = false;
 };
 

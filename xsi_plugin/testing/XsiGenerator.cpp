@@ -50,46 +50,34 @@ public:
 
 std::string XsiGenerateMeshScene(int vertices, int triangles) {
     CWriter w;
-    w.m_Out.reserve(static_cast<size_t>(vertices) * 64 + static_cast<size_t>(triangles) * 50 + 4096);
+    w.m_Out.reserve(static_cast<size_t>(vertices) * 34 + static_cast<size_t>(triangles) * 40 + 4096);
     w.Header();
     w.ModelStart("Mesh");
-    w.Text("    SI_Mesh MSH-Mesh {\n        SI_Shape SHP-Mesh-ORG {\n            2,\n            \"ORDERED\",\n\n");
-    w.Text("            ");
+    w.Text("SI_Mesh MSH-Mesh {\nSI_Shape SHP-Mesh-ORG {\n    2,\n    \"ORDERED\",\n\n    ");
     w.Int(vertices);
-    w.Text("\n            \"POSITION\",\n");
+    w.Text("\n    \"POSITION\",\n");
     for (int i = 0; i < vertices; ++i) {
-        w.Text("            ");
+        w.Text("    ");
         w.Float(w.Random());
         w.Float(w.Random());
         w.Float(w.Random());
         w.Text("\n");
     }
-    w.Text("\n            ");
-    w.Int(vertices);
-    w.Text("\n            \"NORMAL\",\n");
-    for (int i = 0; i < vertices; ++i) {
-        w.Text("            ");
-        w.Float(w.Random() / 10.0);
-        w.Float(w.Random() / 10.0);
-        w.Float(w.Random() / 10.0);
-        w.Text("\n");
-    }
-    w.Text("        }\n\n        SI_TriangleList {\n            ");
+    w.Text("\n    1,\n    \"COLOR\",\n    0.500000,0.500000,0.500000,1.000000,\n}\n\n");
+    w.Text("SI_TriangleList {\n    ");
     w.Int(triangles);
-    w.Text("\n            \"NORMAL\",\n            \"Grey\",\n\n");
-    std::string corners;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int t = 0; t < triangles; ++t) {
-            long long a = static_cast<long long>(t) % (vertices > 2 ? vertices - 2 : 1);
-            w.Text("            ");
-            w.Int(a);
-            w.Int(a + 1);
-            w.Int(a + 2);
-            w.Text("\n");
-        }
+    w.Text("\n    \"COLOR\",\n    \"Grey\",\n\n");
+    for (int t = 0; t < triangles; ++t) {
+        long long a = static_cast<long long>(t) % (vertices > 2 ? vertices - 2 : 1);
+        w.Text("    ");
+        w.Int(a);
+        w.Int(a + 1);
+        w.Int(a + 2);
         w.Text("\n");
     }
-    w.Text("        }\n    }\n}\n");
+    w.Text("\n");
+    for (int t = 0; t < triangles; ++t) w.Text("    0,0,0,\n");
+    w.Text("}\n}\n}\n");
     return w.m_Out;
 }
 

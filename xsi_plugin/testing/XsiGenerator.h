@@ -4,9 +4,9 @@
 
 #include <string>
 
-// A scene with one model holding one mesh: `vertices` positions and normals
-// in one shape and `triangles` triangles in one triangle list (with normal
-// indices). Coordinates are made from a fixed seed.
+// A scene with one model holding one mesh: `vertices` positions (and one
+// colour) in one shape and `triangles` triangles in one triangle list (with
+// colour indices). Coordinates are made from a fixed seed.
 std::string XsiGenerateMeshScene(int vertices, int triangles);
 
 // A mesh of `quads` four-corner polygons in one polygon list over a grid.
