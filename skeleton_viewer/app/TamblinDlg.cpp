@@ -68,7 +68,19 @@ BOOL CTamblinDlg::OnInitDialog() {
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
-    if (AfxMessageBox("Load Orbiter For Animation Previewing?", MB_YESNO) == IDYES) m_viewer.Connect();
+    // A skeleton file named on the command line is shown at once.
+    CString startFile = AfxGetApp()->m_lpCmdLine;
+    if (startFile.GetLength() >= 2 && startFile[0] == '"' && startFile[startFile.GetLength() - 1] == '"')
+        startFile = startFile.Mid(1, startFile.GetLength() - 2);
+    if (!startFile.IsEmpty()) {
+        FillPoseLists();
+        LoadSkeleton(startFile);
+    }
+
+    if (AfxMessageBox("Load Orbiter For Animation Previewing?", MB_YESNO) == IDYES) {
+        m_viewer.Connect();
+        if (m_skeleton) m_viewer.LoadModel(m_viewer.ModelPath(), true);
+    }
     return TRUE;
 }
 
@@ -134,7 +146,10 @@ void CTamblinDlg::OnOpenFile() {
     if (dlg.DoModal() != IDOK) return;
     CString path = dlg.GetPathName();
     if (path.IsEmpty()) return;
+    LoadSkeleton(path);
+}
 
+void CTamblinDlg::LoadSkeleton(const CString& path) {
     CBoxReporter reporter;
     CWaitCursor wait;
     std::unique_ptr<Skeleton> skeleton = LoadSkeletonFile(path.Str(), m_modelsFolder.Str(), reporter);
@@ -161,6 +176,11 @@ void CTamblinDlg::AddTreeItems(const SkeletonTreeItem& item, HTREEITEM parent) {
 
 void CTamblinDlg::ShowSkeleton() {
     for (const SkeletonTreeItem& item : BuildSkeletonTree(*m_skeleton)) AddTreeItems(item, TVI_ROOT);
+    for (HTREEITEM top = m_tree.GetRootItem(); top; top = m_tree.GetNextSiblingItem(top)) {
+        m_tree.Expand(top, TVE_EXPAND);
+        for (HTREEITEM set = m_tree.GetChildItem(top); set; set = m_tree.GetNextSiblingItem(set))
+            m_tree.Expand(set, TVE_EXPAND);
+    }
 }
 
 void CTamblinDlg::OnSelChangedTree(NMHDR* pNMHDR, LRESULT* pResult) {

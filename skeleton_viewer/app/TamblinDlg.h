@@ -37,6 +37,7 @@ protected:
 
 private:
     void FillPoseLists();
+    void LoadSkeleton(const CString& path);
     void ShowSkeleton();
     void AddTreeItems(const SkeletonTreeItem& item, HTREEITEM parent);
 

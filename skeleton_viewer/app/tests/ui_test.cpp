@@ -1,1 +1,235 @@
+// Tamblin.exe driven through the UI robot, with the viewer stand-in started
+// by the program through the studio's batch file.
+#include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "robot_tree.h"
+#include "test_windows.h"
+
+using namespace tamblintest;
+
+namespace {
+
+constexpr int kTree = 1000, kPrimitive = 1002, kSkelement = 1003, kOpenFile = 1004, kHealth = 1005,
+              kItemPose = 1006, kMood = 1007, kStance = 1008, kFileName = 1009, kKey = 1010;
+constexpr const char* kSoldier = "S:\\base\\skeletons\\soldier.skl";
+constexpr const char* kCrouch = "S:\\base\\skeletons\\soldier_crouch.skl";
+
+// Tamblin.exe with the viewer stand-in and its log set up for the batch file.
+class Tamblin {
+public:
+    Tamblin() {
+        log_ = ExeDir() + "\\tamblin_ui_orbiter.log";
+        std::remove(log_.c_str());
+        SetEnvironmentVariableA("ORBITER_LOG", log_.c_str());
+        SetEnvironmentVariableA("ORBITER_EXE", (ExeDir() + "\\Orbiter.exe").c_str());
+        started_ = process_.Start(ExeDir() + "\\Tamblin.exe");
+    }
+    ~Tamblin() {
+        if (process_.Running()) {
+            if (dlg) robot::Click(dlg, IDOK);
+            if (process_.Wait(3000) < 0) process_.Kill();
+        }
+        CloseViewer();
+        SetEnvironmentVariableA("ORBITER_LOG", nullptr);
+        SetEnvironmentVariableA("ORBITER_EXE", nullptr);
+    }
+    static void CloseViewer() {
+        while (HWND w = robot::FindTopWindow("Orbiter", "OrbiterViewer", 0, 300)) {
+            robot::Close(w);
+            if (!robot::WaitGone(w, 3000)) break;
+        }
+    }
+    // Answers the start question; true when it was the expected one.
+    bool AnswerStart(int button) {
+        robot::MessageBoxInfo info;
+        return started_ && robot::AnswerMessageBox(button, &info, "Tamblin", Pid()) &&
+               info.text == "Load Orbiter For Animation Previewing?";
+    }
+    bool FindDialog() {
+        dlg = robot::FindTopWindow("Tamblin", "#32770", Pid());
+        return dlg != nullptr;
+    }
+    bool OpenSkeleton(const std::string& path) {
+        if (!robot::Click(dlg, kOpenFile) || !robot::AnswerFileDialog(path, "", Pid())) return false;
+        return robot::WaitFor([&] { return _stricmp(robot::GetText(dlg, kFileName).c_str(), path.c_str()) == 0; });
+    }
+    std::string Log() const { return ReadFileText(log_); }
+    size_t LogCount(const std::string& prefix) const { return LinesStarting(Log(), prefix).size(); }
+    DWORD Pid() const { return process_.Pid(); }
+    long Wait() { return process_.Wait(); }
+
+    HWND dlg = nullptr;
+
+private:
+    robot::Process process_;
+    std::string log_;
+    bool started_ = false;
+};
+
+// Combo texts of another process, read as wide text: wine hands the ANSI
+// form of CB_GETLBTEXT across processes as UTF-16.
+std::vector<std::string> ComboItems(HWND dlg, int id) {
+    std::vector<std::string> items;
+    HWND combo = GetDlgItem(dlg, id);
+    int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t wide[1024] = {};
+        LRESULT n = SendMessageW(combo, CB_GETLBTEXTLEN, i, 0);
+        if (n < 0 || n >= 1023) n = 0;
+        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide));
+        wide[n] = 0;
+        char text[2048] = {};
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+        items.push_back(text);
+    }
+    return items;
+}
+
+std::vector<std::string> ChildTexts(HWND wnd) {
+    std::vector<std::string> texts;
+    EnumChildWindows(
+        wnd,
+        [](HWND child, LPARAM p) -> BOOL {
+            reinterpret_cast<std::vector<std::string>*>(p)->push_back(robot::WindowText(child));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+// Moves a studio folder away for one test and back afterwards.
+class FolderAway {
+public:
+    explicit FolderAway(std::string folder) : folder_(std::move(folder)), away_(folder_ + ".away") {
+        if (GetFileAttributesA(folder_.c_str()) == INVALID_FILE_ATTRIBUTES) MoveFileA(away_.c_str(), folder_.c_str());
+        moved_ = MoveFileA(folder_.c_str(), away_.c_str()) != 0;
+    }
+    ~FolderAway() {
+        if (moved_) MoveFileA(away_.c_str(), folder_.c_str());
+    }
+    bool Moved() const { return moved_; }
+
+private:
+    std::string folder_, away_;
+    bool moved_ = false;
+};
+
+}  // namespace
+
+TEST(TamblinUi, ViewerStartsAndSelectedActionsPlay) {
+    Tamblin::CloseViewer();
+    Tamblin t;
+    ASSERT_TRUE(t.AnswerStart(IDYES));
+    // Yes starts the viewer through the batch file, then asks until loaded.
+    robot::MessageBoxInfo info;
+    HWND viewer = robot::FindTopWindow("Orbiter", "OrbiterViewer", 0, 20000);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(robot::WaitFor([&] { return t.Log().find("ready") != std::string::npos; }));
+    ASSERT_TRUE(robot::AnswerMessageBox(IDYES, &info, "Tamblin", t.Pid()));
+    EXPECT_EQ(info.text, "Click YES When Viewer Is Fully Loaded, NO to Give Up");
+    ASSERT_TRUE(t.FindDialog());
+    EXPECT_EQ(robot::GetText(t.dlg, kFileName), "<File Name>");
+
+    // Open File, cancelled twice: one set of names in each list.
+    std::vector<std::vector<std::string>> lists;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(robot::Click(t.dlg, kOpenFile));
+        ASSERT_TRUE(robot::CancelFileDialog("", t.Pid()));
+        ASSERT_TRUE(robot::WaitFor([&] { return robot::ComboCount(t.dlg, kStance) > 0; }));
+        lists.clear();
+        for (int id : {kPrimitive, kHealth, kItemPose, kMood, kStance}) lists.push_back(ComboItems(t.dlg, id));
+    }
+    ASSERT_EQ(lists[0].size(), 11u);
+    EXPECT_EQ(lists[0][0], "None");
+    EXPECT_EQ(lists[0][6], "DMove");
+    EXPECT_EQ(lists[1][0], "HEALTH");
+    EXPECT_EQ(lists[2][0], "ITEM POSE");
+    EXPECT_EQ(lists[3][0], "MOOD");
+    EXPECT_EQ(lists[4][0], "STANCE");
+    EXPECT_EQ(std::count(lists[4].begin(), lists[4].end(), "STANCE"), 1);
+    EXPECT_GT(lists[4].size(), 2u);
+    EXPECT_EQ(robot::TreeCount(t.dlg, kTree), 0);
+
+    ASSERT_TRUE(t.OpenSkeleton(kSoldier));
+    EXPECT_EQ(robot::TreeChildTexts(t.dlg, kTree), (std::vector<std::string>{"Body", "Torso"}));
+    EXPECT_EQ(ComboItems(t.dlg, kSkelement), (std::vector<std::string>{"Body", "Torso"}));
+    ASSERT_TRUE(robot::WaitFor([&] { return t.LogCount("model_loadprimary") == 1; })) << t.Log();
+    EXPECT_NE(t.Log().find("model_loadprimary S:\\base\\models\\soldier\\soldier.qmx -> "), std::string::npos);
+
+    // An action with two animation files plays both.
+    ASSERT_TRUE(robot::TreeSelect(t.dlg, kTree, {"Body", "DMove", "Full+None+Normal+Stand", "Run"}));
+    ASSERT_TRUE(robot::WaitFor([&] { return robot::GetText(t.dlg, kKey) == "Body|DMove|Full+None+Normal+Stand|Run"; }))
+        << robot::GetText(t.dlg, kKey);
+    ASSERT_TRUE(robot::WaitFor([&] { return t.LogCount("startanim") == 2; })) << t.Log();
+    std::vector<std::string> locks = LinesStarting(t.Log(), "model_locksequence");
+    ASSERT_EQ(locks.size(), 2u);
+    EXPECT_NE(locks[0], locks[1]);
+
+    // Other items change nothing and send nothing.
+    ASSERT_TRUE(robot::TreeSelect(t.dlg, kTree, {"Body", "DMove"}));
+    ASSERT_TRUE(robot::TreeSelect(t.dlg, kTree, {"Torso"}));
+    Sleep(300);
+    EXPECT_EQ(robot::GetText(t.dlg, kKey), "Body|DMove|Full+None+Normal+Stand|Run");
+    EXPECT_EQ(t.LogCount("model_locksequence"), 2u);
+
+    // A second file replaces the tree and the element list.
+    ASSERT_TRUE(t.OpenSkeleton(kCrouch));
+    std::vector<std::string> paths = robot::TreePaths(t.dlg, kTree);
+    EXPECT_EQ(robot::TreeChildTexts(t.dlg, kTree), std::vector<std::string>{"Body"});
+    EXPECT_EQ(ComboItems(t.dlg, kSkelement), std::vector<std::string>{"Body"});
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "Body/DMove/Full+None+Normal+Stand/Run"), 0);
+    EXPECT_GT(paths.size(), 3u);
+
+    // The about box, from the system menu's command.
+    PostMessageA(t.dlg, WM_SYSCOMMAND, 16, 0);
+    HWND about = robot::FindTopWindow("About Tamblin", "#32770", t.Pid());
+    ASSERT_NE(about, nullptr);
+    std::vector<std::string> texts = ChildTexts(about);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Tamblin Version 1.0"), texts.end());
+    ASSERT_TRUE(robot::Click(about, IDOK));
+    EXPECT_TRUE(robot::WaitGone(about));
+
+    ASSERT_TRUE(robot::Click(t.dlg, IDOK));
+    EXPECT_EQ(t.Wait(), 0);
+}
+
+TEST(TamblinUi, UnreadableSkeletonKeepsTheCurrentOne) {
+    Tamblin t;
+    ASSERT_TRUE(t.AnswerStart(IDNO));
+    ASSERT_TRUE(t.FindDialog());
+    ASSERT_TRUE(t.OpenSkeleton(kSoldier));
+    std::vector<std::string> before = robot::TreePaths(t.dlg, kTree);
+
+    // A file that another program holds exclusively cannot be read.
+    std::string locked = ExeDir() + "\\tamblin_locked.skl";
+    HANDLE f = CreateFileA(locked.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(robot::Click(t.dlg, kOpenFile));
+    ASSERT_TRUE(robot::AnswerFileDialog(locked, "", t.Pid()));
+    robot::MessageBoxInfo info;
+    bool warned = robot::AnswerMessageBox(IDOK, &info, "Tamblin", t.Pid());
+    CloseHandle(f);
+    DeleteFileA(locked.c_str());
+    ASSERT_TRUE(warned);
+    EXPECT_NE(info.text.find("tamblin_locked.skl"), std::string::npos) << info.text;
+    EXPECT_EQ(robot::TreePaths(t.dlg, kTree), before);
+    EXPECT_EQ(robot::GetText(t.dlg, kFileName), kSoldier);
+    // No viewer was asked for.
+    EXPECT_EQ(robot::FindTopWindow("Orbiter", "OrbiterViewer", 0, 300), nullptr);
+}
+
+TEST(TamblinUi, MissingSkeletonFolderWarns) {
+    FolderAway away("S:\\base\\skeletons");
+    ASSERT_TRUE(away.Moved());
+    Tamblin t;
+    ASSERT_TRUE(t.AnswerStart(IDNO));
+    ASSERT_TRUE(t.FindDialog());
+    ASSERT_TRUE(robot::Click(t.dlg, kOpenFile));
+    robot::MessageBoxInfo info;
+    ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &info, "Tamblin", t.Pid()));
+    EXPECT_EQ(info.text, "Warning: Invalid Skel Base Directory");
+    ASSERT_TRUE(robot::CancelFileDialog("", t.Pid()));
+    EXPECT_EQ(robot::TreeCount(t.dlg, kTree), 0);
+}
