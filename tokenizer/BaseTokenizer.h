@@ -127,9 +127,14 @@ public:
     ~CParseOwned() override { delete[] m_pCopy; }
     void OpenCopy(const char* text, size_t length);
     char* m_pCopy = nullptr;
+    size_t m_nCapacity = 0;  // kept when the stream is recycled
 };
 
-class CParseString : public CParseOwned {};
+// Recycled through a free list of its own (quoted values push one each).
+class CParseString : public CParseOwned {
+public:
+    void Release() override;
+};
 class CParseBlock : public CParseOwned {};
 class CParseToken : public CParseOwned {
 public:
@@ -321,7 +326,8 @@ private:
     void IncludeFile(const char* name);
     void AddSymbol(const char* text, int id);
     void ReleaseTrie();
-    CToken* ReadTokenWith(const KeywordEntry* keywords, uint32_t set, uint32_t clear);
+    const unsigned char* FastStart(uint32_t callFlags);
+    bool FastNumber(const unsigned char* p, bool allowFloat, double& value);
     [[noreturn]] void Throw(CToken* token, int code);
     CToken* RereadQuoted(CToken* token, uint32_t set, uint32_t clear, bool& empty);
     char* TakeText(CToken* token);
@@ -343,6 +349,9 @@ private:
     bool m_bNoExpand = false;
     int m_nDirectiveDepth = 0;
     std::string m_sWord;  // scratch text of the reader at work
+    // Id of each character that is a whole symbol with no longer one
+    // beginning with it, else -1 (built with the trie).
+    int32_t m_aSingle[256];
 };
 
 CBaseTokenizer* CreateTokenizer(uint32_t flags);

@@ -10,6 +10,12 @@
 
 inline namespace TOKENIZER_NS {
 
+#if defined(__GNUC__)
+#define TOKENIZER_HOT [[gnu::always_inline]] inline
+#else
+#define TOKENIZER_HOT inline
+#endif
+
 namespace {
 
 constexpr bool kReduced = kReducedTokenizer;
@@ -24,6 +30,7 @@ constexpr size_t kMessageLimit = 127;
 constexpr int kMaxDefineDepth = 64;    // nested #define expansions
 constexpr int kMaxIncludeDepth = 32;   // files open on the stack for #include
 constexpr uint32_t kExponentCap = 1000;  // beyond this every value is 0 or inf already
+constexpr uint32_t kWholeFileBlock = 1u << 20;
 constexpr uint32_t kPathFlags = kReduced ? 0xE040u : 0x2E040u;
 
 const KeywordEntry kDirectives[] = {
@@ -86,10 +93,8 @@ struct FractionTable {
         }
     }
 };
-const FractionTable& Fractions() {
-    static const FractionTable table;
-    return table;
-}
+const FractionTable kFractions;
+const FractionTable& Fractions() { return kFractions; }
 
 template <class T>
 struct FreeList {
@@ -300,8 +305,9 @@ void EmptyFreeLists() {
     EmptyList<CFloatToken>();
 }
 
-// Put-back character streams have their own free list.
+// Put-back character and string streams have free lists of their own.
 CParsePutBack* g_pFreePutBacks = nullptr;
+CParseString* g_pFreeStrings = nullptr;
 
 // ---- exception ------------------------------------------------------------
 
@@ -344,11 +350,19 @@ bool CParseStream::NextChar(char& c) {
     return true;
 }
 
+namespace {
+uint32_t CountLineFeeds(const unsigned char* p, const unsigned char* e) {
+    uint32_t n = 0;
+    for (; p < e; ++p) n += (*p == '\n');
+    return n;
+}
+}  // namespace
+
 int CParseStream::GetLine() {
     if (m_pCur >= m_pLineMark) {
-        m_nLine += uint32_t(std::count(m_pLineMark, m_pCur, '\n'));
+        m_nLine += CountLineFeeds(m_pLineMark, m_pCur);
     } else {
-        m_nLine -= uint32_t(std::count(m_pCur, m_pLineMark, '\n'));
+        m_nLine -= CountLineFeeds(m_pCur, m_pLineMark);
     }
     m_pLineMark = m_pCur;
     return int(m_nLine);
@@ -412,6 +426,9 @@ bool CParseFile::Open(const char* fileName, CBaseTokenizer* tokenizer, uint32_t 
     if (size > 0xFFFFFFFFu) return fail(TKERR_BUFFER);
     m_nFileSize = uint32_t(size);
     m_nBufferLength = (bufferSize != 0 && bufferSize <= m_nFileSize) ? bufferSize : m_nFileSize;
+    // A whole-file read goes through a block of bounded size: the same bytes,
+    // with memory and cache use that do not grow with the file.
+    if (bufferSize == 0) m_nBufferLength = std::min(m_nBufferLength, kWholeFileBlock);
     m_pBuffer = new (std::nothrow) unsigned char[m_nBufferLength ? m_nBufferLength : 1];
     if (!m_pBuffer) return fail(TKERR_BUFFER);
     m_bOpen = true;
@@ -446,9 +463,20 @@ uint32_t CParseFile::GetBytesLeft() {
 void CParseFile::GetFileName(char** fileName) { *fileName = CopyText(m_pName); }
 
 void CParseOwned::OpenCopy(const char* text, size_t length) {
-    m_pCopy = length ? CopyText(text, length) : nullptr;
+    if (length > m_nCapacity || !m_pCopy) {
+        delete[] m_pCopy;
+        m_nCapacity = std::max<size_t>(length, 64);
+        m_pCopy = new char[m_nCapacity];
+    }
+    if (length) std::memcpy(m_pCopy, text, length);
     SetWindow(m_pCopy, length);
     m_nLine = 1;
+    m_bBoundary = false;
+}
+
+void CParseString::Release() {
+    m_pNext = g_pFreeStrings;
+    g_pFreeStrings = this;
 }
 
 void CParseToken::Open(CToken* token) {
@@ -529,7 +557,10 @@ CBaseTokenizer* CreateTokenizer(uint32_t flags) {
     return t;
 }
 
-CBaseTokenizer::CBaseTokenizer() { m_sWord.reserve(256); }
+CBaseTokenizer::CBaseTokenizer() {
+    m_sWord.reserve(256);
+    std::fill(std::begin(m_aSingle), std::end(m_aSingle), -1);
+}
 
 CBaseTokenizer::~CBaseTokenizer() {
     if (g_pTokenizer == this) g_pTokenizer = nullptr;
@@ -551,6 +582,10 @@ void CBaseTokenizer::Delete() {
     EmptyFreeLists();
     while (CParsePutBack* p = g_pFreePutBacks) {
         g_pFreePutBacks = static_cast<CParsePutBack*>(p->m_pNext);
+        delete p;
+    }
+    while (CParseString* p = g_pFreeStrings) {
+        g_pFreeStrings = static_cast<CParseString*>(p->m_pNext);
         delete p;
     }
     if (g_pTokenizer == this) g_pTokenizer = nullptr;
@@ -592,6 +627,7 @@ bool CBaseTokenizer::Has(uint32_t flag) const { return (m_nFlags & flag & kActiv
 void CBaseTokenizer::ReleaseTrie() {
     if (m_pTrie) m_pTrie->Release();
     m_pTrie = nullptr;
+    std::fill(std::begin(m_aSingle), std::end(m_aSingle), -1);
 }
 
 void CBaseTokenizer::SetSymbols(const KeywordEntry* table) {
@@ -600,6 +636,9 @@ void CBaseTokenizer::SetSymbols(const KeywordEntry* table) {
     if (!table) return;
     for (const KeywordEntry* e = table; e->id != -1; ++e) {
         if (e->name && *e->name) AddSymbol(e->name, e->id);
+    }
+    for (CSymbolLookup* n = m_pTrie; n; n = n->m_pSibling) {
+        if (!n->m_pChild && n->m_nId != -1) m_aSingle[n->m_cChar] = n->m_nId;
     }
 }
 
@@ -699,7 +738,13 @@ void CBaseTokenizer::AddParseMemory(const char* buffer, uint32_t size) {
 
 #if !defined(TOKENIZER_REDUCED)
 void CBaseTokenizer::AddParseString(const char* text) {
-    CParseString* s = new CParseString;
+    CParseString* s = g_pFreeStrings;
+    if (s) {
+        g_pFreeStrings = static_cast<CParseString*>(s->m_pNext);
+        s->m_pNext = nullptr;
+    } else {
+        s = new CParseString;
+    }
     s->OpenCopy(text ? text : "", text ? std::strlen(text) : 0);
     Push(s);
 }
@@ -824,7 +869,12 @@ CToken* CBaseTokenizer::ReadString() {
         const unsigned char* p = m_cur;
         const unsigned char* e = m_end;
         const unsigned char* start = p;
-        while (p < e && *p != '"' && *p != '\\') ++p;
+        if (raw || Has(TKF_NO_ESCAPES)) {
+            const void* q = p < e ? std::memchr(p, '"', size_t(e - p)) : nullptr;
+            p = q ? static_cast<const unsigned char*>(q) : e;
+        } else {
+            while (p < e && *p != '"' && *p != '\\') ++p;
+        }
         if (p > start) {
             size_t room = kStringLimit + 1 - std::min(text.size(), kStringLimit + 1);
             size_t n = std::min(size_t(p - start), room);
@@ -1154,6 +1204,10 @@ CToken* CBaseTokenizer::ReadExponent(double value, bool negative) {
 CToken* CBaseTokenizer::ReadSymbol(int first) {
     std::string& text = m_sWord;
     text.clear();
+    if (m_aSingle[first] != -1 && !Has(TKF_NO_SYMBOLS)) {
+        char one = char(first);
+        return MakeText<CUserToken>(m_aSingle[first], std::string_view(&one, 1));
+    }
     if (!Has(TKF_NO_SYMBOLS) && m_pTrie) {
         CSymbolLookup* node = m_pTrie;
         CSymbolLookup* last = nullptr;
@@ -1446,7 +1500,8 @@ void CBaseTokenizer::SkipToEndOfLine() {
     for (;;) {
         const unsigned char* p = m_cur;
         const unsigned char* e = m_end;
-        const unsigned char* nl = static_cast<const unsigned char*>(std::memchr(p, '\n', size_t(e - p)));
+        const unsigned char* nl =
+            p < e ? static_cast<const unsigned char*>(std::memchr(p, '\n', size_t(e - p))) : nullptr;
         if (nl) {
             m_cur = nl + 1;
             return;
@@ -1521,12 +1576,82 @@ CToken* CBaseTokenizer::RereadQuoted(CToken* token, uint32_t set, uint32_t clear
     return token;
 }
 
+// Fast paths for the commonest reads: when nothing is put back or skipped and
+// the whole token lies in the top stream's window, it is read in place with
+// exactly the result the token readers would give.
+namespace {
+struct PlainPunctuation {
+    bool plain[256];
+    PlainPunctuation() {
+        for (int c = 0; c < 256; ++c)
+            plain[c] = c > 0x20 && !IsLetter(c) && !IsDigit(c) && !std::strchr("\"#'/-._", c);
+    }
+};
+const PlainPunctuation kPlain;
+}  // namespace
+
+TOKENIZER_HOT const unsigned char* CBaseTokenizer::FastStart(uint32_t callFlags) {
+    if (m_pPutBack || (m_pStates && m_pStates->IsSkipping()) ||
+        (callFlags & (TKF_RETURN_SPACES | TKF_RETURN_EOL)))
+        return nullptr;
+    const unsigned char* p = m_cur;
+    const unsigned char* e = m_end;
+    while (p < e && *p <= 0x20) ++p;
+    m_cur = p;
+    if (p >= e) return nullptr;
+    if (!kReduced && m_cComment && *p == (unsigned char)m_cComment) return nullptr;
+    return p;
+}
+
+TOKENIZER_HOT bool CBaseTokenizer::FastNumber(const unsigned char* p, bool allowFloat, double& out) {
+    const unsigned char* e = m_end;
+    const unsigned char* q = p;
+    bool negative = false;
+    if (*q == '-') {
+        negative = true;
+        ++q;
+        if (q >= e || !IsDigit(*q)) return false;
+    } else if (!IsDigit(*q)) {
+        return false;
+    }
+    if (*q == '0' && q + 1 < e && (q[1] | 0x20) == 'x') return false;
+    uint32_t v = 0;
+    while (q < e && IsDigit(*q)) v = v * 10u + uint32_t(*q++ - '0');
+    if (q >= e) return false;
+    if (*q == '.') {
+        if (!allowFloat) return false;
+        ++q;
+        double value = double(v);
+        const double* row = kFractions.product[0];
+        const double* last = kFractions.product[FractionTable::kDigits - 1];
+        while (q < e) {
+            unsigned d = unsigned(*q) - '0';
+            if (d > 9) break;
+            value += row[d];
+            if (row != last) row += 10;
+            ++q;
+        }
+        if (q >= e || (!kReduced && (*q | 0x20) == 'e')) return false;
+        m_cur = q;
+        out = double(float(negative ? -value : value));
+        return true;
+    }
+    if (!kReduced && (*q | 0x20) == 'e') return false;
+    m_cur = q;
+    out = double(int32_t(negative ? 0u - v : v));
+    return true;
+}
+
 float CBaseTokenizer::GetFloat(uint32_t set, uint32_t clear) {
     return float(GetDouble(set, clear));
 }
 
 double CBaseTokenizer::GetDouble(uint32_t set, uint32_t clear) {
     clear |= TKF_DIGIT_IDENTIFIERS;
+    if (const unsigned char* p = FastStart((m_nFlags | set) & ~clear)) {
+        double v;
+        if (FastNumber(p, true, v)) return v;
+    }
     CToken* t = GetToken(set, clear);
     bool empty;
     t = RereadQuoted(t, set, clear, empty);
@@ -1539,6 +1664,13 @@ double CBaseTokenizer::GetDouble(uint32_t set, uint32_t clear) {
 }
 
 int CBaseTokenizer::GetInteger(uint32_t set, uint32_t clear) {
+    const uint32_t flags = (m_nFlags | set) & ~clear;
+    if (!(flags & TKF_DIGIT_IDENTIFIERS)) {
+        if (const unsigned char* p = FastStart(flags)) {
+            double v;
+            if (FastNumber(p, false, v)) return int(v);
+        }
+    }
     CToken* t = GetToken(set, clear);
     bool empty;
     t = RereadQuoted(t, set, clear, empty);
@@ -1632,6 +1764,15 @@ uint32_t CBaseTokenizer::GetRGB() {
 }
 
 void CBaseTokenizer::ExpectToken(int type, uint32_t set, uint32_t clear) {
+    const uint32_t flags = (m_nFlags | set) & ~clear;
+    if (type != -1 && !(flags & TKF_NO_SYMBOLS)) {
+        if (const unsigned char* p = FastStart(flags)) {
+            if (kPlain.plain[*p] && m_aSingle[*p] == type) {
+                m_cur = p + 1;
+                return;
+            }
+        }
+    }
     CToken* t = GetToken(set, clear);
     if (t->GetType() != type) Throw(t, TKERR_UNEXPECTED_TOKEN);
     t->Release();

@@ -6,13 +6,15 @@
 // one-character symbol) and makes no token objects.
 //
 //   #include "BaselineScanner.h"            // link tokenizer_baseline
-//   BaselineStats s = ScanBaseline(data, size);
+//   BaselineStats s = ScanBaseline(data, size);   // bytes in memory
+//   BaselineStats f = ScanBaselineFile(path);     // loads the file first
 //   // s.tokens: tokens seen; s.checksum: sum of the numbers (keeps the work)
 #ifndef TOKENIZER_BASELINESCANNER_H
 #define TOKENIZER_BASELINESCANNER_H
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 struct BaselineStats {
@@ -80,6 +82,25 @@ inline BaselineStats ScanBaseline(const char* data, size_t size) {
         }
         ++p;
     }
+    return s;
+}
+
+// The same over a whole file read into one buffer (as the tokenizer reads a
+// file pushed with buffer size 0).
+inline BaselineStats ScanBaselineFile(const char* path) {
+    BaselineStats s;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return s;
+    std::fseek(f, 0, SEEK_END);
+    long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    if (size > 0) {
+        char* buffer = new char[size_t(size)];
+        size_t got = std::fread(buffer, 1, size_t(size), f);
+        s = ScanBaseline(buffer, got);
+        delete[] buffer;
+    }
+    std::fclose(f);
     return s;
 }
 

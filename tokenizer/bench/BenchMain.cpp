@@ -133,10 +133,7 @@ void MakeEntity(const std::string& path, size_t target) {
     w.Flush();
 }
 
-std::vector<char> Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+size_t FileSize(const std::string& path) { return size_t(std::filesystem::file_size(path)); }
 
 double Seconds(std::chrono::steady_clock::time_point a) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
@@ -147,8 +144,7 @@ struct Figures {
 };
 
 Figures Measure(const char* mix, ReadStats (*reader)(const char*), const std::string& path) {
-    std::vector<char> bytes = Slurp(path);
-    const double mb = bytes.size() / 1048576.0;
+    const double mb = FileSize(path) / 1048576.0;
     const int reps = std::max(2, int(256 / mb));
     reader(path.c_str());  // warm up (free lists, code)
     double tkTime = 0, baseTime = 0;
@@ -156,8 +152,9 @@ Figures Measure(const char* mix, ReadStats (*reader)(const char*), const std::st
     size_t peak = 0;
     double sink = 0;
     for (int i = 0; i < reps; ++i) {
+        // The baseline loads the file as the tokenizer does, then scans it.
         auto t0 = std::chrono::steady_clock::now();
-        BaselineStats b = ScanBaseline(bytes.data(), bytes.size());
+        BaselineStats b = ScanBaselineFile(path.c_str());
         baseTime += Seconds(t0);
         sink += b.checksum;
 
@@ -195,7 +192,10 @@ int main() {
         void (*make)(const std::string&, size_t);
         ReadStats (*read)(const char*);
     } mixes[] = {{"xsi", MakeXsi, ReadXsiMix}, {"entity", MakeEntity, ReadEntityMix}};
+    // TOKBENCH_MIX=xsi or entity runs one mix only.
+    const char* only = std::getenv("TOKBENCH_MIX");
     for (const Mix& m : mixes) {
+        if (only && std::string(only) != m.name) continue;
         double first = 0;
         for (int size : {1, 16, 128}) {
             std::string path = (dir / (std::string(m.name) + std::to_string(size) + ".txt")).string();

@@ -114,3 +114,25 @@ TEST(Singleton, TokenHeldAcrossDeleteMayStillBeReleased) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Streams, LargeFileReadAcrossBlocks) {
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 300000; ++i) text += std::to_string(i % 1000) + (i % 7 ? " " : "\n");
+    std::string name = dir.Write("large.txt", text);
+    TokenizerFixture f;
+    ASSERT_TRUE(f.tk->AddParseFile(name.c_str(), 0));
+    EXPECT_EQ(f.tk->GetBytesLeft(), uint32_t(text.size()));
+    long long sum = 0, expected = 0;
+    for (int i = 0; i < 300000; ++i) {
+        sum += f.tk->GetInteger();
+        expected += i % 1000;
+    }
+    EXPECT_EQ(sum, expected);
+    EXPECT_EQ(f.tk->GetLine(), 300000 / 7 + 1);
+    EXPECT_EQ(f.tk->GetBytesLeft(), 1u);
+}
+
+}  // namespace

@@ -273,3 +273,63 @@ TEST(Errors, MessageFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+// Numbers read in place by the typed reads give exactly what the token
+// readers give for the same text.
+TEST(TypedReads, InPlaceNumbersMatchTheTokenReaders) {
+    uint64_t seed = 42;
+    auto next = [&] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return uint32_t(seed >> 33);
+    };
+    std::string text;
+    for (int i = 0; i < 20000; ++i) {
+        if (next() % 2) text += '-';
+        int whole = int(next() % 12);
+        for (int d = 0; d < whole; ++d) text += char('0' + next() % 10);
+        if (whole == 0) text += '0';
+        if (next() % 4) {
+            text += '.';
+            int frac = int(next() % (next() % 8 == 0 ? 60 : 9));
+            for (int d = 0; d < frac; ++d) text += char('0' + next() % 10);
+        }
+        text += (next() % 3) ? "," : " ";
+    }
+    TokenizerFixture fast, slow;
+    const KeywordEntry comma[] = {{",", 9}, {"", -1}};
+    fast.tk->SetSymbols(comma);
+    slow.tk->SetSymbols(comma);
+    fast.tk->AddParseMemory(text.data(), uint32_t(text.size()));
+    slow.tk->AddParseMemory(text.data(), uint32_t(text.size()));
+    for (int i = 0; i < 20000; ++i) {
+        double a = fast.tk->GetDouble();
+        CToken* t = slow.tk->GetToken();
+        ASSERT_TRUE(t->GetType() == TK_INT || t->GetType() == TK_FLOAT) << i;
+        double b = t->GetDouble();
+        t->Release();
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << i << ": " << a << " vs " << b;
+        if (CToken* c = fast.tk->AcceptToken(9)) c->Release();
+        if (CToken* c = slow.tk->AcceptToken(9)) c->Release();
+    }
+    EXPECT_EQ(fast.tk->GetBytesLeft(), slow.tk->GetBytesLeft());
+}
+
+TEST(TypedReads, InPlaceReadsStopAtTheWindowEdge) {
+    TokenizerFixture f;
+    // A number cut by the end of a pushed text goes on in the input under it.
+    f.tk->AddParseString("5 x");
+    f.tk->AddParseString("-1.2");
+    EXPECT_EQ(f.tk->GetDouble(), -1.25);
+    CToken* t = f.tk->GetToken();
+    EXPECT_STREQ(t->GetString(), "x");
+    t->Release();
+    f.tk->AddParseString("12 ");
+    f.tk->AddParseString("0x1F");
+    EXPECT_EQ(f.tk->GetInteger(), 0x1F12);
+    f.tk->AddParseString("2.5e1,");
+    EXPECT_EQ(f.tk->GetDouble(), 25.0);
+}
+
+}  // namespace
