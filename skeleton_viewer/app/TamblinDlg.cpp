@@ -77,6 +77,9 @@ BOOL CTamblinDlg::OnInitDialog() {
         LoadSkeleton(startFile);
     }
 
+    // Shown before the question, so that the user sees what is asking.
+    ShowWindow(SW_SHOW);
+    ::UpdateWindow(m_hWnd);
     if (AfxMessageBox("Load Orbiter For Animation Previewing?", MB_YESNO) == IDYES) {
         m_viewer.Connect();
         if (m_skeleton) m_viewer.LoadModel(m_viewer.ModelPath(), true);
@@ -174,13 +177,16 @@ void CTamblinDlg::AddTreeItems(const SkeletonTreeItem& item, HTREEITEM parent) {
     for (const SkeletonTreeItem& child : item.children) AddTreeItems(child, node);
 }
 
+void CTamblinDlg::ExpandAll(HTREEITEM first) {
+    for (HTREEITEM item = first; item; item = m_tree.GetNextSiblingItem(item)) {
+        m_tree.Expand(item, TVE_EXPAND);
+        ExpandAll(m_tree.GetChildItem(item));
+    }
+}
+
 void CTamblinDlg::ShowSkeleton() {
     for (const SkeletonTreeItem& item : BuildSkeletonTree(*m_skeleton)) AddTreeItems(item, TVI_ROOT);
-    for (HTREEITEM top = m_tree.GetRootItem(); top; top = m_tree.GetNextSiblingItem(top)) {
-        m_tree.Expand(top, TVE_EXPAND);
-        for (HTREEITEM set = m_tree.GetChildItem(top); set; set = m_tree.GetNextSiblingItem(set))
-            m_tree.Expand(set, TVE_EXPAND);
-    }
+    ExpandAll(m_tree.GetRootItem());
 }
 
 void CTamblinDlg::OnSelChangedTree(NMHDR* pNMHDR, LRESULT* pResult) {

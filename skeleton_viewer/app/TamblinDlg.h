@@ -39,6 +39,7 @@ private:
     void FillPoseLists();
     void LoadSkeleton(const CString& path);
     void ShowSkeleton();
+    void ExpandAll(HTREEITEM first);
     void AddTreeItems(const SkeletonTreeItem& item, HTREEITEM parent);
 
     HICON m_hIcon;
