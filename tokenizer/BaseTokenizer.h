@@ -109,7 +109,7 @@ public:
 
     std::FILE* m_pFile = nullptr;
     char* m_pName = nullptr;
-    std::string m_sIdentity;  // canonical path, for include checks
+    std::string m_sIdentity;  // canonical path, made when an #include needs it
     unsigned char* m_pBuffer = nullptr;
     uint32_t m_nBlockStart = 0;  // file offset of the buffer's first byte
     uint32_t m_nFileSize = 0;

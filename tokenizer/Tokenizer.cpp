@@ -436,8 +436,6 @@ bool CParseFile::Open(const char* fileName, CBaseTokenizer* tokenizer, uint32_t 
     if (got < m_nBufferLength) m_nFileSize = uint32_t(got);  // a short read ends the input
     m_nBlockStart = 0;
     SetWindow(m_pBuffer, got);
-    fs::path canon = fs::weakly_canonical(path, ec);
-    m_sIdentity = ec ? path.lexically_normal().string() : canon.string();
     return true;
 }
 
@@ -1397,15 +1395,22 @@ bool CBaseTokenizer::ExpandDefine(CDirectiveSymbol* definition) {
     return true;
 }
 
-void CBaseTokenizer::IncludeFile(const char* name) {
+namespace {
+std::string FileIdentity(const char* name) {
     namespace fs = std::filesystem;
-    int files = 0;
     std::error_code ec;
     fs::path canon = fs::weakly_canonical(fs::path(name), ec);
-    std::string identity = ec ? fs::path(name).lexically_normal().string() : canon.string();
+    return ec ? fs::path(name).lexically_normal().string() : canon.string();
+}
+}  // namespace
+
+void CBaseTokenizer::IncludeFile(const char* name) {
+    int files = 0;
+    std::string identity = FileIdentity(name);
     for (CParseStream* s = m_pStreams; s; s = s->m_pNext) {
         CParseFile* f = s->AsFile();
         if (!f) continue;
+        if (f->m_sIdentity.empty()) f->m_sIdentity = FileIdentity(f->m_pName);
         // A file already being read, or too deep a nesting, is not included.
         if (++files >= kMaxIncludeDepth || f->m_sIdentity == identity) {
             Error(TKERR_INCLUDE_NOT_FOUND);

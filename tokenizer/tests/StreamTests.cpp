@@ -136,3 +136,20 @@ TEST(Streams, LargeFileReadAcrossBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+#if !defined(_WIN32)
+TEST(Streams, FileOverFourGigabytesIsABufferError) {
+    TempDir dir;
+    std::string name = dir.Write("huge.bin", "x");
+    std::error_code ec;
+    std::filesystem::resize_file(name, (uint64_t(1) << 32) + 10, ec);  // sparse
+    if (ec) GTEST_SKIP() << "no sparse files here";
+    TokenizerFixture f;
+    EXPECT_FALSE(f.tk->AddParseFile(name.c_str(), 0));
+    EXPECT_EQ(f.tk->Codes(), std::vector<int>{TKERR_BUFFER});
+}
+#endif
+
+}  // namespace
