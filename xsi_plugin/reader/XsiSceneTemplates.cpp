@@ -66,11 +66,29 @@ void CSIMaterial::InsertMaterial(CSIMaterial* material) {
     }
 }
 
+static std::string FoldName(const char* name) {
+    std::string s(name ? name : "");
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    return s;
+}
+
 void CSIMaterialLibrary::AddMaterial(CSIMaterial* material) {
+    if (!material) return;
     if (!m_pRoot)
         m_pRoot = material;
     else
         m_pRoot->InsertMaterial(material);
+    // The tree puts a later equal name below the first one, so the first
+    // added is the one a walk from the root meets.
+    m_Index.emplace(FoldName(material->GetName()), material);
+}
+
+CSIMaterial* CSIMaterialLibrary::FindMaterial(const char* name) const {
+    if (!m_pRoot) return nullptr;
+    auto it = m_Index.find(FoldName(name));
+    if (it != m_Index.end()) return it->second;
+    return m_pRoot->FindMaterial(name);  // materials hung in by hand
 }
 
 void CSIEnvelope::SetWeight(int index, double weight) {

@@ -1,6 +1,8 @@
 // Scene-level, material and envelope templates.
 #pragma once
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "XsiTemplate.h"
@@ -117,14 +119,18 @@ public:
     CSIMaterialLibrary& operator=(const CSIMaterialLibrary&) = delete;
 
     void Read(CTokenizer* tok, CXsiScene* scene);
-    CSIMaterial* FindMaterial(const char* name) const {
-        return m_pRoot ? m_pRoot->FindMaterial(name) : nullptr;
-    }
+    // The material the name tree gives for name (the first read of equal
+    // names), through an index of the names added with AddMaterial.
+    CSIMaterial* FindMaterial(const char* name) const;
+    // The first material becomes the root; later ones go into its tree.
     void AddMaterial(CSIMaterial* material);
     CSIMaterial* GetRoot() const { return m_pRoot; }
 
     CXsiText m_Name;
     CSIMaterial* m_pRoot = nullptr;
+
+private:
+    std::unordered_map<std::string, CSIMaterial*> m_Index;  // folded name -> first added
 };
 
 class CSIEnvelope : public CXsiTemplate {

@@ -217,6 +217,20 @@ TEST(XsiTemplates, MaterialLibraryCountsAndTree) {
     EXPECT_EQ(empty.scene->GetMaterialLibrary()->FindMaterial("a"), nullptr);
 }
 
+TEST(XsiTemplates, MaterialIndexAgreesWithTheTreeWalk) {
+    CSIMaterialLibrary lib;
+    const char* names[] = {"m", "B", "x", "b", "a", "M", "_", "", "zz", "Zz", "c", "b"};
+    unsigned seed = 7;
+    for (int round = 0; round < 40; ++round) {
+        seed = seed * 1103515245u + 12345u;
+        CSIMaterial* m = new CSIMaterial;
+        m->m_Name.Set(names[(seed >> 16) % (sizeof(names) / sizeof(names[0]))]);
+        lib.AddMaterial(m);
+    }
+    for (const char* n : {"m", "B", "x", "a", "_", "", "ZZ", "c", "q"})
+        EXPECT_EQ(lib.FindMaterial(n), lib.GetRoot()->FindMaterial(n)) << n;
+}
+
 TEST(XsiTemplates, MaterialDefaultsAndValues) {
     CSIMaterial m;
     EXPECT_EQ(m.GetDiffuse().GetRed(), static_cast<double>(0.7f));
