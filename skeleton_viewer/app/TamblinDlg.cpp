@@ -70,6 +70,9 @@ BOOL CTamblinDlg::OnInitDialog() {
 
     // A skeleton file named on the command line is shown at once.
     CString startFile = AfxGetApp()->m_lpCmdLine;
+    while (!startFile.IsEmpty() && startFile[startFile.GetLength() - 1] == ' ')
+        startFile = startFile.Left(startFile.GetLength() - 1);
+    while (!startFile.IsEmpty() && startFile[0] == ' ') startFile = startFile.Mid(1);
     if (startFile.GetLength() >= 2 && startFile[0] == '"' && startFile[startFile.GetLength() - 1] == '"')
         startFile = startFile.Mid(1, startFile.GetLength() - 2);
     if (!startFile.IsEmpty()) {

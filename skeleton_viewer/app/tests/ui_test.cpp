@@ -19,12 +19,12 @@ constexpr const char* kCrouch = "S:\\base\\skeletons\\soldier_crouch.skl";
 // Tamblin.exe with the viewer stand-in and its log set up for the batch file.
 class Tamblin {
 public:
-    Tamblin() {
+    explicit Tamblin(const std::string& args = "") {
         log_ = ExeDir() + "\\tamblin_ui_orbiter.log";
         std::remove(log_.c_str());
         SetEnvironmentVariableA("ORBITER_LOG", log_.c_str());
         SetEnvironmentVariableA("ORBITER_EXE", (ExeDir() + "\\Orbiter.exe").c_str());
-        started_ = process_.Start(ExeDir() + "\\Tamblin.exe");
+        started_ = process_.Start(ExeDir() + "\\Tamblin.exe", args);
     }
     ~Tamblin() {
         if (process_.Running()) {
@@ -232,4 +232,13 @@ TEST(TamblinUi, MissingSkeletonFolderWarns) {
     EXPECT_EQ(info.text, "Warning: Invalid Skel Base Directory");
     ASSERT_TRUE(robot::CancelFileDialog("", t.Pid()));
     EXPECT_EQ(robot::TreeCount(t.dlg, kTree), 0);
+}
+
+TEST(TamblinUi, SkeletonNamedOnCommandLineIsShown) {
+    Tamblin t(std::string("\"") + kSoldier + "\"");
+    ASSERT_TRUE(t.AnswerStart(IDNO));
+    ASSERT_TRUE(t.FindDialog());
+    EXPECT_EQ(robot::GetText(t.dlg, kFileName), kSoldier);
+    EXPECT_EQ(robot::TreeChildTexts(t.dlg, kTree), (std::vector<std::string>{"Body", "Torso"}));
+    EXPECT_EQ(ComboItems(t.dlg, kPrimitive).size(), 11u);
 }
