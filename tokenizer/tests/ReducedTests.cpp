@@ -155,16 +155,26 @@ TEST(Reduced, PutBackKeepsEolAndNumbers) {
     eol->Release();
 }
 
+class CWatchedTokenizer : public CBaseTokenizer {
+public:
+    explicit CWatchedTokenizer(std::vector<int>* codes) : m_pCodes(codes) {}
+    void OnError(const char*, int code) override { m_pCodes->push_back(code); }
+
+private:
+    std::vector<int>* m_pCodes;
+};
+
 TEST(Reduced, DeleteReportsOpenConditionals) {
-    CRecordingTokenizer* tk = new CRecordingTokenizer;
+    std::vector<int> codes;
+    CWatchedTokenizer* tk = new CWatchedTokenizer(&codes);
     tk->Init(0);
-    tk->AddParseMemory("#ifdef X\n", 9);
+    tk->AddParseMemory("#ifdef X\n#ifndef Y\n", 18);
     CToken* t = tk->GetToken();
     EXPECT_EQ(t->GetType(), TK_END);
     t->Release();
-    // Delete does the clean-up: the open conditional is reported to OnError
-    // before the object goes; nothing to observe afterwards, but no leak or crash.
-    tk->Delete();
+    EXPECT_TRUE(codes.empty());
+    tk->Delete();  // does the clean-up itself
+    EXPECT_EQ(codes, (std::vector<int>{TKERR_UNMATCHED_DIRECTIVE, TKERR_UNMATCHED_DIRECTIVE}));
 }
 
 }  // namespace

@@ -205,6 +205,15 @@ TEST(TypedReads, GetToEndOfLine) {
     EXPECT_EQ(f.tk->GetToEndOfLine(1), nullptr);
 }
 
+TEST(TypedReads, OverlongRestOfLineIsReportedAndSkipped) {
+    TokenizerFixture f;
+    std::string s = "  " + std::string(3000, 'r') + "\nnext";
+    f.tk->AddParseMemory(s.data(), uint32_t(s.size()));
+    EXPECT_EQ(f.tk->GetToEndOfLine(1), nullptr);
+    EXPECT_EQ(f.tk->Codes(), std::vector<int>{TKERR_IDENTIFIER_LENGTH});
+    EXPECT_EQ(NextText(f.tk), "next");
+}
+
 TEST(TypedReads, PutBackKeepsOrRereads) {
     const KeywordEntry kw[] = {{"key", 20}, {"", -1}};
     TokenizerFixture f;
