@@ -1,5 +1,6 @@
 #include "XsiSceneTemplates.h"
 
+#include <iterator>
 #include <vector>
 
 #include "XsiModel.h"
@@ -75,19 +76,48 @@ static std::string FoldName(const char* name) {
 
 void CSIMaterialLibrary::AddMaterial(CSIMaterial* material) {
     if (!material) return;
-    if (!m_pRoot)
+    material->m_pGreater = material->m_pSmaller = nullptr;
+    std::string key = FoldName(material->GetName());
+    if (!m_pRoot) {
         m_pRoot = material;
-    else
-        m_pRoot->InsertMaterial(material);
-    // The tree puts a later equal name below the first one, so the first
-    // added is the one a walk from the root meets.
-    m_Index.emplace(FoldName(material->GetName()), material);
+        m_Index.emplace(std::move(key), NameEntry{material, material});
+        return;
+    }
+    auto next = m_Index.lower_bound(key);
+    if (next != m_Index.end() && next->first == key) {
+        // Directly behind the first of the name; earlier equal ones move down.
+        CSIMaterial* first = next->second.first;
+        material->m_pSmaller = first->m_pSmaller;
+        first->m_pSmaller = material;
+        if (next->second.chainEnd == first) next->second.chainEnd = material;
+        return;
+    }
+    // A walk from the root ends below the name just before the new one, on
+    // its greater side, or below the name just after it, on its smaller side
+    // (past the chain of equal names hanging there); one of them is free.
+    CSIMaterial* placed = nullptr;
+    if (next != m_Index.begin()) {
+        CSIMaterial* before = std::prev(next)->second.first;
+        if (!before->m_pGreater) {
+            before->m_pGreater = material;
+            placed = material;
+        }
+    }
+    if (!placed && next != m_Index.end()) {
+        CSIMaterial* end = next->second.chainEnd;
+        if (!end->m_pSmaller) {
+            end->m_pSmaller = material;
+            placed = material;
+        }
+    }
+    if (!placed) m_pRoot->InsertMaterial(material);  // tree changed by hand: walk
+    m_Index.emplace_hint(next, std::move(key), NameEntry{material, material});
 }
 
 CSIMaterial* CSIMaterialLibrary::FindMaterial(const char* name) const {
     if (!m_pRoot) return nullptr;
     auto it = m_Index.find(FoldName(name));
-    if (it != m_Index.end()) return it->second;
+    if (it != m_Index.end()) return it->second.first;
     return m_pRoot->FindMaterial(name);  // materials hung in by hand
 }
 

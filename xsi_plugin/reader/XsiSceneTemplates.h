@@ -1,8 +1,8 @@
 // Scene-level, material and envelope templates.
 #pragma once
 
+#include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "XsiTemplate.h"
@@ -130,7 +130,14 @@ public:
     CSIMaterial* m_pRoot = nullptr;
 
 private:
-    std::unordered_map<std::string, CSIMaterial*> m_Index;  // folded name -> first added
+    // Every name of the tree (folded): the first material of that name and
+    // the bottom of the chain of later equal names below it. Gives the place
+    // of a new material without walking down an unbalanced tree.
+    struct NameEntry {
+        CSIMaterial* first;
+        CSIMaterial* chainEnd;
+    };
+    std::map<std::string, NameEntry> m_Index;
 };
 
 class CSIEnvelope : public CXsiTemplate {

@@ -71,14 +71,14 @@ TEST(XsiFaults, NestingHasALimitAndDeepTreesDeleteFlat) {
         parent = child;
     }
     CSIMaterialLibrary lib;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         CSIMaterial* m = new CSIMaterial;
         char name[16];
         std::snprintf(name, sizeof(name), "m%06d", i);
         m->m_Name.Set(name);
         lib.AddMaterial(m);
     }
-    EXPECT_NE(lib.FindMaterial("M004999"), nullptr);
+    EXPECT_NE(lib.FindMaterial("M049999"), nullptr);
 }
 
 TEST(XsiFaults, UnnamedTemplatesAreSafe) {

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "XsiErrors.h"
 #include "XsiTestSupport.h"
@@ -229,6 +231,49 @@ TEST(XsiTemplates, MaterialIndexAgreesWithTheTreeWalk) {
     }
     for (const char* n : {"m", "B", "x", "a", "_", "", "ZZ", "c", "q"})
         EXPECT_EQ(lib.FindMaterial(n), lib.GetRoot()->FindMaterial(n)) << n;
+}
+
+// The library places materials without walking; the tree must be the one
+// a walk from the root builds.
+bool SameTree(const CSIMaterial* a, const CSIMaterial* b) {
+    std::vector<std::pair<const CSIMaterial*, const CSIMaterial*>> work{{a, b}};
+    while (!work.empty()) {
+        auto [p, q] = work.back();
+        work.pop_back();
+        if (!p || !q) {
+            if (p != q) return false;
+            continue;
+        }
+        if (std::string(p->m_Name.Safe()) != q->m_Name.Safe() || p->m_dPower != q->m_dPower) return false;
+        work.push_back({p->m_pGreater, q->m_pGreater});
+        work.push_back({p->m_pSmaller, q->m_pSmaller});
+    }
+    return true;
+}
+
+TEST(XsiTemplates, MaterialPlacementMatchesTheWalk) {
+    const char* names[] = {"m", "B", "x", "b", "a", "M", "_", "", "zz", "Zz", "c", "d", "e", "k", "K", "y"};
+    for (unsigned seed = 1; seed < 60; ++seed) {
+        CSIMaterialLibrary lib;
+        CSIMaterial* walked = nullptr;
+        unsigned r = seed;
+        for (int i = 0; i < 30; ++i) {
+            r = r * 1103515245u + 12345u;
+            const char* name = names[(r >> 16) % (sizeof(names) / sizeof(names[0]))];
+            CSIMaterial* a = new CSIMaterial;
+            CSIMaterial* b = new CSIMaterial;
+            a->m_Name.Set(name);
+            b->m_Name.Set(name);
+            a->m_dPower = b->m_dPower = i;
+            lib.AddMaterial(a);
+            if (!walked)
+                walked = b;
+            else
+                walked->InsertMaterial(b);
+        }
+        EXPECT_TRUE(SameTree(lib.GetRoot(), walked)) << seed;
+        delete walked;
+    }
 }
 
 TEST(XsiTemplates, MaterialDefaultsAndValues) {
