@@ -1,0 +1,173 @@
+// maxhost.exe loads Tarpon.dle under wine, lists its classes, exports the
+// example scenes byte for byte like the native build, and shows the
+// plug-in's questions and messages in real message boxes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "robot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMainCaptionWait = 20000;
+// Control ids of the maxhost window.
+constexpr int IDC_CLASSES = 1003, IDC_FILE = 1004, IDC_QUIET = 1006, IDC_EXPORT = 1008, IDC_STATUS = 1011;
+constexpr int IDC_PROGRESS_CANCEL = 1103;
+
+std::string ExeDir() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string p(path);
+    return p.substr(0, p.find_last_of("\\/"));
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string OutDir(const std::string& name) {
+    std::string dir = ExeDir() + "\\tarpon_maxhost\\" + name;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir);
+    return dir + "\\";
+}
+
+std::string Example(const std::string& name) { return std::string(TARPON_EXAMPLES) + "/" + name + ".scene"; }
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// Runs maxhost with arguments and returns its exit code.
+long RunHost(const std::string& args, int waitMs = 60000) {
+    robot::Process p;
+    if (!p.Start(ExeDir() + "\\maxhost.exe", args, ExeDir())) return -100;
+    return p.Wait(waitMs);
+}
+
+}  // namespace
+
+TEST(MaxHost, ListsTheAnnouncedClasses) {
+    std::string dir = OutDir("list");
+    ASSERT_EQ(RunHost("-list -out " + Quote(dir + "list.txt")), 0);
+    std::string list = Read(dir + "list.txt");
+    EXPECT_NE(list.find("library Tarpon.dle | Morvane Animation File Export DLL | version 0x10680800 | classes 2"),
+              std::string::npos) << list;
+    EXPECT_NE(list.find("[0] export | PVF frames for Plova2 and Tarnish2 | 0x1D3F0016 0x4A0E33DD | super 0x00000A20 | "
+                        "Scene Export | ext PVF | Tarnish Triangle Data File | Tarnish | version 201 | options 0"),
+              std::string::npos) << list;
+    EXPECT_NE(list.find("[1] export | PXF export | 0x45B9737A 0x0B9C357B | super 0x00000A20 | Scene Export | ext PXF | "
+                        "Morvane PXF Data File | PXF | version 201 | options 1"),
+              std::string::npos) << list;
+    EXPECT_EQ(list.find("KM1"), std::string::npos);
+
+    ASSERT_EQ(RunHost("-allclasses -list -out " + Quote(dir + "all.txt")), 0);
+    EXPECT_NE(Read(dir + "all.txt").find("[2] export (not announced) | KM1 export | 0x45B97379 0x0B9C357A"), std::string::npos);
+}
+
+TEST(MaxHost, ExportsTheExamplesLikeTheNativeBuild) {
+    for (std::string name : {"courtyard", "spinner"}) {
+        std::string dir = OutDir("examples_" + name);
+        std::string scene = " -scene " + Quote(Example(name)) + " -quiet -export ";
+        EXPECT_EQ(RunHost(scene + Quote(dir + name + ".pvf")), 0);
+        EXPECT_EQ(RunHost(scene + Quote(dir + name + ".pxf")), 0);
+        EXPECT_EQ(RunHost("-allclasses -class KM1" + scene + Quote(dir + name + ".km1")), 0);
+        int files = 0;
+        for (auto& e : fs::directory_iterator(std::string(TARPON_TEST_DATA) + "/golden/" + name)) {
+            ++files;
+            std::string file = e.path().filename().string();
+            EXPECT_TRUE(Read(dir + file) == Read(e.path().string())) << name << ": " << file << " differs";
+        }
+        EXPECT_GT(files, 2);
+    }
+}
+
+TEST(MaxHost, DumpsTheScene) {
+    std::string dir = OutDir("dump");
+    ASSERT_EQ(RunHost("-scene " + Quote(Example("courtyard")) + " -dump " + Quote(dir + "d.txt")), 0);
+    std::string d = Read(dir + "d.txt");
+    EXPECT_NE(d.find("node \"Door #2\" parent \"Wall 1\""), std::string::npos) << d;
+    EXPECT_NE(d.find("scene ticksperframe 160 framerate 30 range 0 320"), std::string::npos);
+    // A broken scene is refused with its line.
+    std::ofstream(dir + "bad.scene") << "maxscene 1\nnode A\n  bogus\nend\n";
+    EXPECT_EQ(RunHost("-scene " + Quote(dir + "bad.scene") + " -dump -"), 2);
+}
+
+TEST(MaxHost, PvfAsksForMultipleFrames) {
+    std::string dir = OutDir("frames");
+    robot::Process p;
+    ASSERT_TRUE(p.Start(ExeDir() + "\\maxhost.exe", "-scene " + Quote(Example("spinner")) + " -export " +
+                                                       Quote(dir + "spin.pvf"), ExeDir()));
+    robot::MessageBoxInfo info;
+    ASSERT_TRUE(robot::AnswerMessageBox(IDYES, &info, "Question", p.Pid(), kMainCaptionWait));
+    EXPECT_EQ(info.text, "Do you want to export multiple frames?");
+    EXPECT_EQ(p.Wait(60000), 0);
+    for (int f = 0; f <= 8; ++f) EXPECT_TRUE(fs::exists(dir + "spin00" + std::to_string(f) + ".pvf")) << f;
+    EXPECT_FALSE(fs::exists(dir + "spin.pvf"));
+}
+
+TEST(MaxHost, PluginMessagesAndFailures) {
+    std::string dir = OutDir("messages");
+    std::ofstream(dir + "hidden.scene") << "maxscene 1\nnode A\n  box 1 1 1\n  hidden\nend\n";
+    {
+        robot::Process p;
+        ASSERT_TRUE(p.Start(ExeDir() + "\\maxhost.exe",
+                            "-scene " + Quote(dir + "hidden.scene") + " -quiet -export " + Quote(dir + "h.pvf"), ExeDir()));
+        robot::MessageBoxInfo info;
+        ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &info, "PVF EXPORT", p.Pid(), kMainCaptionWait));
+        EXPECT_EQ(info.text, "No data to export");
+        EXPECT_EQ(p.Wait(30000), 0);  // nothing to export is not a failure
+    }
+    {
+        robot::Process p;
+        ASSERT_TRUE(p.Start(ExeDir() + "\\maxhost.exe",
+                            "-scene " + Quote(Example("courtyard")) + " -quiet -export " +
+                                Quote(dir + "missing\\folder\\c.pxf"), ExeDir()));
+        robot::MessageBoxInfo info;
+        ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &info, "PVF EXPORT", p.Pid(), kMainCaptionWait));
+        EXPECT_EQ(info.text, "Can't create output file");
+        EXPECT_EQ(p.Wait(30000), 1);  // the host is told the export failed
+    }
+}
+
+TEST(MaxHost, CancelInTheProgressWindow) {
+    std::string dir = OutDir("cancel");
+    std::ofstream(dir + "long.scene") << "maxscene 1\nframerate 30\nrange 0 90000\nnode A\n  box 1 1 1\n"
+                                         "  key 0 pos 0 0 0\n  key 90000 pos 10 0 0\nend\n";
+    robot::Process p;
+    ASSERT_TRUE(p.Start(ExeDir() + "\\maxhost.exe",
+                        "-scene " + Quote(dir + "long.scene") + " -quiet -export " + Quote(dir + "long.pxf"), ExeDir()));
+    HWND progress = robot::FindTopWindow("Exporting PXF file", "", p.Pid(), kMainCaptionWait);
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(robot::Click(progress, IDC_PROGRESS_CANCEL));
+    robot::MessageBoxInfo info;
+    ASSERT_TRUE(robot::AnswerMessageBox(IDYES, &info, "Question", p.Pid(), kMainCaptionWait));
+    EXPECT_EQ(info.text, "Really Cancel");
+    EXPECT_EQ(p.Wait(30000), 0);
+    EXPECT_FALSE(fs::exists(dir + "long.pxf"));
+    EXPECT_FALSE(fs::exists(dir + "long.pxf.tmp~"));
+}
+
+TEST(MaxHost, WindowRunsAnExporter) {
+    std::string dir = OutDir("window");
+    robot::Process p;
+    ASSERT_TRUE(p.Start(ExeDir() + "\\maxhost.exe", "-scene " + Quote(Example("spinner")), ExeDir()));
+    HWND main = robot::FindTopWindow("maxhost", "", p.Pid(), kMainCaptionWait);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(robot::ListCount(main, IDC_CLASSES), 2);
+    ASSERT_TRUE(robot::SelectListItem(main, IDC_CLASSES, 1));
+    ASSERT_TRUE(robot::SetText(main, IDC_FILE, dir + "w.pxf"));
+    ASSERT_TRUE(robot::SetCheck(main, IDC_QUIET, true));
+    ASSERT_TRUE(robot::Click(main, IDC_EXPORT));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::GetText(main, IDC_STATUS) == "DoExport returned 1"; }, 30000))
+        << robot::GetText(main, IDC_STATUS);
+    EXPECT_TRUE(fs::exists(dir + "w_platform.pxf") || fs::exists(dir + "w_Platform.pxf"));
+    robot::Close(main);
+    EXPECT_EQ(p.Wait(30000), 0);
+}
