@@ -3,6 +3,7 @@
 #include "BaseTokenizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -48,28 +49,65 @@ const KeywordEntry kBooleanWords[] = {
 
 inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 inline bool IsLetter(int c) { return ((c | 0x20) >= 'a') && ((c | 0x20) <= 'z'); }
-inline int Lower(int c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+struct LowerTable {
+    unsigned char lower[256];
+    LowerTable() {
+        for (int c = 0; c < 256; ++c) lower[c] = (unsigned char)((c >= 'A' && c <= 'Z') ? c + 32 : c);
+    }
+};
+const LowerTable kLower;
+inline int Lower(int c) { return kLower.lower[(unsigned char)c]; }
 
 bool EqualNoCase(std::string_view a, const char* b) {
     size_t i = 0;
     for (; i < a.size(); ++i) {
-        if (b[i] == 0 || Lower((unsigned char)a[i]) != Lower((unsigned char)b[i])) return false;
+        if (b[i] == 0 || Lower(a[i]) != Lower(b[i])) return false;
     }
     return b[i] == 0;
 }
 
 bool Equal(std::string_view a, const char* b) {
-    size_t n = std::strlen(b);
-    return n == a.size() && std::memcmp(a.data(), b, n) == 0;
+    size_t i = 0;
+    for (; i < a.size(); ++i) {
+        if (a[i] != b[i] || b[i] == 0) return false;
+    }
+    return b[i] == 0;
 }
 
 int FindKeyword(const KeywordEntry* table, std::string_view word, bool ignoreCase) {
     if (!table) return -1;
-    for (const KeywordEntry* e = table; e->id != -1; ++e) {
-        if (!e->name) continue;
-        if (ignoreCase ? EqualNoCase(word, e->name) : Equal(word, e->name)) return e->id;
+    if (word.empty()) {
+        for (const KeywordEntry* e = table; e->id != -1; ++e)
+            if (e->name && !*e->name) return e->id;
+        return -1;
+    }
+    if (ignoreCase) {
+        const int first = Lower(word[0]);
+        for (const KeywordEntry* e = table; e->id != -1; ++e) {
+            if (e->name && Lower(e->name[0]) == first && EqualNoCase(word, e->name)) return e->id;
+        }
+    } else {
+        for (const KeywordEntry* e = table; e->id != -1; ++e) {
+            if (e->name && e->name[0] == word[0] && Equal(word, e->name)) return e->id;
+        }
     }
     return -1;
+}
+
+// Skips bytes up to 0x20 (white space and control bytes), eight at a time.
+inline const unsigned char* SkipBlanks(const unsigned char* p, const unsigned char* e) {
+    if constexpr (std::endian::native == std::endian::little) {
+        while (e - p >= 8) {
+            uint64_t x;
+            std::memcpy(&x, p, 8);
+            // High bit of each byte set where the byte is above 0x20.
+            uint64_t above = (((x & 0x7F7F7F7F7F7F7F7Full) + 0x5F5F5F5F5F5F5F5Full) | x) & 0x8080808080808080ull;
+            if (above) return p + (std::countr_zero(above) >> 3);
+            p += 8;
+        }
+    }
+    while (p < e && *p <= 0x20) ++p;
+    return p;
 }
 
 char* CopyText(const char* s, size_t n) {
@@ -798,12 +836,7 @@ CToken* CBaseTokenizer::ReadToken() {
     for (;;) {
         // White space and control bytes are skipped in bulk when neither
         // spaces nor line ends come back as tokens.
-        if (!(m_nFlags & (TKF_RETURN_SPACES | TKF_RETURN_EOL))) {
-            const unsigned char* p = m_cur;
-            const unsigned char* e = m_end;
-            while (p < e && *p <= 0x20) ++p;
-            m_cur = p;
-        }
+        if (!(m_nFlags & (TKF_RETURN_SPACES | TKF_RETURN_EOL))) m_cur = SkipBlanks(m_cur, m_end);
         int c;
         m_bInToken = false;
         if (!NextCharSlow(c, true)) return MakeEnd();
@@ -868,8 +901,13 @@ CToken* CBaseTokenizer::ReadString() {
         const unsigned char* e = m_end;
         const unsigned char* start = p;
         if (raw || Has(TKF_NO_ESCAPES)) {
-            const void* q = p < e ? std::memchr(p, '"', size_t(e - p)) : nullptr;
-            p = q ? static_cast<const unsigned char*>(q) : e;
+            // Short texts are commonest: look at a few bytes before memchr.
+            const unsigned char* near = p + std::min<ptrdiff_t>(e - p, 16);
+            while (p < near && *p != '"') ++p;
+            if (p == near && p < e) {
+                const void* q = std::memchr(p, '"', size_t(e - p));
+                p = q ? static_cast<const unsigned char*>(q) : e;
+            }
         } else {
             while (p < e && *p != '"' && *p != '\\') ++p;
         }
@@ -1599,10 +1637,8 @@ TOKENIZER_HOT const unsigned char* CBaseTokenizer::FastStart(uint32_t callFlags)
     if (m_pPutBack || (m_pStates && m_pStates->IsSkipping()) ||
         (callFlags & (TKF_RETURN_SPACES | TKF_RETURN_EOL)))
         return nullptr;
-    const unsigned char* p = m_cur;
     const unsigned char* e = m_end;
-    while (p < e && *p <= 0x20) ++p;
-    m_cur = p;
+    const unsigned char* p = m_cur = SkipBlanks(m_cur, e);
     if (p >= e) return nullptr;
     if (!kReduced && m_cComment && *p == (unsigned char)m_cComment) return nullptr;
     return p;

@@ -140,7 +140,7 @@ double Seconds(std::chrono::steady_clock::time_point a) {
 }
 
 struct Figures {
-    double mbps = 0, baseline = 0, tokensPerS = 0, allocsPerToken = 0, peakMb = 0, inputMb = 0;
+    double mbps = 0, baseline = 0, tokensPerS = 0, baselineTokensPerS = 0, allocsPerToken = 0, peakMb = 0, inputMb = 0;
 };
 
 Figures Measure(const char* mix, ReadStats (*reader)(const char*), const std::string& path) {
@@ -148,7 +148,7 @@ Figures Measure(const char* mix, ReadStats (*reader)(const char*), const std::st
     const int reps = std::max(2, int(256 / mb));
     reader(path.c_str());  // warm up (free lists, code)
     double tkTime = 0, baseTime = 0;
-    uint64_t tokens = 0, allocs = 0;
+    uint64_t tokens = 0, allocs = 0, baseTokens = 0;
     size_t peak = 0;
     double sink = 0;
     for (int i = 0; i < reps; ++i) {
@@ -157,6 +157,7 @@ Figures Measure(const char* mix, ReadStats (*reader)(const char*), const std::st
         BaselineStats b = ScanBaselineFile(path.c_str());
         baseTime += Seconds(t0);
         sink += b.checksum;
+        baseTokens += b.tokens;
 
         size_t before = g_current;
         g_peak = g_current;
@@ -175,6 +176,7 @@ Figures Measure(const char* mix, ReadStats (*reader)(const char*), const std::st
     f.mbps = mb * reps / tkTime;
     f.baseline = mb * reps / baseTime;
     f.tokensPerS = double(tokens) / tkTime;
+    f.baselineTokensPerS = double(baseTokens) / baseTime;
     f.allocsPerToken = double(allocs) / double(tokens ? tokens : 1);
     f.peakMb = peak / 1048576.0;
     if (sink == 1.2345) std::printf("#\n");
@@ -204,7 +206,8 @@ int main() {
             fs::remove(path);
             std::printf("RESULT tokenizer %s_%dmb_mbps=%.1f baseline_mbps=%.1f ratio=%.3f\n", m.name, size, f.mbps,
                         f.baseline, f.mbps / f.baseline);
-            std::printf("RESULT tokenizer %s_%dmb_tokens_per_s=%.0f\n", m.name, size, f.tokensPerS);
+            std::printf("RESULT tokenizer %s_%dmb_tokens_per_s=%.0f baseline_tokens_per_s=%.0f ratio=%.3f\n", m.name,
+                        size, f.tokensPerS, f.baselineTokensPerS, f.tokensPerS / f.baselineTokensPerS);
             std::printf("RESULT tokenizer %s_%dmb_allocs_per_token=%.5f target=0.1\n", m.name, size, f.allocsPerToken);
             std::printf("RESULT tokenizer %s_%dmb_peak_mb=%.2f input_mb=%.2f limit_mb=%.2f\n", m.name, size, f.peakMb,
                         f.inputMb, f.inputMb + 16);
