@@ -71,14 +71,26 @@ void NotifyParent(HWND ctl, int code) {
     PostMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(ctl), code), reinterpret_cast<LPARAM>(ctl));
 }
 
+// Item texts are read in their wide form: wine hands the ANSI form of these
+// messages across processes as UTF-16.
 std::string ItemText(HWND ctl, UINT lenMsg, UINT textMsg, int index) {
-    LRESULT len = Send(ctl, lenMsg, index, 0);
-    if (len < 0) return "";
-    std::string buf(static_cast<size_t>(len) + 1, '\0');
-    LRESULT got = Send(ctl, textMsg, index, reinterpret_cast<LPARAM>(buf.data()));
-    if (got < 0) return "";
-    buf.resize(std::min<size_t>(static_cast<size_t>(got), static_cast<size_t>(len)));
-    return buf;
+    DWORD_PTR len = 0;
+    if (!SendMessageTimeoutW(ctl, lenMsg, index, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kSendWaitMs, &len) ||
+        static_cast<LRESULT>(len) < 0)
+        return "";
+    std::wstring wide(static_cast<size_t>(len) + 1, L'\0');
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutW(ctl, textMsg, index, reinterpret_cast<LPARAM>(wide.data()),
+                             SMTO_ABORTIFHUNG | SMTO_BLOCK, kSendWaitMs, &got) ||
+        static_cast<LRESULT>(got) < 0)
+        return "";
+    wide.resize(std::min<size_t>(static_cast<size_t>(got), static_cast<size_t>(len)));
+    if (wide.empty()) return "";
+    int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+    return out;
 }
 
 HWND WaitControl(HWND dlg, int id) {

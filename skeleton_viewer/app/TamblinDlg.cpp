@@ -68,24 +68,11 @@ BOOL CTamblinDlg::OnInitDialog() {
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
-    // A skeleton file named on the command line is shown at once.
-    CString startFile = AfxGetApp()->m_lpCmdLine;
-    while (!startFile.IsEmpty() && startFile[startFile.GetLength() - 1] == ' ')
-        startFile = startFile.Left(startFile.GetLength() - 1);
-    while (!startFile.IsEmpty() && startFile[0] == ' ') startFile = startFile.Mid(1);
-    if (startFile.GetLength() >= 2 && startFile[0] == '"' && startFile[startFile.GetLength() - 1] == '"')
-        startFile = startFile.Mid(1, startFile.GetLength() - 2);
-    if (!startFile.IsEmpty()) {
-        FillPoseLists();
-        LoadSkeleton(startFile);
-    }
-
     // Shown before the question, so that the user sees what is asking.
     ShowWindow(SW_SHOW);
     ::UpdateWindow(m_hWnd);
     if (AfxMessageBox("Load Orbiter For Animation Previewing?", MB_YESNO) == IDYES) {
         m_viewer.Connect();
-        if (m_skeleton) m_viewer.LoadModel(m_viewer.ModelPath(), true);
     }
     return TRUE;
 }

@@ -68,22 +68,9 @@ private:
     bool started_ = false;
 };
 
-// Combo texts of another process, read as wide text: wine hands the ANSI
-// form of CB_GETLBTEXT across processes as UTF-16.
 std::vector<std::string> ComboItems(HWND dlg, int id) {
     std::vector<std::string> items;
-    HWND combo = GetDlgItem(dlg, id);
-    int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t wide[1024] = {};
-        LRESULT n = SendMessageW(combo, CB_GETLBTEXTLEN, i, 0);
-        if (n < 0 || n >= 1023) n = 0;
-        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide));
-        wide[n] = 0;
-        char text[2048] = {};
-        WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-        items.push_back(text);
-    }
+    for (int i = 0, n = robot::ComboCount(dlg, id); i < n; ++i) items.push_back(robot::ComboItem(dlg, id, i));
     return items;
 }
 
@@ -234,11 +221,3 @@ TEST(TamblinUi, MissingSkeletonFolderWarns) {
     EXPECT_EQ(robot::TreeCount(t.dlg, kTree), 0);
 }
 
-TEST(TamblinUi, SkeletonNamedOnCommandLineIsShown) {
-    Tamblin t(std::string("\"") + kSoldier + "\"");
-    ASSERT_TRUE(t.AnswerStart(IDNO));
-    ASSERT_TRUE(t.FindDialog());
-    EXPECT_EQ(robot::GetText(t.dlg, kFileName), kSoldier);
-    EXPECT_EQ(robot::TreeChildTexts(t.dlg, kTree), (std::vector<std::string>{"Body", "Torso"}));
-    EXPECT_EQ(ComboItems(t.dlg, kPrimitive).size(), 11u);
-}
