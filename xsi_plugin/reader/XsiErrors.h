@@ -11,6 +11,7 @@ inline constexpr const char* kCompression = "Invalid compression type";
 inline constexpr const char* kFormat = "Invalid format type";
 inline constexpr const char* kCannotOpen = "Unable to open the file";
 inline constexpr const char* kNameTooLong = "Template name too long";
+inline constexpr const char* kTextTooLong = "Text value too long";
 inline constexpr const char* kTooDeep = "Templates nested too deeply in SI_Model";
 
 inline constexpr const char* kHeaderModel = "Invalid header in SI_Model";

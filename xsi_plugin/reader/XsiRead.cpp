@@ -67,13 +67,31 @@ bool ReadBool(CTokenizer* tok) {
 
 void Adopt(CXsiText& text, char* allocated) { text.Adopt(allocated); }
 
+// A string read that fails after the tokenizer has passed over more than a
+// string may hold met an over-long text; say so instead of "no string".
+constexpr uint32_t kLongText = 384;
+
+char* GetText(CTokenizer* tok) {
+    uint32_t before = tok->GetBytesLeft();
+    try {
+        return tok->GetString(0u, 0u);
+    } catch (CTokenizerExceptionError* e) {
+        uint32_t after = tok->GetBytesLeft();
+        if (before >= after && before - after >= kLongText) {
+            delete e;
+            throw xsierr::kTextTooLong;
+        }
+        throw;
+    }
+}
+
 void ReadText(CTokenizer* tok, CXsiText& text) {
-    Adopt(text, tok->GetString(0u, 0u));
+    Adopt(text, GetText(tok));
     Comma(tok);
 }
 
 int ReadEnum(CTokenizer* tok, const KeywordEntry* table) {
-    char* text = tok->GetString(0u, 0u);
+    char* text = GetText(tok);
     int id = tok->LookupKeywordId(text, table);
     delete[] text;
     Comma(tok);

@@ -65,6 +65,8 @@ void Comma(CTokenizer* tok);
 int ReadInt(CTokenizer* tok);
 double ReadDouble(CTokenizer* tok);
 bool ReadBool(CTokenizer* tok);
+// GetString, with an over-long text reported as such.
+char* GetText(CTokenizer* tok);
 // Text value, moved into the holder (which frees what it had).
 void ReadText(CTokenizer* tok, CXsiText& text);
 // Text value looked up ignoring case in a table; -1 when it is not there.

@@ -181,7 +181,7 @@ void CXSITimeControl::Read(CTokenizer* tok, CXsiScene* scene) {
 }
 
 void CXSIExtrapolation::Read(CTokenizer* tok, CXsiScene*) {
-    Adopt(m_Name, tok->GetString(0u, 0u));
+    Adopt(m_Name, GetText(tok));
     Open(tok);
     ReadText(tok, m_Text);
     m_nValue = ReadInt(tok);

@@ -204,7 +204,7 @@ void CSIShape::Read(CTokenizer* tok, CXsiScene*) {
     ReadName(tok, m_Name);
     Open(tok);
     int arrays = ReadInt(tok);
-    char* formText = tok->GetString(0u, 0u);
+    char* formText = GetText(tok);
     int form = tok->LookupKeywordId(formText, kShapeForms);
     delete[] formText;
     if (form < 0) throw xsierr::kShapeForm;

@@ -49,7 +49,7 @@ TEST(XsiFaults, LongNamesAndTexts) {
     EXPECT_TRUE(text383.result.ok);
     CReadResult text500 = ReadXsi("SI_FileInfo { \"" + std::string(500, 't') + "\", \"\", \"\", \"\", }");
     EXPECT_FALSE(text500.result.ok);
-    EXPECT_TRUE(text500.result.tokenizerError);
+    EXPECT_EQ(text500.result.text, xsierr::kTextTooLong);
 }
 
 TEST(XsiFaults, NestingHasALimitAndDeepTreesDeleteFlat) {
