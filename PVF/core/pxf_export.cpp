@@ -46,9 +46,17 @@ const float kDegrees = 57.29578f;
 
 }  // namespace
 
+// "_<node>" and the extension (built by appending: GCC 12 warns falsely on "x" + s).
+static std::string NodeSuffix(const std::string& nodeName, const char* ext) {
+    std::string s(1, '_');
+    s += FileNamePart(nodeName);
+    s += ext;
+    return s;
+}
+
 std::string PxfNodeFileName(const std::string& chosen, const std::string& nodeName, bool perNode) {
     std::string name = LowerBaseName(chosen);
-    if (perNode) name = ReplaceExtension(name, "_" + FileNamePart(nodeName) + ".pxf");
+    if (perNode) name = ReplaceExtension(name, NodeSuffix(nodeName, ".pxf"));
     return name;
 }
 
@@ -60,7 +68,7 @@ bool PxfWantsCompanion(const std::string& chosen) {
 }
 
 std::string PxfCompanionName(const std::string& chosen, const std::string& nodeName) {
-    return ReplaceExtension(chosen, "_" + FileNamePart(nodeName) + ".txt");
+    return ReplaceExtension(chosen, NodeSuffix(nodeName, ".txt"));
 }
 
 int PxfFrameTime(int tpf) {
@@ -101,8 +109,12 @@ int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip) {
         std::string key = fileName;
         for (char& c : key) c = (char)std::tolower((unsigned char)c);
         if (!used.insert(key).second) {
-            ShowExportText("Two nodes give the file name " + fileName + "; node " + nodeName + " is not exported.",
-                           IDS_CAPTION, kMbOk | kMbIconWarning);
+            std::string warning = "Two nodes give the file name ";
+            warning += fileName;
+            warning += "; node ";
+            warning += nodeName;
+            warning += " is not exported.";
+            ShowExportText(warning, IDS_CAPTION, kMbOk | kMbIconWarning);
             continue;
         }
         SafeFile f;
@@ -159,7 +171,9 @@ int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip) {
             PutInt(out, count);
             prevPos = pos;
             for (int a = 0; a < 3; ++a) prev[a] = cur[a];
-            line(Format("%3d:(%f,%f,%f) %f %f %f (%d %d)\n", k, pos.x, pos.y, pos.z, cur[0], cur[1], cur[2], first, count));
+            if (haveText || DebugPrintActive())
+                line(Format("%3d:(%f,%f,%f) %f %f %f (%d %d)\n", k, pos.x, pos.y, pos.z, cur[0], cur[1], cur[2], first,
+                            count));
             if (out.size() > 65536) { f.Write(out); out.clear(); }
             ip->ProgressUpdate(frameCount > 0 ? (int)(100LL * k / frameCount) : 100);
             if (CancelConfirmed(ip)) {

@@ -70,14 +70,17 @@ void SafeFile::Discard() {
 }
 
 std::string Format(const char* fmt, ...) {
+    char small[256];
     va_list ap;
     va_start(ap, fmt);
     va_list ap2;
     va_copy(ap2, ap);
-    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    int n = std::vsnprintf(small, sizeof small, fmt, ap);
     va_end(ap);
     std::string s;
-    if (n > 0) {
+    if (n > 0 && (size_t)n < sizeof small) {
+        s.assign(small, (size_t)n);
+    } else if (n > 0) {
         s.resize((size_t)n + 1);
         std::vsnprintf(s.data(), s.size(), fmt, ap2);
         s.resize((size_t)n);

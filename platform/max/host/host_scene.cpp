@@ -69,7 +69,9 @@ INode* HostNode::GetChildNode(int i) {
 void HostNode::DetachFromParent() {
     if (!parent_) return;
     auto& sib = parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    // Searched from the end: a node just made is the last child.
+    auto it = std::find(sib.rbegin(), sib.rend(), this);
+    if (it != sib.rend()) sib.erase(std::next(it).base());
     parent_ = nullptr;
 }
 
@@ -123,8 +125,9 @@ Matrix3 HostNode::LocalTM(TimeValue t) {
 Matrix3 HostNode::GetNodeTM(TimeValue t, Interval* valid) {
     if (valid) *valid = Interval(t, t);
     if (root_) return Matrix3(1);
+    // Local times each parent's local, walked without recursion.
     Matrix3 m = LocalTM(t);
-    if (parent_ && !parent_->root_) m = m * parent_->GetNodeTM(t);
+    for (HostNode* p = parent_; p && !p->root_; p = p->parent_) m = m * p->LocalTM(t);
     return m;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include "host_scene.h"
@@ -90,6 +91,7 @@ private:
     HostScene& scene_;
     size_t pos_ = 0;
     std::string error_;
+    std::unordered_map<std::string, HostNode*> nodes_;
 
     bool Fail(const Line& l, const std::string& msg) {
         error_ = src_ + ":" + std::to_string(l.number) + ": " + msg;
@@ -106,7 +108,7 @@ private:
         return true;
     }
     bool Float(const Line& l, size_t i, float& v) {
-        double d;
+        double d = 0;
         if (!Num(l, i, d)) return false;
         if (std::fabs(d) > 3.0e38) return Fail(l, "number out of range '" + l.words[i] + "'");
         v = (float)d;
@@ -130,7 +132,7 @@ private:
         return true;
     }
     bool Frame(const Line& l, size_t i, TimeValue& t) {
-        double f;
+        double f = 0;
         if (!Num(l, i, f)) return false;
         double ticks = std::floor(f * scene_.TicksPerFrame() + 0.5);
         if (std::fabs(ticks) > 1.0e9) return Fail(l, "time out of range '" + l.words[i] + "'");
@@ -398,8 +400,9 @@ private:
 
     bool ReadNode() {
         const Line& head = lines_[pos_];
-        if (scene_.FindNode(head.words[1])) return Fail(head, "node '" + head.words[1] + "' defined twice");
+        if (nodes_.count(head.words[1])) return Fail(head, "node '" + head.words[1] + "' defined twice");
         HostNode* node = scene_.CreateNode(head.words[1].c_str());
+        nodes_[head.words[1]] = node;
         DefNoteTrack* notes = nullptr;
         for (++pos_; pos_ < lines_.size(); ++pos_) {
             const Line& l = lines_[pos_];
@@ -409,7 +412,8 @@ private:
                 return Arity(l, 0);
             } else if (k == "parent") {
                 if (!Arity(l, 1)) return false;
-                HostNode* p = scene_.FindNode(l.words[1]);
+                auto found = nodes_.find(l.words[1]);
+                HostNode* p = found == nodes_.end() ? nullptr : found->second;
                 if (!p || p == node) return Fail(l, "unknown parent node '" + l.words[1] + "'");
                 if (!node->Keys().empty()) return Fail(l, "'parent' must come before the keys");
                 p->AttachChild(node, 0);

@@ -120,6 +120,8 @@ void DebugPrint(const char* format, ...)
 #endif
     ;
 void SetDebugPrintSink(void (*sink)(const char* text));
+// True when debug output goes anywhere.
+bool DebugPrintActive();
 
 // ---- custom controls ---------------------------------------------------------
 // Readies the host's custom controls for a plug-in module.

@@ -12,6 +12,7 @@ int g_customControlsInit = 0;
 }  // namespace
 
 void SetDebugPrintSink(void (*sink)(const char* text)) { g_debugSink = sink; }
+bool DebugPrintActive() { return g_debugSink != nullptr; }
 
 void DebugPrint(const char* format, ...) {
     if (!g_debugSink) return;

@@ -180,3 +180,17 @@ TEST(HostScene, SkinModifierOnDerivedObject) {
     // The world state is the mesh under the modifier.
     EXPECT_EQ(n->EvalWorldState(0).obj, tri);
 }
+
+TEST(HostScene, DeepAndWideScenesReadInLinearTime) {
+    std::string text = "maxscene 1\n";
+    for (int i = 0; i < 20000; ++i) {
+        text += "node N" + std::to_string(i) + "\n";
+        if (i > 0) text += " parent N" + std::to_string(i - 1) + "\n";
+        text += " key 0 pos 1 0 0\nend\n";
+    }
+    HostScene scene;
+    std::string err;
+    ASSERT_TRUE(LoadSceneText(text, "deep", scene, err)) << err;
+    // World position of the deepest node sums every parent's offset.
+    EXPECT_NEAR(scene.FindNode("N19999")->GetNodeTM(0).GetTrans().x, 20000.0f, 1e-2f);
+}
