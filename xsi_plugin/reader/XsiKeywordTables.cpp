@@ -81,14 +81,3 @@ int Lookup(std::string_view text, const KeywordEntry* table) {
 }
 
 }  // namespace xsitables
-
-const char* XsiKeywordText(int id) {
-    static const KeywordEntry* const tables[] = {xsitables::kTopLevel, xsitables::kModel, xsitables::kMesh,
-                                                 xsitables::kMaterial, xsitables::kEnvelopeList, xsitables::kMixer,
-                                                 xsitables::kAction, xsitables::kTrack, xsitables::kActionClip,
-                                                 xsitables::kTimeControl};
-    for (const KeywordEntry* t : tables)
-        for (const KeywordEntry* e = t; e->id != -1; ++e)
-            if (e->id == id) return e->name;
-    return "";
-}

@@ -94,6 +94,3 @@ enum EXsiInterpolation {
     XSI_INTERP_HERMITE = 39,
     XSI_INTERP_LINEAR = 40,
 };
-
-// The keyword text of a template id, or "" (for dumps and messages).
-const char* XsiKeywordText(int id);
