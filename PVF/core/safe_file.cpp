@@ -42,7 +42,7 @@ bool SafeFile::Commit() {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::rename(temp_, target_, ec);
-    if (ec) {
+    if (ec && fs::is_regular_file(target_)) {
         // Some systems refuse to rename over an existing file: move the old
         // one aside first and put it back if the new one cannot take its place.
         std::string backup = target_ + ".old~";
@@ -56,6 +56,9 @@ bool SafeFile::Commit() {
             return false;
         }
         fs::remove(backup, e1);
+    } else if (ec) {
+        fs::remove(temp_, ec);
+        return false;
     }
     return true;
 }

@@ -249,7 +249,7 @@ public:
     void AddNodeToScene(ImpNode* node) override;
     void SetAnimRange(Interval range) override { scene_.SetAnimRange(range); }
     Interval GetAnimRange() override { return scene_.AnimRange(); }
-    int NewScene() override { scene_.Reset(); return 1; }
+    int NewScene() override { impNodes_.clear(); scene_.Reset(); return 1; }
     void RedrawViews() override {}
 private:
     HostScene& scene_;
