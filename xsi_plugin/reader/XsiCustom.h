@@ -15,12 +15,12 @@ enum EPSetType {
     PSET_FLOAT = 4,
 };
 
-class CPSetVariant {
+class CPSetVariant : public CXsiTemplate {
 public:
     CPSetVariant() = default;
     CPSetVariant(const CPSetVariant&) = delete;
     CPSetVariant& operator=(const CPSetVariant&) = delete;
-    virtual ~CPSetVariant() = default;
+    ~CPSetVariant() override = default;
     virtual int GetSize() const = 0;
     virtual const void* GetData() const = 0;
     virtual int GetType() const = 0;
