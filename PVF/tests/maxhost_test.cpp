@@ -44,10 +44,16 @@ std::string Example(const std::string& name) { return std::string(TARPON_EXAMPLE
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
+// Starts maxhost with only Tarpon loaded (other plug-ins may share the folder).
+bool StartHost(robot::Process& p, const std::string& args) {
+    return p.Start(ExeDir() + "\\maxhost.exe", "-plugin " + Quote(ExeDir() + "\\plugins\\Tarpon.dle") + " " + args,
+                   ExeDir());
+}
+
 // Runs maxhost with arguments and returns its exit code.
 long RunHost(const std::string& args, int waitMs = 60000) {
     robot::Process p;
-    if (!p.Start(ExeDir() + "\\maxhost.exe", args, ExeDir())) return -100;
+    if (!StartHost(p, args)) return -100;
     return p.Wait(waitMs);
 }
 
@@ -102,8 +108,7 @@ TEST(MaxHost, DumpsTheScene) {
 TEST(MaxHost, PvfAsksForMultipleFrames) {
     std::string dir = OutDir("frames");
     robot::Process p;
-    ASSERT_TRUE(p.Start(ExeDir() + "\\maxhost.exe", "-scene " + Quote(Example("spinner")) + " -export " +
-                                                       Quote(dir + "spin.pvf"), ExeDir()));
+    ASSERT_TRUE(StartHost(p, "-scene " + Quote(Example("spinner")) + " -export " + Quote(dir + "spin.pvf")));
     robot::MessageBoxInfo info;
     ASSERT_TRUE(robot::AnswerMessageBox(IDYES, &info, "Question", p.Pid(), kMainCaptionWait));
     EXPECT_EQ(info.text, "Do you want to export multiple frames?");
@@ -117,8 +122,7 @@ TEST(MaxHost, PluginMessagesAndFailures) {
     std::ofstream(dir + "hidden.scene") << "maxscene 1\nnode A\n  box 1 1 1\n  hidden\nend\n";
     {
         robot::Process p;
-        ASSERT_TRUE(p.Start(ExeDir() + "\\maxhost.exe",
-                            "-scene " + Quote(dir + "hidden.scene") + " -quiet -export " + Quote(dir + "h.pvf"), ExeDir()));
+        ASSERT_TRUE(StartHost(p, "-scene " + Quote(dir + "hidden.scene") + " -quiet -export " + Quote(dir + "h.pvf")));
         robot::MessageBoxInfo info;
         ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &info, "PVF EXPORT", p.Pid(), kMainCaptionWait));
         EXPECT_EQ(info.text, "No data to export");
@@ -126,9 +130,8 @@ TEST(MaxHost, PluginMessagesAndFailures) {
     }
     {
         robot::Process p;
-        ASSERT_TRUE(p.Start(ExeDir() + "\\maxhost.exe",
-                            "-scene " + Quote(Example("courtyard")) + " -quiet -export " +
-                                Quote(dir + "missing\\folder\\c.pxf"), ExeDir()));
+        ASSERT_TRUE(StartHost(p, "-scene " + Quote(Example("courtyard")) + " -quiet -export " +
+                                Quote(dir + "missing\\folder\\c.pxf")));
         robot::MessageBoxInfo info;
         ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &info, "PVF EXPORT", p.Pid(), kMainCaptionWait));
         EXPECT_EQ(info.text, "Can't create output file");
@@ -141,8 +144,7 @@ TEST(MaxHost, CancelInTheProgressWindow) {
     std::ofstream(dir + "long.scene") << "maxscene 1\nframerate 30\nrange 0 90000\nnode A\n  box 1 1 1\n"
                                          "  key 0 pos 0 0 0\n  key 90000 pos 10 0 0\nend\n";
     robot::Process p;
-    ASSERT_TRUE(p.Start(ExeDir() + "\\maxhost.exe",
-                        "-scene " + Quote(dir + "long.scene") + " -quiet -export " + Quote(dir + "long.pxf"), ExeDir()));
+    ASSERT_TRUE(StartHost(p, "-scene " + Quote(dir + "long.scene") + " -quiet -export " + Quote(dir + "long.pxf")));
     HWND progress = robot::FindTopWindow("Exporting PXF file", "", p.Pid(), kMainCaptionWait);
     ASSERT_NE(progress, nullptr);
     ASSERT_TRUE(robot::Click(progress, IDC_PROGRESS_CANCEL));
@@ -157,7 +159,7 @@ TEST(MaxHost, CancelInTheProgressWindow) {
 TEST(MaxHost, WindowRunsAnExporter) {
     std::string dir = OutDir("window");
     robot::Process p;
-    ASSERT_TRUE(p.Start(ExeDir() + "\\maxhost.exe", "-scene " + Quote(Example("spinner")), ExeDir()));
+    ASSERT_TRUE(StartHost(p, "-scene " + Quote(Example("spinner"))));
     HWND main = robot::FindTopWindow("maxhost", "", p.Pid(), kMainCaptionWait);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(robot::ListCount(main, IDC_CLASSES), 2);

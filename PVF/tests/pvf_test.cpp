@@ -158,3 +158,21 @@ TEST(Pvf, BadIndicesAreCheckedNotFollowed) {
     auto lines = Lines(ReadFile(out));
     EXPECT_EQ(lines[4], "faces 11");
 }
+
+TEST(Pvf, SceneBuiltInCodeMatchesItsDescription) {
+    SceneFixture text(Header() + "node Box\n box 2 2 2\n key 0 pos 1 2 3 rot 0 0 90\nend\n");
+    SceneFixture code(Header());
+    HostNode* node = code.scene.CreateNode("Box");
+    auto* tri = static_cast<TriObject*>(code.ip.CreateInstance(GEOMOBJECT_CLASS_ID, triObjectClassID));
+    const auto* box = static_cast<TriObject*>(text.scene.FindNode("Box")->GetObjectRef());
+    tri->mesh = box->mesh;
+    node->SetObjectRef(tri);
+    Matrix3 tm = RotateZMatrix(DegToRad(90));
+    tm.SetTrans(Point3(1, 2, 3));
+    node->SetNodeTM(0, tm);
+    std::string dir = TempDir("pvf_code");
+    ASSERT_EQ(WritePvfFile((dir + "text.pvf").c_str(), &text.ei, &text.ip), kWriteOk);
+    ASSERT_EQ(WritePvfFile((dir + "code.pvf").c_str(), &code.ei, &code.ip), kWriteOk);
+    EXPECT_EQ(ReadFile(dir + "code.pvf"), ReadFile(dir + "text.pvf"));
+    EXPECT_EQ(Lines(ReadFile(dir + "code.pvf"))[5], "origin 1.000000 2.000000 3.000000");
+}
