@@ -70,7 +70,10 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& err) {
             if (!value(t)) return false;
             char* end = nullptr;
             o.time = std::strtod(t.c_str(), &end);
-            if (t.empty() || *end) { err = "-time needs a frame number"; return false; }
+            if (t.empty() || *end || !(o.time > -100000 && o.time < 100000)) {
+                err = "-time needs a frame number between -100000 and 100000";
+                return false;
+            }
             o.haveTime = true;
         } else if (!a.empty() && a[0] != '-' && o.scene.empty()) {
             o.scene = a;

@@ -104,6 +104,7 @@ const PluginClass* PluginSet::Find(SClass_ID super, const std::string& text, con
     size_t slash = fileName.find_last_of("\\/");
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ext = Lower(fileName.substr(dot + 1));
     if (!want.empty() && want.find_first_not_of("0123456789") == std::string::npos) {
+        if (want.size() > 6) return nullptr;
         size_t n = std::stoul(want);
         if (n < classes_.size() && classes_[n].desc->SuperClassID() == super) return &classes_[n];
         return nullptr;
