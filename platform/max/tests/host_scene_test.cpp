@@ -194,3 +194,37 @@ TEST(HostScene, DeepAndWideScenesReadInLinearTime) {
     // World position of the deepest node sums every parent's offset.
     EXPECT_NEAR(scene.FindNode("N19999")->GetNodeTM(0).GetTrans().x, 20000.0f, 1e-2f);
 }
+
+TEST(HostScene, ImportInterfaceBuildsNodesObjectsAndMaterials) {
+    HostScene scene;
+    HostInterface ip(scene);
+    HostImpInterface ii(scene);
+    scene.CreateNode("Old");
+    EXPECT_EQ(ii.NewScene(), 1);
+    EXPECT_TRUE(scene.Nodes().empty());
+    ImpNode* a = ii.CreateNode();
+    ImpNode* b = ii.CreateNode();
+    a->SetName("A");
+    b->SetName("B");
+    a->GetINode()->AttachChild(b->GetINode(), 1);
+    auto* bone = static_cast<Object*>(ip.CreateInstance(GEOMOBJECT_CLASS_ID, BONE_OBJ_CLASSID));
+    ASSERT_NE(bone, nullptr);
+    bone->GetParamBlock(0)->SetValue(3, 0, 7.5f);
+    b->GetINode()->SetObjectRef(bone);
+    auto* mtl = static_cast<StdMat*>(ip.CreateInstance(MATERIAL_CLASS_ID, DMTL_CLASS_ID));
+    mtl->SetName("M");
+    BitmapTex* map = static_cast<BitmapTex*>(ip.CreateInstance(TEXMAP_CLASS_ID, BMTEX_CLASS_ID));
+    map->SetMapName("wood.tga");
+    mtl->SetSubTexmap(ID_DI, map);
+    mtl->EnableMap(ID_DI, TRUE);
+    a->GetINode()->SetMtl(mtl);
+    ip.ActivateTexture(map, mtl);
+    EXPECT_EQ(ip.CreateInstance(OSM_CLASS_ID, Class_ID(1, 1)), nullptr);
+    EXPECT_EQ(ip.Calls().activatedTextures, 1);
+
+    std::string dump = DumpScene(scene);
+    EXPECT_NE(dump.find("node \"B\" parent \"A\"\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("  params 0:10 1:10 2:0.9 3:7.5\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("map 1 on amount 1 class 0x240 name \"\" file \"wood.tga\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("  material \"M\"\n"), std::string::npos) << dump;
+}
