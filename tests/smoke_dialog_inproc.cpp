@@ -44,6 +44,8 @@ INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     case WM_INITDIALOG:
         for (const char* s : {"alpha", "beta", "gamma"})
             SendDlgItemMessageA(dlg, IDC_SMOKE_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+        SendDlgItemMessageA(dlg, IDC_SMOKE_LIST, LB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(std::string(200, 'z').c_str()));
         for (const char* s : {"one", "two", "three"})
             SendDlgItemMessageA(dlg, IDC_SMOKE_COMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
         return TRUE;

@@ -59,6 +59,12 @@ TEST(SmokeGui, RobotDrivesSeparateProgramAndFileDialog) {
     HWND dlg = robot::FindTopWindow("Smoke", "", p.Pid());
     ASSERT_NE(dlg, nullptr);
 
+    // Item texts read across processes, long ones too.
+    EXPECT_EQ(robot::ListCount(dlg, IDC_SMOKE_LIST), 4);
+    EXPECT_EQ(robot::ListItem(dlg, IDC_SMOKE_LIST, 1), "beta");
+    EXPECT_EQ(robot::ListItem(dlg, IDC_SMOKE_LIST, 3), std::string(200, 'z'));
+    EXPECT_EQ(robot::ComboItem(dlg, IDC_SMOKE_COMBO, 2), "three");
+
     ASSERT_TRUE(robot::Click(dlg, IDC_SMOKE_OPEN));
     ASSERT_TRUE(robot::CancelFileDialog("Pick a file", p.Pid()));
     EXPECT_TRUE(robot::WaitFor([&] { return robot::GetText(dlg, IDC_SMOKE_TEXT) == "(cancelled)"; }));
