@@ -67,7 +67,7 @@ void CheckTranslations(const std::string& pattern) {
                         LogAppend("\r\n");
                         ++errors;
                     }
-                } else if (!(e.Flags() & SP_FLAG2) && (!(e.Flags() & SP_FLAG9) || IsAsianLanguage(lang))) {
+                } else if (NeedsTranslation(e, lang)) {
                     ++variants;
                     if (!counted) {
                         counted = true;

@@ -30,12 +30,12 @@ void AddLine(std::string& out, std::string_view text) {
     out += "\r\n";
 }
 
-// An unquoted value must not break its line.
-std::string OneLine(const std::string& value) {
-    std::string out;
-    for (char c : value)
-        if (c != '\r' && c != '\n') out += c;
-    return out;
+// A keyword line with an unquoted value.
+void AddValueLine(std::string& out, std::string_view keyword, std::string_view value) {
+    out += keyword;
+    out += ' ';
+    WriteUnquoted(out, value);
+    out += "\r\n";
 }
 
 // A decimal value within [lo, hi].
@@ -62,10 +62,12 @@ bool PackageFile::ParseKeyword(LineReader&, int token, const std::string& value)
         return true;
     }
     case TOKEN_REFERENCE:
-        if (!reference_.empty())
+        if (!reference_.empty()) {
             WarningBox("The package reference appears twice in this file. Please report this error!\n\n"
                        "Do NOT save or do anything!  OldReference: " +
                        reference_ + ", New: " + value);
+            MarkPartial();
+        }
         SetReference(value);
         return true;
     case TOKEN_CONFIG:
@@ -73,14 +75,23 @@ bool PackageFile::ParseKeyword(LineReader&, int token, const std::string& value)
         return true;
     case TOKEN_END:
         return false;
+    case TOKEN_VERSION:
+        return true;
+    case TOKEN_INDEX:
+        // A block beyond the counted ones is not read.
+        LogLine("(INDEX \"" + value + "\" comes after the counted blocks, its block was not read)\n");
+        MarkPartial();
+        return true;
     default:
+        // Block lines outside a block are ignored, so the file was not read whole.
+        MarkPartial();
         return true;
     }
 }
 
 bool PackageFile::Write(std::string& out, int) const {
     AddLine(out, FormatText("ID %d", id_));
-    if (!reference_.empty()) AddLine(out, "REFERENCE " + OneLine(reference_));
+    if (!reference_.empty()) AddValueLine(out, "REFERENCE", reference_);
     return false;
 }
 
@@ -130,11 +141,15 @@ LoadResult PackageFile::LoadFile(const std::string& path, int languageFilter, bo
     return LoadResult::Complete;
 }
 
+bool PackageFile::AppendFileText(std::string& out, int languageFilter) const {
+    AddLine(out, "VERSION 1");
+    AddValueLine(out, "CONFIG", Config().ConfigPath());
+    return Write(out, languageFilter);
+}
+
 std::string PackageFile::FileText(int languageFilter) const {
     std::string out;
-    AddLine(out, "VERSION 1");
-    AddLine(out, "CONFIG " + OneLine(Config().ConfigPath()));
-    Write(out, languageFilter);
+    AppendFileText(out, languageFilter);
     return out;
 }
 
@@ -192,20 +207,21 @@ bool PackageFile::Save(const std::string& path, int languageFilter, bool batch, 
     }
 
     std::string out;
-    AddLine(out, "VERSION 1");
-    AddLine(out, "CONFIG " + OneLine(Config().ConfigPath()));
     writeAll_ = exportFile && !batch;
-    bool wroteEntry = Write(out, languageFilter);
+    bool wroteEntry = AppendFileText(out, languageFilter);
     writeAll_ = false;
 
-    if (exportFile && !wroteEntry) {
-        const char* note = "( SPE file: No translations needed, deleting... )\n";
-        if (!LogLine(note)) InfoBox(note);
-        if (FileExists(path) && !RemoveFile(path)) return false;
+    // Written first also when the export is empty, so that a target that
+    // cannot be written fails the save in the same way.
+    if (!WriteFileReplacing(path, out)) return false;
+    if (exportFile) {
+        if (!wroteEntry) {
+            const char* note = "( SPE file: No translations needed, deleting... )\n";
+            if (!LogLine(note)) InfoBox(note);
+            if (!RemoveFile(path)) return false;
+        }
         return true;
     }
-    if (!WriteFileReplacing(path, out)) return false;
-    if (exportFile) return true;
 
     if (SS_Available()) {
         if (SS_IsUnderControl(path)) {

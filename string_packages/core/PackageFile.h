@@ -54,6 +54,8 @@ public:
     void SetReference(std::string_view reference) { reference_.assign(reference); }
 
 protected:
+    // VERSION and CONFIG lines, then Write; true when an entry was written.
+    bool AppendFileText(std::string& out, int languageFilter) const;
     // Marks the current parse as having dropped something.
     void MarkPartial() { partial_ = true; }
     bool writeAll_ = false;

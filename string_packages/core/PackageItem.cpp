@@ -73,8 +73,7 @@ void PackageItem::WriteBody(std::string& out, int) const {
     if (!reference_.empty()) {
         out += kIndent;
         out += "REFERENCE ";
-        for (char c : reference_)
-            if (c != '\r' && c != '\n') out += c;  // an unquoted value must not break its line
+        WriteUnquoted(out, reference_);
         out += "\r\n";
     }
 }

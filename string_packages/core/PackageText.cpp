@@ -101,3 +101,8 @@ void WriteQuoted(std::string& out, std::string_view text) {
     }
     out += '"';
 }
+
+void WriteUnquoted(std::string& out, std::string_view text) {
+    for (char c : text)
+        if (!IsBreak(c)) out += c;
+}

@@ -65,3 +65,5 @@ private:
 
 // Appends "text" in double quotes: CR dropped, LF written as backslash-n.
 void WriteQuoted(std::string& out, std::string_view text);
+// Appends an unquoted value with CR and LF dropped, so it cannot break its line.
+void WriteUnquoted(std::string& out, std::string_view text);

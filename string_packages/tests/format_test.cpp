@@ -121,6 +121,16 @@ TEST_F(PackageTest, ExportSaveWritesAllUsedEntriesAndRemovesEmptyExports) {
     EXPECT_TRUE(empty->Save(Path("none.spe"), 2, true, true));
     EXPECT_EQ(LogText(), "( SPE file: No translations needed, deleting... )\r\n");
     EXPECT_EQ(ui.boxes.size(), 1u);
+
+    // An empty export that cannot be written fails, and a write-protected one stays.
+    EXPECT_FALSE(empty->Save(Path("no_such_folder/none.spe"), 2, true, true));
+    WriteFile("locked.spe", "precious");
+    std::filesystem::permissions(Path("locked.spe"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    EXPECT_FALSE(empty->Save(Path("locked.spe"), 2, true, true));
+    EXPECT_EQ(ReadFile(Path("locked.spe")), "precious");
+    std::filesystem::permissions(Path("locked.spe"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
 }
 
 TEST_F(PackageTest, BrokenBlocksStopTheParseAndLeaveNoStaleData) {
@@ -178,9 +188,20 @@ TEST_F(PackageTest, HeaderLinesAfterBlocksAndRepeatedSlots) {
     EXPECT_EQ(p->ID(), 9);
     EXPECT_EQ(p->Reference(), "PK");
 
-    Parse("VERSION 1\nREFERENCE A\nREFERENCE B\n");
+    // The repeated package reference is a broken file: reported, and read only in part.
+    Parse("VERSION 1\nREFERENCE A\nREFERENCE B\n", ParseResult::Partial);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].text.find("Do NOT save or do anything!  OldReference: A, New: B"), std::string::npos);
+
+    // Blocks beyond COUNT are header lines and are ignored: the file was not read whole.
+    OpenProcessingLog();
+    auto more = Parse("VERSION 1\nCOUNT 1\nINDEX 0\n{\nTEXT_LANGUAGE1 \"a\"\n}\nINDEX 7\n{\nTEXT_LANGUAGE1 \"b\"\n}\n",
+                      ParseResult::Partial);
+    EXPECT_EQ(more->UsedCount(), 1);
+    EXPECT_FALSE(more->Entry(7)->IsUsed());
+    EXPECT_NE(LogText().find("(INDEX \"7\" comes after the counted blocks, its block was not read)\r\n"),
+              std::string::npos);
+    Parse("VERSION 1\nID 2\nTEXT_LANGUAGE1 \"stray\"\n", ParseResult::Partial);
 }
 
 TEST_F(PackageTest, SaveAndLoadRoundTripToTheSameBytes) {

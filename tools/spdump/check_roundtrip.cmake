@@ -20,3 +20,12 @@ foreach(p IN LISTS packages)
     message(FATAL_ERROR "spdump export ${name} failed")
   endif()
 endforeach()
+
+# A file read only in part (its second block lies beyond COUNT) is never written.
+file(WRITE ${WORK}/partial.sp "VERSION 1\nID 3\nCOUNT 1\nINDEX 0\n{\nTEXT_LANGUAGE1 \"a\"\n}\nINDEX 1\n{\nTEXT_LANGUAGE1 \"b\"\n}\n")
+file(WRITE ${WORK}/partial_out.sp "old")
+execute_process(COMMAND ${SPDUMP} save ${WORK}/partial.sp ${WORK}/partial_out.sp RESULT_VARIABLE rc ERROR_VARIABLE err)
+file(READ ${WORK}/partial_out.sp kept)
+if(rc EQUAL 0 OR NOT kept STREQUAL "old" OR NOT err MATCHES "partly read")
+  message(FATAL_ERROR "spdump saved a partly read file (rc ${rc}): ${err}")
+endif()
