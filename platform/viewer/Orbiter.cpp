@@ -10,7 +10,7 @@
 
 #include "OrbiterCommands.h"
 #include "OrbiterModelFile.h"
-#include "link/CommAreaBlock.h"
+#include "OrbiterServe.h"
 
 namespace {
 
@@ -39,19 +39,9 @@ void Log(const std::string& line) {
 }
 
 void Serve(HWND wnd) {
-    commarea::Received r = g_channel.GetCommand();
-    if (!r.present) return;
-    if (!r.refusal.empty()) {
-        Log("refused: " + r.refusal);
-        g_channel.ReportError("Orbiter: " + r.refusal);
-        return;
-    }
-    const std::string& command = r.message.text;
-    std::string reply;
-    bool ok = g_commands->Execute(command, reply);
-    Log(command + (ok ? " -> " + reply : " !! " + reply));
-    if (ok) g_channel.Acknowledge(reply);
-    else g_channel.ReportError(reply);
+    std::string line;
+    if (!OrbiterServe(g_channel, *g_commands, line)) return;
+    Log(line);
     InvalidateRect(wnd, nullptr, TRUE);
 }
 
@@ -112,6 +102,16 @@ LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+void CloseBlock() {
+    g_channel.Detach();
+    if (g_view) UnmapViewOfFile(g_view);
+    if (g_mapping) CloseHandle(g_mapping);
+    g_view = nullptr;
+    g_mapping = nullptr;
+}
+
+// On failure nothing is kept open: a viewer that could not start must not
+// keep another one's block alive.
 bool CreateBlock(std::string& error) {
     g_mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(commarea::Block),
                                    commarea::kMappingName);
@@ -121,16 +121,19 @@ bool CreateBlock(std::string& error) {
     }
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         error = "Orbiter: another viewer already holds the CommArea block";
+        CloseBlock();
         return false;
     }
     g_view = MapViewOfFile(g_mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(commarea::Block));
     if (!g_view) {
         error = "Orbiter: could not map the CommArea block";
+        CloseBlock();
         return false;
     }
     commarea::Channel::Initialise(g_view);
     if (auto e = g_channel.Attach(g_view, sizeof(commarea::Block))) {
         error = *e;
+        CloseBlock();
         return false;
     }
     return true;
@@ -176,9 +179,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int cmdShow) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    g_channel.Detach();
-    UnmapViewOfFile(g_view);
-    CloseHandle(g_mapping);
+    CloseBlock();
     Log("closed");
     return 0;
 }

@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -47,6 +51,65 @@ inline std::vector<std::string> LinesStarting(const std::string& text, const std
     }
     return lines;
 }
+
+// Waits until the program behind a window takes messages again; it takes
+// none while it waits for the viewer's answers.
+inline bool WaitResponsive(HWND wnd, int waitMs = 30000) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(waitMs), &result) != 0;
+}
+
+// Processes of a program of this build folder (such as "Orbiter.exe"),
+// whoever started them.
+inline std::vector<DWORD> ProgramsHere(const std::string& exeName) {
+    std::vector<DWORD> pids;
+    std::string wanted = ExeDir() + "\\" + exeName;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return pids;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+        if (_stricmp(entry.szExeFile, exeName.c_str()) != 0) continue;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (!process) continue;
+        char path[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        if (QueryFullProcessImageNameA(process, 0, path, &size) && _stricmp(path, wanted.c_str()) == 0)
+            pids.push_back(entry.th32ProcessID);
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+    return pids;
+}
+
+// Ends what a test left running of a program of this build folder: its
+// windows are closed, and what is still there after a while is ended.
+// A leftover viewer would hold the one named block for every later test,
+// and a leftover process keeps CTest's output pipe open.
+inline void EndProgramsHere(const std::string& exeName, int waitMs = 3000) {
+    for (DWORD pid : ProgramsHere(exeName)) {
+        HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+        if (!process) continue;
+        for (HWND wnd : robot::TopWindows(pid)) robot::Close(wnd);
+        if (WaitForSingleObject(process, static_cast<DWORD>(waitMs)) != WAIT_OBJECT_0) {
+            TerminateProcess(process, 1);
+            WaitForSingleObject(process, 5000);
+        }
+        CloseHandle(process);
+    }
+}
+
+// Before the first test and after the last, nothing of ours runs.
+class StrayPrograms : public ::testing::Environment {
+public:
+    void SetUp() override { EndAll(); }
+    void TearDown() override { EndAll(); }
+    static void EndAll() {
+        EndProgramsHere("Tamblin.exe");
+        EndProgramsHere("Orbiter.exe");
+    }
+};
+inline ::testing::Environment* const kStrayPrograms = ::testing::AddGlobalTestEnvironment(new StrayPrograms);
 
 // Answers every message box of this process with a button, keeping what
 // they said.

@@ -31,15 +31,9 @@ public:
             if (dlg) robot::Click(dlg, IDOK);
             if (process_.Wait(3000) < 0) process_.Kill();
         }
-        CloseViewer();
+        EndProgramsHere("Orbiter.exe");
         SetEnvironmentVariableA("ORBITER_LOG", nullptr);
         SetEnvironmentVariableA("ORBITER_EXE", nullptr);
-    }
-    static void CloseViewer() {
-        while (HWND w = robot::FindTopWindow("Orbiter", "OrbiterViewer", 0, 300)) {
-            robot::Close(w);
-            if (!robot::WaitGone(w, 3000)) break;
-        }
     }
     // Answers the start question; true when it was the expected one.
     bool AnswerStart(int button) {
@@ -53,7 +47,9 @@ public:
     }
     bool OpenSkeleton(const std::string& path) {
         if (!robot::Click(dlg, kOpenFile) || !robot::AnswerFileDialog(path, "", Pid())) return false;
-        return robot::WaitFor([&] { return _stricmp(robot::GetText(dlg, kFileName).c_str(), path.c_str()) == 0; });
+        // The label is set before the model goes to the viewer: wait for both.
+        return robot::WaitFor([&] { return _stricmp(robot::GetText(dlg, kFileName).c_str(), path.c_str()) == 0; }) &&
+               WaitResponsive(dlg);
     }
     std::string Log() const { return ReadFileText(log_); }
     size_t LogCount(const std::string& prefix) const { return LinesStarting(Log(), prefix).size(); }
@@ -106,7 +102,7 @@ private:
 }  // namespace
 
 TEST(TamblinUi, ViewerStartsAndSelectedActionsPlay) {
-    Tamblin::CloseViewer();
+    EndProgramsHere("Orbiter.exe");
     Tamblin t;
     ASSERT_TRUE(t.AnswerStart(IDYES));
     // Yes starts the viewer through the batch file, then asks until loaded.
@@ -144,6 +140,16 @@ TEST(TamblinUi, ViewerStartsAndSelectedActionsPlay) {
     EXPECT_EQ(ComboItems(t.dlg, kSkelement), (std::vector<std::string>{"Body", "Torso"}));
     ASSERT_TRUE(robot::WaitFor([&] { return t.LogCount("model_loadprimary") == 1; })) << t.Log();
     EXPECT_NE(t.Log().find("model_loadprimary S:\\base\\models\\soldier\\soldier.qmx -> "), std::string::npos);
+
+    // Cancelled again: the loaded skeleton, its tree and element list stay.
+    std::vector<std::string> loaded = robot::TreePaths(t.dlg, kTree);
+    ASSERT_TRUE(robot::Click(t.dlg, kOpenFile));
+    ASSERT_TRUE(robot::CancelFileDialog("", t.Pid()));
+    ASSERT_TRUE(WaitResponsive(t.dlg));
+    EXPECT_EQ(robot::TreePaths(t.dlg, kTree), loaded);
+    EXPECT_EQ(ComboItems(t.dlg, kSkelement), (std::vector<std::string>{"Body", "Torso"}));
+    EXPECT_EQ(ComboItems(t.dlg, kStance), lists[4]);
+    EXPECT_EQ(robot::GetText(t.dlg, kFileName), kSoldier);
 
     // An action with two animation files plays both.
     ASSERT_TRUE(robot::TreeSelect(t.dlg, kTree, {"Body", "DMove", "Full+None+Normal+Stand", "Run"}));
@@ -204,7 +210,7 @@ TEST(TamblinUi, UnreadableSkeletonKeepsTheCurrentOne) {
     EXPECT_EQ(robot::TreePaths(t.dlg, kTree), before);
     EXPECT_EQ(robot::GetText(t.dlg, kFileName), kSoldier);
     // No viewer was asked for.
-    EXPECT_EQ(robot::FindTopWindow("Orbiter", "OrbiterViewer", 0, 300), nullptr);
+    EXPECT_TRUE(ProgramsHere("Orbiter.exe").empty());
 }
 
 TEST(TamblinUi, MissingSkeletonFolderWarns) {
