@@ -34,7 +34,7 @@ void AddLine(std::string& out, std::string_view text) {
 void AddValueLine(std::string& out, std::string_view keyword, std::string_view value) {
     out += keyword;
     out += ' ';
-    WriteUnquoted(out, value);
+    WriteValue(out, value);
     out += "\r\n";
 }
 

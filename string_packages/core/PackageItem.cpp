@@ -73,7 +73,7 @@ void PackageItem::WriteBody(std::string& out, int) const {
     if (!reference_.empty()) {
         out += kIndent;
         out += "REFERENCE ";
-        WriteUnquoted(out, reference_);
+        WriteValue(out, reference_);
         out += "\r\n";
     }
 }

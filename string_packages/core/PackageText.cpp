@@ -102,7 +102,13 @@ void WriteQuoted(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void WriteUnquoted(std::string& out, std::string_view text) {
+void WriteValue(std::string& out, std::string_view text) {
+    size_t first = 0;
+    while (first < text.size() && IsGap(text[first])) ++first;
+    if (first < text.size() && text[first] == '"') {
+        WriteQuoted(out, text);
+        return;
+    }
     for (char c : text)
         if (!IsBreak(c)) out += c;
 }

@@ -65,5 +65,6 @@ private:
 
 // Appends "text" in double quotes: CR dropped, LF written as backslash-n.
 void WriteQuoted(std::string& out, std::string_view text);
-// Appends an unquoted value with CR and LF dropped, so it cannot break its line.
-void WriteUnquoted(std::string& out, std::string_view text);
+// Appends a one-line value: unquoted with CR and LF dropped, or quoted when
+// its first visible character is a double quote (it would read as quoted).
+void WriteValue(std::string& out, std::string_view text);

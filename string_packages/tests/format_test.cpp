@@ -62,7 +62,9 @@ TEST_F(PackageTest, QuotedValuesKeepQuotesBackslashesAndLongLines) {
     e->SetUsed(true);
     StringEntry* f = p->Entry(4);
     f->SetText(0, "after the long line");
+    f->SetReference("\"odd\" name");
     f->SetUsed(true);
+    p->SetReference("\"PK");
 
     auto q = Parse(p->FileText(ALL_LANGUAGES));
     EXPECT_EQ(q->Description(), "say \"hi\"\r\nthen \"go\"");
@@ -72,6 +74,10 @@ TEST_F(PackageTest, QuotedValuesKeepQuotesBackslashesAndLongLines) {
     EXPECT_EQ(q->Entry(3)->Text(2), "a \"quoted\" word\r\nand a literal \r\n");
     EXPECT_EQ(q->Entry(3)->Notes(), "note \"x\"");
     EXPECT_EQ(q->Entry(4)->Text(0), "after the long line");
+    // References that begin with a quote are written quoted and read back whole.
+    EXPECT_EQ(q->Entry(4)->Reference(), "\"odd\" name");
+    EXPECT_EQ(q->Reference(), "\"PK");
+    EXPECT_EQ(q->FileText(ALL_LANGUAGES), p->FileText(ALL_LANGUAGES));
 }
 
 TEST_F(PackageTest, TranslationEqualToEnglishIsDropped) {

@@ -1,0 +1,5 @@
+VERSION 1
+CONFIG s:\bin\tessera.cfg
+ID 1
+REFERENCE """""""r, k short"
+   TEXT_LANGUA
