@@ -14,6 +14,18 @@ void AddLine(std::string& out, std::string_view text) {
     out += "\r\n";
 }
 
+// An indented keyword line of a block; texts and notes are quoted.
+void AddBlockLine(std::string& out, int token, std::string_view value, bool quoted) {
+    out += kIndent;
+    out += KeywordText(token);
+    out += ' ';
+    if (quoted)
+        WriteQuoted(out, value);
+    else
+        WriteValue(out, value);
+    out += "\r\n";
+}
+
 }  // namespace
 
 void PackageItem::Clear() {
@@ -70,12 +82,7 @@ void PackageItem::WriteBody(std::string& out, int) const {
         }
         out += "\r\n";
     }
-    if (!reference_.empty()) {
-        out += kIndent;
-        out += "REFERENCE ";
-        WriteValue(out, reference_);
-        out += "\r\n";
-    }
+    if (!reference_.empty()) AddBlockLine(out, TOKEN_REFERENCE, reference_, false);
 }
 
 void PackageItem::WriteBlock(std::string& out, int languageFilter) const {
@@ -121,22 +128,12 @@ bool StringEntry::ReadBlock(LineReader& reader) {
 
 void StringEntry::WriteBody(std::string& out, int languageFilter) const {
     PackageItem::WriteBody(out, languageFilter);
-    if (!notes_.empty()) {
-        out += kIndent;
-        out += "NOTES ";
-        WriteQuoted(out, notes_);
-        out += "\r\n";
-    }
+    if (!notes_.empty()) AddBlockLine(out, TOKEN_NOTES, notes_, true);
     for (int s = 0; s < kLanguageCount; ++s) {
         if (!(languageFilter == ALL_LANGUAGES || s == 0 || s == languageFilter)) continue;
         const std::string* text = &texts_[s];
         if (text->empty() && languageFilter != ALL_LANGUAGES && s != 0) text = &texts_[0];
-        if (text->empty()) continue;
-        out += kIndent;
-        out += KeywordText(TOKEN_TEXT_LANGUAGE1 + s);
-        out += ' ';
-        WriteQuoted(out, *text);
-        out += "\r\n";
+        if (!text->empty()) AddBlockLine(out, TOKEN_TEXT_LANGUAGE1 + s, *text, true);
     }
 }
 
