@@ -1737,7 +1737,10 @@ bool CBaseTokenizer::GetBoolean(uint32_t set, uint32_t clear) {
         t->Release();
         return id == 9;
     }
-    if (type == TK_INT || type == 9 || type == 10) {
+    // Ids 9 and 10 count only for a word of the table: the caller's symbols
+    // (such as "{" 9 and "}" 10) share those ids.
+    bool word = (type == 9 || type == 10) && FindKeyword(kBooleanWords, t->GetString(), true) == type;
+    if (type == TK_INT || word) {
         bool v = type == TK_INT ? t->GetInt() != 0 : type == 9;
         t->Release();
         return v;

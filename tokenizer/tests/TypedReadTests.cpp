@@ -95,6 +95,12 @@ TEST(TypedReads, Booleans) {
     Caught c = Catch([&] { f.tk->GetBoolean(); });
     EXPECT_EQ(c.code, TKERR_EXPECTED_INTEGER);
     EXPECT_EQ(c.text, "maybe");
+    // A symbol that shares the ids of the boolean words is no boolean.
+    f.tk->SetSymbols(kBraces);
+    f.tk->AddParseString("{ }");
+    EXPECT_EQ(Catch([&] { f.tk->GetBoolean(); }).text, "{");
+    EXPECT_EQ(NextText(f.tk), "{");
+    EXPECT_EQ(Catch([&] { f.tk->GetBoolean(); }).code, TKERR_EXPECTED_INTEGER);
 }
 
 TEST(TypedReads, StringsPathsIdentifiersKeywords) {
@@ -296,6 +302,15 @@ TEST(TypedReads, InPlaceNumbersMatchTheTokenReaders) {
     std::string text;
     for (int i = 0; i < 20000; ++i) {
         if (next() % 2) text += '-';
+        if (i % 2) {
+            // Small whole parts near 1024 with up to eight fraction digits.
+            text += std::to_string(next() % 1100);
+            text += '.';
+            int frac = int(next() % 9);
+            for (int d = 0; d < frac; ++d) text += char('0' + (next() % 3 ? 9 - next() % 2 : next() % 10));
+            text += (next() % 3) ? "," : " ";
+            continue;
+        }
         int whole = int(next() % 12);
         for (int d = 0; d < whole; ++d) text += char('0' + next() % 10);
         if (whole == 0) text += '0';
