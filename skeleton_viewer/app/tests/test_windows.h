@@ -99,17 +99,13 @@ inline void EndProgramsHere(const std::string& exeName, int waitMs = 3000) {
     }
 }
 
-// Before the first test and after the last, nothing of ours runs.
-class StrayPrograms : public ::testing::Environment {
+// Before the first test and after the last, no viewer of ours runs.
+class StrayViewers : public ::testing::Environment {
 public:
-    void SetUp() override { EndAll(); }
-    void TearDown() override { EndAll(); }
-    static void EndAll() {
-        EndProgramsHere("Tamblin.exe");
-        EndProgramsHere("Orbiter.exe");
-    }
+    void SetUp() override { EndProgramsHere("Orbiter.exe"); }
+    void TearDown() override { EndProgramsHere("Orbiter.exe"); }
 };
-inline ::testing::Environment* const kStrayPrograms = ::testing::AddGlobalTestEnvironment(new StrayPrograms);
+inline ::testing::Environment* const kStrayViewers = ::testing::AddGlobalTestEnvironment(new StrayViewers);
 
 // Answers every message box of this process with a button, keeping what
 // they said.

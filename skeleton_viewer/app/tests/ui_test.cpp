@@ -167,8 +167,13 @@ TEST(TamblinUi, ViewerStartsAndSelectedActionsPlay) {
     EXPECT_EQ(robot::GetText(t.dlg, kKey), "Body|DMove|Full+None+Normal+Stand|Run");
     EXPECT_EQ(t.LogCount("model_locksequence"), 2u);
 
-    // A second file replaces the tree and the element list.
+    // A second file replaces the tree and the element list; emptying the
+    // old tree with an action selected plays nothing.
+    ASSERT_TRUE(robot::TreeSelect(t.dlg, kTree, {"Body", "DMove", "Full+None+Normal+Stand", "Run"}));
+    ASSERT_TRUE(robot::WaitFor([&] { return t.LogCount("startanim") == 4; })) << t.Log();
     ASSERT_TRUE(t.OpenSkeleton(kCrouch));
+    EXPECT_EQ(t.LogCount("startanim"), 4u) << t.Log();
+    EXPECT_EQ(t.LogCount("model_loadprimary"), 2u) << t.Log();
     std::vector<std::string> paths = robot::TreePaths(t.dlg, kTree);
     EXPECT_EQ(robot::TreeChildTexts(t.dlg, kTree), std::vector<std::string>{"Body"});
     EXPECT_EQ(ComboItems(t.dlg, kSkelement), std::vector<std::string>{"Body"});
