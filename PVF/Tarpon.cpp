@@ -11,34 +11,33 @@ const char* Text(int id) {
     return s ? s : "";
 }
 
-class PvfClassDesc : public ClassDesc {
+// What the three descriptors share; each names its class and makes its exporter.
+class TarponClassDesc : public ClassDesc {
 public:
     int IsPublic() override { return 1; }
+    SClass_ID SuperClassID() override { return SCENE_EXPORT_CLASS_ID; }
+    const char* Category() override { return Text(IDS_CATEGORY); }
+};
+
+class PvfClassDesc : public TarponClassDesc {
+public:
     void* Create(BOOL) override { return static_cast<SceneExport*>(new PvfExport); }
     const char* ClassName() override { return Text(IDS_PVF_CLASS_NAME); }
-    SClass_ID SuperClassID() override { return SCENE_EXPORT_CLASS_ID; }
     Class_ID ClassID() override { return PVF_EXPORT_CLASS_ID; }
-    const char* Category() override { return Text(IDS_CATEGORY); }
 };
 
-class PxfClassDesc : public ClassDesc {
+class PxfClassDesc : public TarponClassDesc {
 public:
-    int IsPublic() override { return 1; }
     void* Create(BOOL) override { return static_cast<SceneExport*>(new PxfExport); }
     const char* ClassName() override { return "PXF export"; }
-    SClass_ID SuperClassID() override { return SCENE_EXPORT_CLASS_ID; }
     Class_ID ClassID() override { return PXF_EXPORT_CLASS_ID; }
-    const char* Category() override { return Text(IDS_CATEGORY); }
 };
 
-class Km1ClassDesc : public ClassDesc {
+class Km1ClassDesc : public TarponClassDesc {
 public:
-    int IsPublic() override { return 1; }
     void* Create(BOOL) override { return static_cast<SceneExport*>(new Km1Export); }
     const char* ClassName() override { return "KM1 export"; }
-    SClass_ID SuperClassID() override { return SCENE_EXPORT_CLASS_ID; }
     Class_ID ClassID() override { return KM1_EXPORT_CLASS_ID; }
-    const char* Category() override { return Text(IDS_CATEGORY); }
 };
 
 PvfClassDesc g_pvfDesc;
@@ -47,7 +46,7 @@ Km1ClassDesc g_km1Desc;
 
 }  // namespace
 
-const char* TarponExport::AuthorName() { return "Morvane tools group"; }
+const char* TarponExport::AuthorName() { return "Ewan Tarbet"; }
 const char* TarponExport::CopyrightMessage() { return "Copyright Morvane Studio. All rights reserved."; }
 
 int PvfExport::DoExport(const char* name, ExpInterface* ei, Interface* ip, BOOL suppressPrompts, uint32_t) {

@@ -77,6 +77,18 @@ private:
         return r;
     }
     void Pair(TR_Record* r, const char* k, const std::string& v) { Check(TR_AddPair(r, k, v.c_str())); }
+    // A named table of the record with its rows preset and its columns named.
+    TR_Table* Table(TR_Record* rec, const char* name, int rows, int cols, const char* const* colNames) {
+        TR_Table* t = nullptr;
+        Check(TR_NewTable(&t));
+        if (!t) return nullptr;
+        Check(TR_AddTable(rec, t));
+        Check(TR_SetTableName(t, name));
+        Check(TR_SetTableRows(t, rows));
+        Check(TR_SetTableCols(t, cols));
+        for (int c = 0; c < cols; ++c) Check(TR_SetColName(t, c, colNames[c]));
+        return t;
+    }
     bool WriteMesh(INode* node, TriObject* tri, const std::string& name, bool defaultClass, TimeValue t, TR_Record*& rec);
     bool WriteThing(INode* node, TriObject* tri, Object* obj, const std::string& name, TimeValue t, TR_Record*& rec);
 };
@@ -96,15 +108,9 @@ bool Km1Writer::WriteMesh(INode* node, TriObject* tri, const std::string& name, 
     Check(TR_AddIntPair(rec, "rcv_shadows", node->RcvShadows()));
 
     const int nv = mesh.getNumVerts(), nf = mesh.getNumFaces();
-    TR_Table* vt = nullptr;
-    Check(TR_NewTable(&vt));
-    if (!vt) return true;
-    Check(TR_AddTable(rec, vt));
-    Check(TR_SetTableName(vt, "vertices"));
-    Check(TR_SetTableRows(vt, nv));
-    Check(TR_SetTableCols(vt, 4));
     const char* vcols[4] = {"index", "x", "y", "z"};
-    for (int c = 0; c < 4; ++c) Check(TR_SetColName(vt, c, vcols[c]));
+    TR_Table* vt = Table(rec, "vertices", nv, 4, vcols);
+    if (!vt) return true;
     for (int v = 0; v < nv; ++v) {
         Point3 p = mesh.verts[(size_t)v] * objTM;
         Check(TR_AddIntCell(vt, v, vertexBase_ + v));
@@ -114,17 +120,10 @@ bool Km1Writer::WriteMesh(INode* node, TriObject* tri, const std::string& name, 
     }
 
     const bool textured = mesh.getNumTVFaces() > 0;
-    TR_Table* ft = nullptr;
-    Check(TR_NewTable(&ft));
-    if (!ft) return true;
-    Check(TR_AddTable(rec, ft));
-    Check(TR_SetTableName(ft, "faces"));
-    Check(TR_SetTableRows(ft, nf));
     const char* fcols[19] = {"index", "vert0", "vert1", "vert2", "nx", "ny", "nz", "texture", "smoothing_group",
                              "ambient_r", "ambient_g", "ambient_b", "emmisive", "u0", "v0", "u1", "v1", "u2", "v2"};
-    const int ncols = textured ? 19 : 13;
-    Check(TR_SetTableCols(ft, ncols));
-    for (int c = 0; c < ncols; ++c) Check(TR_SetColName(ft, c, fcols[c]));
+    TR_Table* ft = Table(rec, "faces", nf, textured ? 19 : 13, fcols);
+    if (!ft) return true;
     for (int f = 0; f < nf; ++f) {
         const Face& face = mesh.faces[(size_t)f];
         Point3 n = mesh.getFaceNormal(f);
@@ -145,7 +144,7 @@ bool Km1Writer::WriteMesh(INode* node, TriObject* tri, const std::string& name, 
                 UVVert uv;
                 if (f < mesh.getNumTVFaces()) {
                     uint32_t ti = mesh.tvFace[(size_t)f].t[c];
-                    if ((int)ti < mesh.getNumTVerts()) uv = mesh.tVerts[ti];
+                    if (ti < (uint32_t)mesh.getNumTVerts()) uv = mesh.tVerts[ti];
                 }
                 Check(TR_AddFloatCell(ft, f, uv.x));
                 Check(TR_AddFloatCell(ft, f, uv.y));
@@ -247,7 +246,7 @@ int Km1Writer::Run(const char* name, ExpInterface* ei) {
     }
     const int n = nodes.Count();
     for (int i = 0; i < n && ok_; ++i) {
-        const NodeCollector::Item& item = nodes.GetItem(i);
+        const NodeCollector::Entry& item = nodes.Item(i);
         INode* node = item.node;
         TriObject* tri = nullptr;
         if (item.object->CanConvertToType(triObjectClassID))

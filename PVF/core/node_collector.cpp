@@ -33,7 +33,7 @@ int NodeCollector::callback(INode* node) {
 Box3 NodeCollector::WorldBounds() {
     Box3 all;
     ViewExp* vpt = ip_ ? ip_->GetViewport(0) : nullptr;
-    for (const Item& it : items_) {
+    for (const Entry& it : items_) {
         Box3 b;
         it.object->GetWorldBoundBox(time_, it.node, vpt, b);
         all += b;

@@ -11,7 +11,8 @@ extern bool g_exportSelected;
 
 class NodeCollector : public ITreeEnumProc {
 public:
-    struct Item {
+    // A collected node and the object its world state evaluated to.
+    struct Entry {
         INode* node;
         Object* object;
     };
@@ -19,12 +20,12 @@ public:
     NodeCollector(IScene* scene, TimeValue t, Interface* ip);
     int callback(INode* node) override;
     int Count() const { return (int)items_.size(); }
-    const Item& GetItem(int index) const { return items_[(size_t)index]; }
+    const Entry& Item(int index) const { return items_[(size_t)index]; }
     Box3 WorldBounds();
 
 private:
     Interface* ip_;
     IScene* scene_;
     TimeValue time_;
-    std::vector<Item> items_;
+    std::vector<Entry> items_;
 };

@@ -40,7 +40,7 @@ int WritePvfFile(const char* name, ExpInterface* ei, Interface* ip) {
     Point3 origin(0.001f, 0.001f, 0.001f);
     const int n = nodes.Count();
     for (int i = 0; i < n; ++i) {
-        const NodeCollector::Item& item = nodes.GetItem(i);
+        const NodeCollector::Entry& item = nodes.Item(i);
         Object* obj = item.object;
         if (obj->CanConvertToType(triObjectClassID)) {
             auto* tri = static_cast<TriObject*>(obj->ConvertToType(t, triObjectClassID));
@@ -61,13 +61,13 @@ int WritePvfFile(const char* name, ExpInterface* ei, Interface* ip) {
                 const bool textured = mesh.getNumTVFaces() > 0;
                 for (int fi = 0; fi < mesh.getNumFaces(); ++fi) {
                     const Face& face = mesh.faces[(size_t)fi];
-                    if ((int)face.v[0] >= nv || (int)face.v[1] >= nv || (int)face.v[2] >= nv) continue;
+                    if (face.v[0] >= (uint32_t)nv || face.v[1] >= (uint32_t)nv || face.v[2] >= (uint32_t)nv) continue;
                     PvfFace pf{};
                     float uv[3][2] = {};
                     if (textured && fi < mesh.getNumTVFaces()) {
                         const TVFace& tf = mesh.tvFace[(size_t)fi];
                         for (int c = 0; c < 3; ++c) {
-                            if ((int)tf.t[c] < mesh.getNumTVerts()) {
+                            if (tf.t[c] < (uint32_t)mesh.getNumTVerts()) {
                                 uv[c][0] = mesh.tVerts[tf.t[c]].x;
                                 uv[c][1] = mesh.tVerts[tf.t[c]].y;
                             }

@@ -103,7 +103,7 @@ int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip) {
     std::set<std::string> used;  // compared without letter case, as Windows file names are
 
     for (int i = 0; i < nodes.Count(); ++i) {
-        INode* node = nodes.GetItem(i).node;
+        INode* node = nodes.Item(i).node;
         const std::string nodeName = node->GetName();
         std::string fileName = PxfNodeFileName(chosen, nodeName, perNode);
         std::string key = fileName;

@@ -4,7 +4,7 @@ namespace {
 std::vector<std::string> Collected(SceneFixture& f) {
     NodeCollector c(f.ei.theScene, 0, &f.ip);
     std::vector<std::string> names;
-    for (int i = 0; i < c.Count(); ++i) names.push_back(c.GetItem(i).node->GetName());
+    for (int i = 0; i < c.Count(); ++i) names.push_back(c.Item(i).node->GetName());
     return names;
 }
 }  // namespace

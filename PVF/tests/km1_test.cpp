@@ -110,6 +110,10 @@ TEST(Km1, TexturedFacesGetUvColumns) {
     EXPECT_NE(t.find("table faces 1 19 "), std::string::npos);
     EXPECT_NE(t.find("emmisive u0 v0 u1 v1 u2 v2 \r\n"), std::string::npos);
     EXPECT_NE(t.find(" default 0 0 0 0 0 0.5 0.25 1 0 0 1\r\n"), std::string::npos) << t;
+    // A texture corner past the texture vertices (negative as an int) reads as 0 0.
+    static_cast<TriObject*>(f.scene.FindNode("T")->GetObjectRef())->mesh.tvFace[0].t[2] = 0xffffffffu;
+    t = RecordOf(ExportKm1(f, "km1_uv_bad"), "T");
+    EXPECT_NE(t.find(" default 0 0 0 0 0 0.5 0.25 1 0 0 0\r\n"), std::string::npos) << t;
 }
 
 TEST(Km1, ThingsLightsCamerasDummiesAndSpots) {

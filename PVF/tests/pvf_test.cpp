@@ -149,14 +149,20 @@ TEST(Pvf, FrameNames) {
 TEST(Pvf, BadIndicesAreCheckedNotFollowed) {
     SceneFixture f(Header() + "node A\n box 1 1 1\nend\n");
     auto* tri = static_cast<TriObject*>(f.scene.FindNode("A")->GetObjectRef());
-    tri->mesh.faces[0].v[2] = 99;  // a corner past the vertices
+    tri->mesh.faces[0].v[2] = 99;          // a corner past the vertices
+    tri->mesh.faces[3].v[0] = 0xffffffffu;  // one that is negative as an int
     tri->mesh.setNumTVerts(1);
+    tri->mesh.setTVert(0, 0.5f, 0.25f, 0);
     tri->mesh.setNumTVFaces(12);
-    tri->mesh.tvFace[1].t[0] = 7;  // a texture corner past the texture vertices
+    tri->mesh.tvFace[1].t[0] = 7;  // texture corners past the texture vertices
+    tri->mesh.tvFace[2].t[1] = 0xffffffffu;
     std::string out = TempDir("pvf_bad") + "b.pvf";
     ASSERT_EQ(WritePvfFile(out.c_str(), &f.ei, &f.ip), kWriteOk);
     auto lines = Lines(ReadFile(out));
-    EXPECT_EQ(lines[4], "faces 11");
+    EXPECT_EQ(lines[4], "faces 10");
+    // Faces 1 and 2 are the first two face lines; their bad corners read as 0 0.
+    EXPECT_EQ(lines[6 + 8], "face  ( 4 2 1 ) 0.000 0.000 0.500 0.250 0.500 0.250");
+    EXPECT_EQ(lines[6 + 9], "face  ( 5 6 8 ) 0.500 0.250 0.000 0.000 0.500 0.250");
 }
 
 TEST(Pvf, SceneBuiltInCodeMatchesItsDescription) {

@@ -146,6 +146,7 @@ private:
         long long version;
         if (!Arity(lines_[0], 1) || !Int(lines_[0], 1, version, 1, 1)) return false;
         long long startFrame = 0, endFrame = 100;
+        size_t rangeAt = 0;
         for (pos_ = 1; pos_ < lines_.size(); ++pos_) {
             const Line& l = lines_[pos_];
             const std::string& k = l.words[0];
@@ -160,6 +161,7 @@ private:
             } else if (k == "range") {
                 if (!Arity(l, 2) || !Int(l, 1, startFrame, -100000, 100000) || !Int(l, 2, endFrame, -100000, 100000)) return false;
                 if (endFrame < startFrame) return Fail(l, "range ends before it starts");
+                rangeAt = pos_;
             } else if (k == "time") {
                 TimeValue t;
                 if (!Arity(l, 1) || !Frame(l, 1, t)) return false;
@@ -183,8 +185,10 @@ private:
                 return Fail(l, "unknown statement '" + k + "'");
             }
         }
-        scene_.SetAnimRange(Interval((TimeValue)(startFrame * scene_.TicksPerFrame()),
-                                         (TimeValue)(endFrame * scene_.TicksPerFrame())));
+        const long long tpf = scene_.TicksPerFrame();
+        if (std::llabs(startFrame * tpf) > 1000000000LL || std::llabs(endFrame * tpf) > 1000000000LL)
+            return Fail(lines_[rangeAt], "range out of reach at " + std::to_string(tpf) + " ticks per frame");
+        scene_.SetAnimRange(Interval((TimeValue)(startFrame * tpf), (TimeValue)(endFrame * tpf)));
         return true;
     }
 

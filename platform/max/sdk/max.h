@@ -4,6 +4,7 @@
 // app data and time. Portable: no windows.h here.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -637,8 +638,7 @@ public:
     const char* GetKeyText(int i) const { return keys[(size_t)i].note.c_str(); }
     // Keys stay in time order; a key at a time already used goes after it.
     void AddKey(TimeValue t, const char* text) {
-        auto it = keys.begin();
-        while (it != keys.end() && it->time <= t) ++it;
+        auto it = std::upper_bound(keys.begin(), keys.end(), t, [](TimeValue v, const NoteKey& k) { return v < k.time; });
         keys.insert(it, NoteKey(t, text));
     }
 };

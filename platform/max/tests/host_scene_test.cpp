@@ -109,6 +109,7 @@ TEST(HostScene, SceneErrorsNameTheLine) {
         {"maxscene 1\nnode A\nend\nnode A\nend\n", "t:4: node 'A' defined twice"},
         {"maxscene 1\nframerate 0\n", "t:2: integer out of range"},
         {"maxscene 1\nnode A\n  key 0 pos 1 2 1e999\nend\n", "t:3: bad number"},
+        {"maxscene 1\nticksperframe 1000000\nrange 0 90000\n", "t:3: range out of reach at 1000000 ticks per frame"},
     };
     for (const auto& c : cases) {
         HostScene scene;

@@ -24,6 +24,12 @@ TEST(PluginFrame, HandleStringsAndOnceOnlyControls) {
     ASSERT_NE(longText, nullptr);
     EXPECT_EQ(std::strlen(longText), 255u);
 
-    EXPECT_TRUE(DllMain(self, DLL_THREAD_ATTACH, nullptr));
+    // A later call stores its handle but leaves the controls alone.
+    HINSTANCE other = reinterpret_cast<HINSTANCE>(GetModuleHandleA("kernel32.dll"));
+    EXPECT_TRUE(DllMain(other, DLL_THREAD_ATTACH, nullptr));
+    EXPECT_EQ(hInstance, other);
+    EXPECT_EQ(CustomControlsInitCount(), 1);
+    EXPECT_TRUE(DllMain(self, DLL_THREAD_DETACH, nullptr));
+    EXPECT_EQ(hInstance, self);
     EXPECT_EQ(CustomControlsInitCount(), 1);
 }
