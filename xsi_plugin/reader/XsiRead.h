@@ -56,6 +56,22 @@ private:
     CXsiScene* m_pScene;
 };
 
+// Names the input being read while a scene is parsed (text in memory, or
+// a file and its size), so that the reader can tell blanks and comments
+// from a word the tokenizer dropped for its length.
+class CInputScope {
+public:
+    CInputScope(const char* data, uint32_t size, const char* fileName);
+    ~CInputScope();
+    CInputScope(const CInputScope&) = delete;
+    CInputScope& operator=(const CInputScope&) = delete;
+
+private:
+    const char* m_pPrevData;
+    uint32_t m_nPrevSize;
+    const char* m_pPrevFile;
+};
+
 // Optional name before the brace; false when there is none.
 bool ReadName(CTokenizer* tok, CXsiText& name);
 void Open(CTokenizer* tok);

@@ -70,6 +70,8 @@ bool CXsiScene::Load() {
     bool opened = tok->AddParseFile(m_FileName.Get(), 0);
     tok->SetFlags(TKF_RAW_STRINGS | TKF_DOT_IDENTIFIERS | TKF_SLASH_IDENTIFIERS);
     if (!opened) throw xsierr::kCannotOpen;
+    // Nothing has been read yet: the bytes left are the file's size.
+    CInputScope input(nullptr, tok->GetBytesLeft(), m_FileName.Get());
     Parse(tok);
     return true;
 }
@@ -79,6 +81,7 @@ void CXsiScene::LoadMemory(const char* data, uint32_t size) {
     tok->SetSymbols(kSymbols);
     tok->AddParseMemory(data, size);
     tok->SetFlags(TKF_RAW_STRINGS | TKF_DOT_IDENTIFIERS | TKF_SLASH_IDENTIFIERS);
+    CInputScope input(data, size, nullptr);
     Parse(tok);
 }
 

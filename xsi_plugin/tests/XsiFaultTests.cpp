@@ -52,6 +52,37 @@ TEST(XsiFaults, LongNamesAndTexts) {
     EXPECT_EQ(text500.result.text, xsierr::kTextTooLong);
 }
 
+// Long runs of blanks or comments before a name, a brace or a text are
+// not over-long words, read from memory or from a file.
+TEST(XsiFaults, LongBlanksAreNotLongNames) {
+    std::string blanks(300, ' '), tabs = "\r\n" + std::string(200, '\t') + "\r\n";
+    std::string comment = " /* " + std::string(200, 'c') + " */ ";
+    const char* body[] = {"SI_Model", "{ SI_Transform", "{ 1,1,1, 0,0,0, 0,0,0, } SI_Null", "Tail", "{ } }"};
+    for (const std::string& gap : {blanks, tabs, comment}) {
+        std::string text = std::string(body[0]) + gap + body[1] + gap + body[2] + gap + body[3] + gap + body[4] +
+                           " SI_FileInfo {" + gap + "\"p\", \"u\", \"d\", \"o\", }";
+        CReadResult r = ReadXsi(text);
+        ASSERT_TRUE(r.result.ok) << XsiDescribe(r.result);
+        EXPECT_STREQ(r.scene->GetModels()->GetNulls()->GetName(), "Tail");
+        EXPECT_STREQ(r.scene->m_FileInfo.m_ProjectName.Get(), "p");
+
+        std::string path = ::testing::TempDir() + "xsi_blanks.xsi";
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::string file = "xsi 0300txt 0032\n" + text + " SI_Model" + gap + std::string(128, 'n') + " { }";
+        std::fwrite(file.data(), 1, file.size(), f);
+        std::fclose(f);
+        CXsiScene scene;
+        CXsiLoadResult fr = XsiLoadFile(scene, path.c_str());
+        EXPECT_EQ(fr.text, xsierr::kNameTooLong);
+        EXPECT_STREQ(scene.GetModels()->GetNulls()->GetName(), "Tail");
+        std::remove(path.c_str());
+    }
+    // A value that is not a text after many blanks is a tokenizer error.
+    CReadResult notText = ReadXsi("SI_FileInfo {" + blanks + "12, \"\", \"\", \"\", }");
+    EXPECT_TRUE(notText.result.tokenizerError);
+}
+
 TEST(XsiFaults, NestingHasALimitAndDeepTreesDeleteFlat) {
     std::string ok, deep;
     for (int i = 0; i < 200; ++i) ok += "SI_Model { ";
