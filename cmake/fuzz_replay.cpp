@@ -26,8 +26,12 @@ int main(int argc, char** argv) {
                 if (e.is_regular_file()) n += replay(e.path());
         } else if (std::filesystem::exists(p)) {
             n += replay(p);
+        } else {
+            std::fprintf(stderr, "no such corpus: %s\n", argv[i]);
+            return 1;
         }
     }
     std::printf("replayed %d inputs\n", n);
-    return 0;
+    // A target whose seeds are missing tests nothing.
+    return n > 0 ? 0 : 1;
 }
