@@ -2,6 +2,7 @@
 // against blocks written by hand, with real processes and mappings.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <set>
 
@@ -95,7 +96,14 @@ constexpr const char* kSoldier = "S:\\base\\models\\soldier\\soldier.qmx";
 TEST(TamblinChannel, OpenWithoutViewerGivesSystemMessage) {
     auto error = CommArea_Open();
     ASSERT_TRUE(error);
-    EXPECT_FALSE(error->empty());
+    // The system's text for a mapping that is not there.
+    char text[512] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_FILE_NOT_FOUND, 0, text,
+                   sizeof text, nullptr);
+    std::string expected = text;
+    while (!expected.empty() && std::isspace(static_cast<unsigned char>(expected.back()))) expected.pop_back();
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(*error, expected);
     EXPECT_TRUE(CommArea_IsIdle());
     BoxAnswerer boxes(IDOK);
     std::string reply;
