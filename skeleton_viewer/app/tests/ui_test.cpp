@@ -107,8 +107,11 @@ TEST(TamblinUi, ViewerStartsAndSelectedActionsPlay) {
     ASSERT_TRUE(t.AnswerStart(IDYES));
     // Yes starts the viewer through the batch file, then asks until loaded.
     robot::MessageBoxInfo info;
-    HWND viewer = robot::FindTopWindow("Orbiter", "OrbiterViewer", 0, 20000);
+    std::vector<DWORD> viewers;
+    ASSERT_TRUE(robot::WaitFor([&] { return (viewers = ProgramsHere("Orbiter.exe")).size() == 1; }, 20000));
+    HWND viewer = robot::FindTopWindow("Orbiter", "OrbiterViewer", viewers[0], 20000);
     ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(IsIconic(viewer));  // started with #startminimized
     ASSERT_TRUE(robot::WaitFor([&] { return t.Log().find("ready") != std::string::npos; }));
     ASSERT_TRUE(robot::AnswerMessageBox(IDYES, &info, "Tamblin", t.Pid()));
     EXPECT_EQ(info.text, "Click YES When Viewer Is Fully Loaded, NO to Give Up");
