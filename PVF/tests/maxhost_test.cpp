@@ -3,9 +3,12 @@
 // plug-in's questions and messages in real message boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "robot.h"
 
@@ -162,14 +165,23 @@ TEST(MaxHost, WindowRunsAnExporter) {
     ASSERT_TRUE(StartHost(p, "-scene " + Quote(Example("spinner"))));
     HWND main = robot::FindTopWindow("maxhost", "", p.Pid(), kMainCaptionWait);
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(robot::ListCount(main, IDC_CLASSES), 2);
-    ASSERT_TRUE(robot::SelectListItem(main, IDC_CLASSES, 1));
+    ASSERT_EQ(robot::ListCount(main, IDC_CLASSES), 2);
+    std::vector<std::string> items = {robot::ListItem(main, IDC_CLASSES, 0), robot::ListItem(main, IDC_CLASSES, 1)};
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(items[0].rfind("Export: PVF frames for Plova2 and Tarnish2 - ext PVF | Tarnish Triangle Data File", 0), 0u)
+        << items[0];
+    EXPECT_EQ(items[1].rfind("Export: PXF export - ext PXF | Morvane PXF Data File | PXF | version 201", 0), 0u) << items[1];
+    ASSERT_TRUE(robot::SelectListItem(main, IDC_CLASSES, items[1]));
     ASSERT_TRUE(robot::SetText(main, IDC_FILE, dir + "w.pxf"));
     ASSERT_TRUE(robot::SetCheck(main, IDC_QUIET, true));
     ASSERT_TRUE(robot::Click(main, IDC_EXPORT));
     EXPECT_TRUE(robot::WaitFor([&] { return robot::GetText(main, IDC_STATUS) == "DoExport returned 1"; }, 30000))
         << robot::GetText(main, IDC_STATUS);
-    EXPECT_TRUE(fs::exists(dir + "w_platform.pxf") || fs::exists(dir + "w_Platform.pxf"));
+    // One file a node, the node names as the host gives them.
+    std::vector<std::string> made;
+    for (auto& e : fs::directory_iterator(dir)) made.push_back(e.path().filename().string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"w_Lamp.pxf", "w_Platform.pxf"}));
     robot::Close(main);
     EXPECT_EQ(p.Wait(30000), 0);
 }
