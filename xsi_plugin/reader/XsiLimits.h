@@ -9,6 +9,6 @@ constexpr long long kXsiMaxKeyFrame = 1000000;
 constexpr long long kXsiNoFrame = LLONG_MIN;
 // Deepest template nesting read.
 constexpr int kXsiMaxDepth = 256;
-// A sparse index (INDEXED shape entries, envelope vertices) may pass the
-// count of entries written up to this value.
+// Sparse indices (INDEXED shape entries, envelope vertices) may add this
+// many entries beyond the counts written, over one file.
 constexpr int kXsiMaxSparseIndex = 16 * 1024 * 1024;

@@ -176,6 +176,12 @@ int ReadEnum(CTokenizer* tok, const KeywordEntry* table) {
     return id;
 }
 
+void UseSparse(CXsiScene* scene, int64_t extra, const char* error) {
+    if (extra <= 0 || !scene) return;
+    if (extra > scene->m_nSparseLeft) throw error;
+    scene->m_nSparseLeft -= extra;
+}
+
 void CheckCount(CTokenizer* tok, int64_t count, int64_t minBytes, const char* error) {
     if (count < 0) throw error;
     int64_t left = tok->GetBytesLeft();

@@ -95,6 +95,10 @@ int ReadCount(CTokenizer* tok, int64_t minBytes, const char* error);
 // The same check for a count already read (no comma).
 void CheckCount(CTokenizer* tok, int64_t count, int64_t minBytes, const char* error);
 
+// Takes room for `extra` entries beyond a written count from the scene's
+// allowance for sparse indices; throws error when it is used up.
+void UseSparse(CXsiScene* scene, int64_t extra, const char* error);
+
 // Reads the next token; the caller releases it.
 inline CToken* Next(CTokenizer* tok) { return tok->GetToken(0u, 0u); }
 

@@ -170,7 +170,8 @@ void ReadEntry(CTokenizer* tok, int kind, ShapeEntry& e) {
 
 // Reads one array of a shape into `array` (ORDERED or INDEXED form).
 template <class T, class Get>
-void ReadShapeArray(CTokenizer* tok, int kind, int count, bool indexed, std::vector<T>& array, Get get) {
+void ReadShapeArray(CTokenizer* tok, CXsiScene* scene, int kind, int count, bool indexed, std::vector<T>& array,
+                    Get get) {
     array.assign(static_cast<size_t>(count), T{});
     ShapeEntry e;
     if (!indexed) {
@@ -187,7 +188,11 @@ void ReadShapeArray(CTokenizer* tok, int kind, int count, bool indexed, std::vec
         if (!std::isfinite(raw) || raw <= -1.0 || raw >= static_cast<double>(std::max(kXsiMaxSparseIndex, count)))
             throw xsierr::kIndexShape;
         int64_t index = static_cast<int64_t>(std::trunc(raw));
-        if (index >= static_cast<int64_t>(array.size())) array.resize(static_cast<size_t>(index + count - i), T{});
+        if (index >= static_cast<int64_t>(array.size())) {
+            int64_t size = index + count - i;
+            UseSparse(scene, size - std::max<int64_t>(static_cast<int64_t>(array.size()), count), xsierr::kIndexShape);
+            array.resize(static_cast<size_t>(size), T{});
+        }
         if (fill + 1 < index) {
             for (int64_t k = fill + 1; k < index; ++k) array[static_cast<size_t>(k)] = array[static_cast<size_t>(k - 1)];
             fill = index;
@@ -200,7 +205,7 @@ void ReadShapeArray(CTokenizer* tok, int kind, int count, bool indexed, std::vec
 
 }  // namespace
 
-void CSIShape::Read(CTokenizer* tok, CXsiScene*) {
+void CSIShape::Read(CTokenizer* tok, CXsiScene* scene) {
     ReadName(tok, m_Name);
     Open(tok);
     int arrays = ReadInt(tok);
@@ -218,22 +223,22 @@ void CSIShape::Read(CTokenizer* tok, CXsiScene*) {
         CheckCount(tok, count, perEntry, xsierr::kCountShape);
         switch (kind) {
         case 0:
-            ReadShapeArray(tok, kind, count, indexed, m_Positions, [](const ShapeEntry& e) { return e.vector; });
+            ReadShapeArray(tok, scene, kind, count, indexed, m_Positions, [](const ShapeEntry& e) { return e.vector; });
             m_nPositionCount = static_cast<int>(m_Positions.size());
             m_bHasPositions = true;
             break;
         case 1:
-            ReadShapeArray(tok, kind, count, indexed, m_Normals, [](const ShapeEntry& e) { return e.vector; });
+            ReadShapeArray(tok, scene, kind, count, indexed, m_Normals, [](const ShapeEntry& e) { return e.vector; });
             m_nNormalCount = static_cast<int>(m_Normals.size());
             m_bHasNormals = true;
             break;
         case 2:
-            ReadShapeArray(tok, kind, count, indexed, m_Colors, [](const ShapeEntry& e) { return e.color; });
+            ReadShapeArray(tok, scene, kind, count, indexed, m_Colors, [](const ShapeEntry& e) { return e.color; });
             m_nColorCount = static_cast<int>(m_Colors.size());
             m_bHasColors = true;
             break;
         default:
-            ReadShapeArray(tok, kind, count, indexed, m_UVs, [](const ShapeEntry& e) { return e.uv; });
+            ReadShapeArray(tok, scene, kind, count, indexed, m_UVs, [](const ShapeEntry& e) { return e.uv; });
             m_nUVCount = static_cast<int>(m_UVs.size());
             m_bHasUVs = true;
             break;

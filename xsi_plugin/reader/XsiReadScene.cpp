@@ -291,7 +291,7 @@ void CSIEnvelopeList::Read(CTokenizer* tok, CXsiScene* scene) {
     Close(tok);
 }
 
-void CSIEnvelope::Read(CTokenizer* tok, CXsiScene*) {
+void CSIEnvelope::Read(CTokenizer* tok, CXsiScene* scene) {
     ReadName(tok, m_Name);
     Open(tok);
     ReadText(tok, m_Envelope);
@@ -301,7 +301,9 @@ void CSIEnvelope::Read(CTokenizer* tok, CXsiScene*) {
     for (int i = 0; i < n; ++i) {
         int index = ReadInt(tok);
         double weight = ReadDouble(tok);
-        if (index < 0 || (index >= kXsiMaxSparseIndex && index >= n)) throw xsierr::kIndexEnvelope;
+        if (index < 0) throw xsierr::kIndexEnvelope;
+        if (index >= m_nWeightCount)
+            UseSparse(scene, static_cast<int64_t>(index) + 1 - std::max(m_nWeightCount, n), xsierr::kIndexEnvelope);
         SetWeight(index, weight);
     }
     Close(tok);

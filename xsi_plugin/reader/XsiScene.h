@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "XsiCustom.h"
+#include "XsiLimits.h"
 #include "XsiMesh.h"
 #include "XsiModel.h"
 #include "XsiSceneTemplates.h"
@@ -58,6 +59,9 @@ public:
 
     // Reading state: nesting depth of the template being read.
     int m_nDepth = 0;
+    // Entries that sparse indices (INDEXED shape arrays, envelope vertices)
+    // may still add beyond the counts written, over the whole file.
+    int64_t m_nSparseLeft = kXsiMaxSparseIndex;
 
 private:
     void Parse(CTokenizer* tok);

@@ -83,6 +83,38 @@ TEST(XsiFaults, LongBlanksAreNotLongNames) {
     EXPECT_TRUE(notText.result.tokenizerError);
 }
 
+// Sparse indices share one allowance per file, so a short file cannot ask
+// for many huge arrays.
+TEST(XsiFaults, SparseIndicesShareOneAllowance) {
+    const struct {
+        const char* body;
+        const char* error;  // null: read
+    } cases[] = {
+        // 3 written entries grow to 8 (5 extra), then 1 to 6 (5 extra): 10 in all.
+        // Envelopes: 1 written to 8 weights (7 extra), then 2 written to 5 (3 extra).
+        {"SI_Model { SI_Mesh { SI_Shape { 1, \"INDEXED\", 3, \"POSITION\", 5,1,1,1, 0,2,2,2, 1,3,3,3, } "
+         "SI_Shape { 1, \"INDEXED\", 1, \"TEX_COORD_UV\", 5, 0,0, } } }",
+         nullptr},
+        {"SI_Model { SI_Mesh { SI_Shape { 1, \"INDEXED\", 3, \"POSITION\", 5,1,1,1, 0,2,2,2, 1,3,3,3, } "
+         "SI_Shape { 1, \"INDEXED\", 1, \"TEX_COORD_UV\", 6, 0,0, } } }",
+         xsierr::kIndexShape},
+        {"SI_EnvelopeList { 2, SI_Envelope { \"a\", \"b\", 1, 7, 1, } SI_Envelope { \"a\", \"b\", 2, 0, 1, 4, 1, } }",
+         nullptr},
+        {"SI_EnvelopeList { 2, SI_Envelope { \"a\", \"b\", 1, 7, 1, } SI_Envelope { \"a\", \"b\", 2, 0, 1, 5, 1, } }",
+         xsierr::kIndexEnvelope},
+    };
+    for (const auto& c : cases) {
+        CXsiScene scene;
+        scene.m_nSparseLeft = 10;
+        std::string text = std::string("xsi 0300txt 0032\n") + c.body;
+        CXsiLoadResult r = XsiLoadText(scene, text.data(), text.size());
+        if (c.error)
+            EXPECT_EQ(r.text, c.error) << c.body;
+        else
+            EXPECT_TRUE(r.ok) << c.body << ": " << XsiDescribe(r);
+    }
+}
+
 TEST(XsiFaults, NestingHasALimitAndDeepTreesDeleteFlat) {
     std::string ok, deep;
     for (int i = 0; i < 200; ++i) ok += "SI_Model { ";
