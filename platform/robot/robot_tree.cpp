@@ -5,10 +5,23 @@
 
 namespace robot {
 
+namespace {
+
+constexpr UINT kTreeWaitMs = 5000;
+
+// A bounded send: false when the tree's program does not answer in time.
+bool TreeSend(HWND tree, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR& result) {
+    result = 0;
+    return SendMessageTimeoutA(tree, msg, wp, lp, SMTO_ABORTIFHUNG | SMTO_BLOCK, kTreeWaitMs, &result) != 0;
+}
+
+}  // namespace
+
 int TreeCount(HWND dlg, int id) {
     HWND tree = GetDlgItem(dlg, id);
-    if (!tree) return -1;
-    return static_cast<int>(SendMessageA(tree, TVM_GETCOUNT, 0, 0));
+    DWORD_PTR count = 0;
+    if (!tree || !TreeSend(tree, TVM_GETCOUNT, 0, 0, count)) return -1;
+    return static_cast<int>(count);
 }
 
 // The item's text through memory in the tree's own process.
@@ -32,9 +45,7 @@ std::string TreeItemText(HWND tree, HTREEITEM item) {
         WriteProcessMemory(process, remote, &tv, sizeof tv, &done);
         WriteProcessMemory(process, remote + sizeof(TVITEMA), &zero, 1, &done);
         DWORD_PTR result = 0;
-        if (SendMessageTimeoutA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 5000,
-                                &result) &&
-            result) {
+        if (TreeSend(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote), result) && result) {
             char buf[kText] = {};
             ReadProcessMemory(process, remote + sizeof(TVITEMA), buf, kText, &done);
             buf[kText - 1] = 0;
@@ -49,7 +60,9 @@ std::string TreeItemText(HWND tree, HTREEITEM item) {
 namespace {
 
 HTREEITEM Next(HWND tree, HTREEITEM item, UINT code) {
-    return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+    DWORD_PTR next = 0;
+    TreeSend(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item), next);
+    return reinterpret_cast<HTREEITEM>(next);
 }
 
 HTREEITEM FirstChild(HWND tree, HTREEITEM parent) {
