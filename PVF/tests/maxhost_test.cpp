@@ -106,6 +106,11 @@ TEST(MaxHost, DumpsTheScene) {
     // A broken scene is refused with its line.
     std::ofstream(dir + "bad.scene") << "maxscene 1\nnode A\n  bogus\nend\n";
     EXPECT_EQ(RunHost("-scene " + Quote(dir + "bad.scene") + " -dump -"), 2);
+    // So is a time past what the scene's ticks can hold.
+    std::ofstream(dir + "slow.scene") << "maxscene 1\nticksperframe 1000000\nrange 0 1\n";
+    EXPECT_EQ(RunHost("-scene " + Quote(dir + "slow.scene") + " -time 99999 -dump -"), 2);
+    EXPECT_EQ(RunHost("-scene " + Quote(dir + "slow.scene") + " -time 1 -dump " + Quote(dir + "slow.txt")), 0);
+    EXPECT_NE(Read(dir + "slow.txt").find("range 0 1000000 time 1000000"), std::string::npos);
 }
 
 TEST(MaxHost, PvfAsksForMultipleFrames) {

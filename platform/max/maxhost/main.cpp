@@ -161,7 +161,11 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int) {
         if (!LoadSceneFile(o.scene, s.scene, err)) return fail(err);
         s.scenePath = o.scene;
     }
-    if (o.haveTime) s.scene.SetTime((TimeValue)(o.time * s.scene.TicksPerFrame()));
+    if (o.haveTime) {
+        double ticks = o.time * s.scene.TicksPerFrame();
+        if (!(ticks > -1.0e9 && ticks < 1.0e9)) return fail("-time is out of reach at this scene's ticks per frame");
+        s.scene.SetTime((TimeValue)ticks);
+    }
 
     HWND main = CreateMainWindow(s, gui);
     ui.SetMainWindow(main);
