@@ -329,6 +329,10 @@ private:
     const unsigned char* FastStart(uint32_t callFlags);
     bool FastNumber(const unsigned char* p, bool allowFloat, double& value);
     [[noreturn]] void Throw(CToken* token, int code);
+    // The token-reader paths of GetDouble and ExpectToken, kept out of line so
+    // that the in-place paths stay small.
+    double ReadDouble(uint32_t set, uint32_t clear);
+    void ReadExpected(int type, uint32_t set, uint32_t clear);
     CToken* RereadQuoted(CToken* token, uint32_t set, uint32_t clear, bool& empty);
     char* TakeText(CToken* token);
 

@@ -13,8 +13,10 @@ inline namespace TOKENIZER_NS {
 
 #if defined(__GNUC__)
 #define TOKENIZER_HOT [[gnu::always_inline]] inline
+#define TOKENIZER_COLD [[gnu::noinline]]
 #else
 #define TOKENIZER_HOT inline
+#define TOKENIZER_COLD
 #endif
 
 namespace {
@@ -96,6 +98,7 @@ int FindKeyword(const KeywordEntry* table, std::string_view word, bool ignoreCas
 
 // Skips bytes up to 0x20 (white space and control bytes), eight at a time.
 inline const unsigned char* SkipBlanks(const unsigned char* p, const unsigned char* e) {
+    if (p < e && *p > 0x20) return p;  // commonest: nothing to skip
     if constexpr (std::endian::native == std::endian::little) {
         while (e - p >= 8) {
             uint64_t x;
@@ -1693,6 +1696,10 @@ double CBaseTokenizer::GetDouble(uint32_t set, uint32_t clear) {
         double v;
         if (FastNumber(p, true, v)) return v;
     }
+    return ReadDouble(set, clear);
+}
+
+TOKENIZER_COLD double CBaseTokenizer::ReadDouble(uint32_t set, uint32_t clear) {
     CToken* t = GetToken(set, clear);
     bool empty;
     t = RereadQuoted(t, set, clear, empty);
@@ -1817,6 +1824,10 @@ void CBaseTokenizer::ExpectToken(int type, uint32_t set, uint32_t clear) {
             }
         }
     }
+    ReadExpected(type, set, clear);
+}
+
+TOKENIZER_COLD void CBaseTokenizer::ReadExpected(int type, uint32_t set, uint32_t clear) {
     CToken* t = GetToken(set, clear);
     if (t->GetType() != type) Throw(t, TKERR_UNEXPECTED_TOKEN);
     t->Release();

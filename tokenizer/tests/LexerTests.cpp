@@ -7,12 +7,6 @@ const KeywordEntry kBraces[] = {{"{", 9}, {"}", 10}, {"", -1}};
 const KeywordEntry kPlus[] = {{"+", 9}, {"+=", 10}, {"", -1}};
 const KeywordEntry kArrow[] = {{"->", 9}, {"", -1}};
 
-struct LexCase {
-    const char* input;
-    uint32_t flags;
-    std::vector<Tok> expected;
-};
-
 class LexTable : public ::testing::TestWithParam<LexCase> {};
 
 TEST_P(LexTable, ReadsTokens) {

@@ -97,29 +97,24 @@ TEST(Reduced, ErrorsCarryNoData) {
     EXPECT_TRUE(f.tk->GetBoolean());
 }
 
-struct ReducedCase {
-    const char* input;
-    uint32_t flags;
-    std::vector<Tok> expected;
-};
-class ReducedLex : public ::testing::TestWithParam<ReducedCase> {};
+class ReducedLex : public ::testing::TestWithParam<LexCase> {};
 
 TEST_P(ReducedLex, ReadsTokens) {
     TokenizerFixture f;
-    const ReducedCase& c = GetParam();
+    const LexCase& c = GetParam();
     EXPECT_EQ(ReadAll(f.tk, c.input, c.flags), c.expected) << c.input;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reduced, ReducedLex,
     ::testing::Values(
-        ReducedCase{"1.5e3 2e5", 0, {{6, "1.5"}, {7, "e3"}, {5, "2"}, {7, "e5"}}},
-        ReducedCase{"1.5 0x10 12", TKF_DIGIT_IDENTIFIERS | TKF_DOT_IDENTIFIERS,
+        LexCase{"1.5e3 2e5", 0, {{6, "1.5"}, {7, "e3"}, {5, "2"}, {7, "e5"}}},
+        LexCase{"1.5 0x10 12", TKF_DIGIT_IDENTIFIERS | TKF_DOT_IDENTIFIERS,
                     {{7, "1.5"}, {7, "0x10"}, {5, "12"}}},
-        ReducedCase{"12. a:b", TKF_DIGIT_IDENTIFIERS | TKF_COLON_IDENTIFIERS, {{6, "12"}, {7, "a"}, {7, "b"}}},
-        ReducedCase{"a\nb", TKF_RETURN_EOL, {{7, "a"}, {2, "-EOLN-"}, {7, "b"}}},
-        ReducedCase{"\"a\\nb\"", TKF_NO_ESCAPES, {{4, "a\nb"}}},
-        ReducedCase{"\"key\" ; x", TKF_KEYWORD_STRINGS, {{4, "key"}, {7, "x"}}}));
+        LexCase{"12. a:b", TKF_DIGIT_IDENTIFIERS | TKF_COLON_IDENTIFIERS, {{6, "12"}, {7, "a"}, {7, "b"}}},
+        LexCase{"a\nb", TKF_RETURN_EOL, {{7, "a"}, {2, "-EOLN-"}, {7, "b"}}},
+        LexCase{"\"a\\nb\"", TKF_NO_ESCAPES, {{4, "a\nb"}}},
+        LexCase{"\"key\" ; x", TKF_KEYWORD_STRINGS, {{4, "key"}, {7, "x"}}}));
 
 TEST(Reduced, Limits) {
     TokenizerFixture f;

@@ -39,6 +39,13 @@ struct Tok {
 };
 void PrintTo(const Tok& t, std::ostream* os);
 
+// One row of a table of lexer cases: input, flags set for the read, tokens.
+struct LexCase {
+    const char* input;
+    uint32_t flags;
+    std::vector<Tok> expected;
+};
+
 // Every token up to the end token of what is pushed already.
 std::vector<Tok> Drain(CTokenizer* tk, uint32_t set = 0, uint32_t clear = 0);
 
