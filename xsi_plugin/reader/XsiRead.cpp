@@ -147,6 +147,16 @@ bool ReadBool(CTokenizer* tok) {
     return v;
 }
 
+int NextType(CTokenizer* tok) {
+    CTokenHolder token(Next(tok));
+    return token.Type();
+}
+
+void BadHeader(CTokenizer* tok, const char* error) {
+    tok->SkipToBlockEnd(XSI_LBRACE, XSI_RBRACE);
+    throw error;
+}
+
 void Adopt(CXsiText& text, char* allocated) { text.Adopt(allocated); }
 
 char* GetText(CTokenizer* tok) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "Tokenizer.h"
 #include "XsiKeywords.h"
@@ -101,6 +102,42 @@ void UseSparse(CXsiScene* scene, int64_t extra, const char* error);
 
 // Reads the next token; the caller releases it.
 inline CToken* Next(CTokenizer* tok) { return tok->GetToken(0u, 0u); }
+
+// Type of the next token, which is released at once.
+int NextType(CTokenizer* tok);
+
+// An unexpected token inside a template: the rest of its block is skipped
+// and the template's header text thrown.
+[[noreturn]] void BadHeader(CTokenizer* tok, const char* error);
+
+// Creates a child, appends it to a list, then reads it (linked first).
+template <class T>
+void AppendAndRead(CXsiList<T>& list, CTokenizer* tok, CXsiScene* scene) {
+    T* item = new T;
+    list.Append(item);
+    item->Read(tok, scene);
+}
+
+// Reads a child that is linked only after its Read; one whose Read fails
+// is deleted, since nothing else holds it.
+template <class T>
+T* ReadUnlinked(T* item, CTokenizer* tok, CXsiScene* scene) {
+    std::unique_ptr<T> holder(item);
+    holder->Read(tok, scene);
+    return holder.release();
+}
+
+// The nested templates of a template that holds one kind of child: each
+// is appended and read, "}" ends, any other token is the header error.
+template <class T>
+void ReadChildList(CTokenizer* tok, CXsiScene* scene, int keyword, CXsiList<T>& list, const char* error) {
+    for (;;) {
+        int type = NextType(tok);
+        if (type == XSI_RBRACE) return;
+        if (type != keyword) BadHeader(tok, error);
+        AppendAndRead(list, tok, scene);
+    }
+}
 
 // Takes a text the tokenizer allocated.
 void Adopt(CXsiText& text, char* allocated);

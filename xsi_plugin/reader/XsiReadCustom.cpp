@@ -27,40 +27,10 @@ void CXSICustomPSet::Read(CTokenizer* tok, CXsiScene* scene) {
         CPSetVariant* value = CreatePSetVariant(type);
         if (!value) throw xsierr::kVariant;
         value->SetName(name.Get());
-        try {
-            value->Read(tok, scene);
-        } catch (...) {
-            delete value;
-            throw;
-        }
-        m_Values.Append(value);
+        m_Values.Append(ReadUnlinked(value, tok, scene));
     }
     Close(tok);
 }
-
-// ---- nested-template loops ----
-
-namespace {
-
-// One step of a loop of nested templates: the token's type, released.
-int NextType(CTokenizer* tok) {
-    CTokenHolder token(Next(tok));
-    return token.Type();
-}
-
-template <class T>
-void AppendAndRead(CXsiList<T>& list, CTokenizer* tok, CXsiScene* scene) {
-    T* item = new T;
-    list.Append(item);
-    item->Read(tok, scene);
-}
-
-[[noreturn]] void BadHeader(CTokenizer* tok, const char* error) {
-    tok->SkipToBlockEnd(XSI_LBRACE, XSI_RBRACE);
-    throw error;
-}
-
-}  // namespace
 
 // ---- SI_Light ----
 
@@ -79,12 +49,7 @@ void CSILight::Read(CTokenizer* tok, CXsiScene* scene) {
             m_dSpread = ReadDouble(tok);
         }
     }
-    for (;;) {
-        int type = NextType(tok);
-        if (type == XSI_RBRACE) return;
-        if (type != XSI_SI_FCurve) BadHeader(tok, xsierr::kHeaderLight);
-        AppendAndRead(m_FCurves, tok, scene);
-    }
+    ReadChildList(tok, scene, XSI_SI_FCurve, m_FCurves, xsierr::kHeaderLight);
 }
 
 // ---- mixer family ----
@@ -139,12 +104,7 @@ void CXSITrack::Read(CTokenizer* tok, CXsiScene* scene) {
     ReadName(tok, m_Name);
     Open(tok);
     for (bool& f : m_bFlag) f = ReadBool(tok);
-    for (;;) {
-        int type = NextType(tok);
-        if (type == XSI_RBRACE) return;
-        if (type != XSI_XSI_ActionClip) BadHeader(tok, xsierr::kHeaderTrack);
-        AppendAndRead(m_ActionClips, tok, scene);
-    }
+    ReadChildList(tok, scene, XSI_XSI_ActionClip, m_ActionClips, xsierr::kHeaderTrack);
 }
 
 void CXSIActionClip::Read(CTokenizer* tok, CXsiScene* scene) {
@@ -158,12 +118,7 @@ void CXSIActionClip::Read(CTokenizer* tok, CXsiScene* scene) {
     m_dValue3 = ReadDouble(tok);
     m_nValue1 = ReadInt(tok);
     m_nValue2 = ReadInt(tok);
-    for (;;) {
-        int type = NextType(tok);
-        if (type == XSI_RBRACE) return;
-        if (type != XSI_XSI_TimeControl) BadHeader(tok, xsierr::kHeaderActionClip);
-        AppendAndRead(m_TimeControls, tok, scene);
-    }
+    ReadChildList(tok, scene, XSI_XSI_TimeControl, m_TimeControls, xsierr::kHeaderActionClip);
 }
 
 void CXSITimeControl::Read(CTokenizer* tok, CXsiScene* scene) {
@@ -172,12 +127,7 @@ void CXSITimeControl::Read(CTokenizer* tok, CXsiScene* scene) {
     Open(tok);
     for (int& v : m_nValue) v = ReadInt(tok);
     m_dValue = ReadDouble(tok);
-    for (;;) {
-        int type = NextType(tok);
-        if (type == XSI_RBRACE) return;
-        if (type != XSI_XSI_Extrapolation) BadHeader(tok, xsierr::kHeaderTimeControl);
-        AppendAndRead(m_Extrapolations, tok, scene);
-    }
+    ReadChildList(tok, scene, XSI_XSI_Extrapolation, m_Extrapolations, xsierr::kHeaderTimeControl);
 }
 
 void CXSIExtrapolation::Read(CTokenizer* tok, CXsiScene*) {

@@ -72,11 +72,7 @@ void CSIMesh::Read(CTokenizer* tok, CXsiScene* scene) {
         ReadName(tok, m_Name);
         Open(tok);
         for (;;) {
-            int type;
-            {
-                CTokenHolder token(Next(tok));
-                type = token.Type();
-            }
+            int type = NextType(tok);
             if (type == XSI_RBRACE) break;
             Invalidate();
             switch (type) {
@@ -111,8 +107,7 @@ void CSIMesh::Read(CTokenizer* tok, CXsiScene* scene) {
                 break;
             }
             default:
-                tok->SkipToBlockEnd(XSI_LBRACE, XSI_RBRACE);
-                throw xsierr::kHeaderMesh;
+                BadHeader(tok, xsierr::kHeaderMesh);
             }
         }
     }
@@ -404,20 +399,10 @@ void CSINurbsSurface::Read(CTokenizer* tok, CXsiScene* scene) {
         p.w = ReadDouble(tok);
     }
     for (;;) {
-        int type;
-        {
-            CTokenHolder token(Next(tok));
-            type = token.Type();
-        }
+        int type = NextType(tok);
         if (type == XSI_RBRACE) return;
         if (type == XSI_SI_Material) {
-            CSIMaterial* material = new CSIMaterial;
-            try {
-                material->Read(tok, scene);
-            } catch (...) {
-                delete material;
-                throw;
-            }
+            CSIMaterial* material = ReadUnlinked(new CSIMaterial, tok, scene);
             if (!m_pMaterial)
                 m_pMaterial = material;
             else
@@ -427,8 +412,7 @@ void CSINurbsSurface::Read(CTokenizer* tok, CXsiScene* scene) {
             m_Textures.Append(texture);
             texture->Read(tok, scene);
         } else {
-            tok->SkipToBlockEnd(XSI_LBRACE, XSI_RBRACE);
-            throw xsierr::kHeaderNurbs;
+            BadHeader(tok, xsierr::kHeaderNurbs);
         }
     }
 }
@@ -447,8 +431,7 @@ void CXSISurfaceMesh::Read(CTokenizer* tok, CXsiScene* scene) {
         int type = token.Type();
         if (type == XSI_RBRACE) return;
         if (type != XSI_SI_NurbsSurface) {
-            tok->SkipToBlockEnd(XSI_LBRACE, XSI_RBRACE);
-            throw xsierr::kHeaderSurfaceMesh;
+            BadHeader(tok, xsierr::kHeaderSurfaceMesh);
         }
         CSINurbsSurface* surface = new CSINurbsSurface;
         m_Surfaces.Append(surface);

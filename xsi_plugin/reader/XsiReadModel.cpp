@@ -13,14 +13,6 @@ using namespace xsitables;
 
 namespace {
 
-// Creates a child, appends it to a list, then reads it (linked first).
-template <class T>
-void AppendAndRead(CXsiList<T>& list, CTokenizer* tok, CXsiScene* scene) {
-    T* item = new T;
-    list.Append(item);
-    item->Read(tok, scene);
-}
-
 // Replaces the object of a single slot and reads it.
 template <class T>
 void ReplaceAndRead(T*& slot, CTokenizer* tok, CXsiScene* scene) {
@@ -53,13 +45,7 @@ void CSIModel::Read(CTokenizer* tok, CXsiScene* scene) {
             break;
         }
         case XSI_SI_Transform: {
-            CSITransform* transform = new CSITransform;
-            try {
-                transform->Read(tok, scene);
-            } catch (...) {
-                delete transform;
-                throw;
-            }
+            CSITransform* transform = ReadUnlinked(new CSITransform, tok, scene);
             AddTransform(transform);
             break;
         }
@@ -86,8 +72,7 @@ void CSIModel::Read(CTokenizer* tok, CXsiScene* scene) {
         case XSI_XSI_SurfaceMesh: AppendAndRead(m_SurfaceMeshes, tok, scene); break;
         case XSI_XSI_CustomPSet: AppendAndRead(m_CustomPSets, tok, scene); break;
         default:
-            tok->SkipToBlockEnd(XSI_LBRACE, XSI_RBRACE);
-            throw xsierr::kHeaderModel;
+            BadHeader(tok, xsierr::kHeaderModel);
         }
     }
 }
@@ -108,28 +93,11 @@ void CSIGlobalMaterial::Read(CTokenizer* tok, CXsiScene*) {
     Close(tok);
 }
 
-// Loop of nested templates that accept only SI_FCurve.
-static void ReadFCurves(CTokenizer* tok, CXsiScene* scene, CXsiList<CSIFCurve>& curves, const char* error) {
-    for (;;) {
-        int type;
-        {
-            CTokenHolder token(Next(tok));
-            type = token.Type();
-        }
-        if (type == XSI_RBRACE) return;
-        if (type != XSI_SI_FCurve) {
-            tok->SkipToBlockEnd(XSI_LBRACE, XSI_RBRACE);
-            throw error;
-        }
-        AppendAndRead(curves, tok, scene);
-    }
-}
-
 void CSIVisibility::Read(CTokenizer* tok, CXsiScene* scene) {
     CKeywordScope scope(tok, kFCurveOnly);
     Open(tok);
     m_bVisible = ReadBool(tok);
-    ReadFCurves(tok, scene, m_FCurves, xsierr::kHeaderVisibility);
+    ReadChildList(tok, scene, XSI_SI_FCurve, m_FCurves, xsierr::kHeaderVisibility);
 }
 
 void CSINull::Read(CTokenizer* tok, CXsiScene*) {
@@ -185,7 +153,7 @@ void CSICamera::Read(CTokenizer* tok, CXsiScene* scene) {
     m_dFieldOfView = ReadDouble(tok);
     m_dNear = ReadDouble(tok);
     m_dFar = ReadDouble(tok);
-    ReadFCurves(tok, scene, m_FCurves, xsierr::kHeaderCamera);
+    ReadChildList(tok, scene, XSI_SI_FCurve, m_FCurves, xsierr::kHeaderCamera);
 }
 
 // Shortest quoted text value: two quotes and a comma.

@@ -184,13 +184,7 @@ void CSIMaterialLibrary::Read(CTokenizer* tok, CXsiScene* scene) {
     int count = ReadInt(tok);
     for (int i = 0; i < count; ++i) {
         tok->ExpectToken(XSI_SI_Material, 0u, 0u);
-        CSIMaterial* material = new CSIMaterial;
-        try {
-            material->Read(tok, scene);
-        } catch (...) {
-            delete material;  // not linked: nothing else holds it
-            throw;
-        }
+        CSIMaterial* material = ReadUnlinked(new CSIMaterial, tok, scene);
         AddMaterial(material);
     }
     Close(tok);
@@ -207,33 +201,16 @@ void CSIMaterial::Read(CTokenizer* tok, CXsiScene* scene) {
     m_nShadingModel = ReadInt(tok);
     m_Ambient.Read(tok, scene);
     for (;;) {
-        int type;
-        {
-            CTokenHolder token(Next(tok));
-            type = token.Type();
-        }
+        int type = NextType(tok);
         if (type == XSI_RBRACE) return;
         if (type == XSI_SI_Texture2D) {
-            CSITexture2D* texture = new CSITexture2D;
-            try {
-                texture->Read(tok, scene);
-            } catch (...) {
-                delete texture;
-                throw;
-            }
+            CSITexture2D* texture = ReadUnlinked(new CSITexture2D, tok, scene);
             m_Textures.Append(texture);
         } else if (type == XSI_SI_FCurve) {
-            CSIFCurve* curve = new CSIFCurve;
-            try {
-                curve->Read(tok, scene);
-            } catch (...) {
-                delete curve;
-                throw;
-            }
+            CSIFCurve* curve = ReadUnlinked(new CSIFCurve, tok, scene);
             m_FCurves.Append(curve);
         } else {
-            tok->SkipToBlockEnd(XSI_LBRACE, XSI_RBRACE);
-            throw xsierr::kHeaderMaterial;
+            BadHeader(tok, xsierr::kHeaderMaterial);
         }
     }
 }
@@ -279,13 +256,7 @@ void CSIEnvelopeList::Read(CTokenizer* tok, CXsiScene* scene) {
     int count = ReadInt(tok);
     for (int i = 0; i < count; ++i) {
         tok->ExpectToken(XSI_SI_Envelope, 0u, 0u);
-        CSIEnvelope* envelope = new CSIEnvelope;
-        try {
-            envelope->Read(tok, scene);
-        } catch (...) {
-            delete envelope;
-            throw;
-        }
+        CSIEnvelope* envelope = ReadUnlinked(new CSIEnvelope, tok, scene);
         m_Envelopes.Append(envelope);
     }
     Close(tok);
