@@ -311,6 +311,9 @@ bool Process::Start(const std::string& exe, const std::string& args, const std::
     if (!args.empty()) cmd += " " + args;
     STARTUPINFOA si{};
     si.cb = sizeof si;
+    // No standard handles: under wine a child would otherwise hold the test
+    // runner's output pipe open for as long as it lives.
+    si.dwFlags = STARTF_USESTDHANDLES;
     return CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
                           dir.empty() ? nullptr : dir.c_str(), &si, &info_) != 0;
 }
