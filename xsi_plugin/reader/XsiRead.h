@@ -139,6 +139,22 @@ void ReadChildList(CTokenizer* tok, CXsiScene* scene, int keyword, CXsiList<T>& 
     }
 }
 
+// The same for a template that holds two kinds of child, each in its list.
+template <class A, class B>
+void ReadChildLists(CTokenizer* tok, CXsiScene* scene, int keywordA, CXsiList<A>& listA, int keywordB,
+                    CXsiList<B>& listB, const char* error) {
+    for (;;) {
+        int type = NextType(tok);
+        if (type == XSI_RBRACE) return;
+        if (type == keywordA)
+            AppendAndRead(listA, tok, scene);
+        else if (type == keywordB)
+            AppendAndRead(listB, tok, scene);
+        else
+            BadHeader(tok, error);
+    }
+}
+
 // Takes a text the tokenizer allocated.
 void Adopt(CXsiText& text, char* allocated);
 

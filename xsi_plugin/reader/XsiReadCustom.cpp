@@ -59,16 +59,7 @@ void CXSIMixer::Read(CTokenizer* tok, CXsiScene* scene) {
     ReadName(tok, m_Name);
     Open(tok);
     for (bool& f : m_bFlag) f = ReadBool(tok);
-    for (;;) {
-        int type = NextType(tok);
-        if (type == XSI_RBRACE) return;
-        if (type == XSI_XSI_Action)
-            AppendAndRead(m_Actions, tok, scene);
-        else if (type == XSI_XSI_Track)
-            AppendAndRead(m_Tracks, tok, scene);
-        else
-            BadHeader(tok, xsierr::kHeaderMixer);
-    }
+    ReadChildLists(tok, scene, XSI_XSI_Action, m_Actions, XSI_XSI_Track, m_Tracks, xsierr::kHeaderMixer);
 }
 
 void CXSIAction::Read(CTokenizer* tok, CXsiScene* scene) {
@@ -78,16 +69,8 @@ void CXSIAction::Read(CTokenizer* tok, CXsiScene* scene) {
     m_dValue1 = ReadDouble(tok);
     m_dValue2 = ReadDouble(tok);
     m_nValue = ReadInt(tok);
-    for (;;) {
-        int type = NextType(tok);
-        if (type == XSI_RBRACE) return;
-        if (type == XSI_SI_FCurve)
-            AppendAndRead(m_FCurves, tok, scene);
-        else if (type == XSI_XSI_StaticValues)
-            AppendAndRead(m_StaticValues, tok, scene);
-        else
-            BadHeader(tok, xsierr::kHeaderAction);
-    }
+    ReadChildLists(tok, scene, XSI_SI_FCurve, m_FCurves, XSI_XSI_StaticValues, m_StaticValues,
+                   xsierr::kHeaderAction);
 }
 
 void CXSIStaticValues::Read(CTokenizer* tok, CXsiScene*) {
