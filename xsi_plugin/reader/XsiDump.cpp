@@ -146,7 +146,7 @@ public:
             Line(d + 1, Head("SI_TriStripList", l->m_Name) + " strips=" + I(l->m_nStripCount) +
                             " material=" + Q(l->m_Material));
             for (const CSITriStrip* s = l->m_Strips.First(); s; s = s->m_pNext) {
-                Line(d + 2, "SI_TriangleStrip vertices=" + I(s->m_nVertexCount));
+                Line(d + 2, "SI_TriStrip vertices=" + I(s->m_nVertexCount));
                 Line(d + 3, "vertex " + Ints(s->m_Vertices));
                 if (s->m_bHasNormals) Line(d + 3, "normal " + Ints(s->m_Normals));
                 if (s->m_bHasColors) Line(d + 3, "color " + Ints(s->m_Colors));

@@ -30,13 +30,13 @@ const KeywordEntry kModel[] = {
     {"SI_Cluster", XSI_SI_Cluster},     {"XSI_SurfaceMesh", XSI_XSI_SurfaceMesh},
     {"XSI_CustomPSet", XSI_XSI_CustomPSet}, {"", -1}};
 
-// SI_TriangleStrip opens each strip block of SI_TriStripList, which reads
+// SI_TriStrip opens each strip block of SI_TriStripList, which reads
 // with the mesh's table in force.
 const KeywordEntry kMesh[] = {
     {"SI_Shape", XSI_SI_Shape},         {"SI_TriangleList", XSI_SI_TriangleList},
     {"SI_TriStripList", XSI_SI_TriStripList}, {"SI_PolygonList", XSI_SI_PolygonList},
     {"SI_ShapeAnimation", XSI_SI_ShapeAnimation}, {"SI_FCurve", XSI_SI_FCurve},
-    {"SI_TriangleStrip", XSI_SI_TriangleStrip}, {"", -1}};
+    {"SI_TriStrip", XSI_SI_TriStrip}, {"", -1}};
 
 const KeywordEntry kMaterialLibrary[] = {{"SI_Material", XSI_SI_Material}, {"", -1}};
 const KeywordEntry kMaterial[] = {{"SI_Texture2D", XSI_SI_Texture2D}, {"SI_FCurve", XSI_SI_FCurve}, {"", -1}};

@@ -45,7 +45,7 @@ enum EXsiTokenId {
     XSI_SI_Shape = 45,
     XSI_SI_TriangleList = 46,
     XSI_SI_TriStripList = 47,
-    XSI_SI_TriangleStrip = 48,
+    XSI_SI_TriStrip = 48,
     XSI_SI_PolygonList = 49,
     XSI_SI_ShapeAnimation = 50,
     XSI_SI_Envelope = 51,

@@ -324,7 +324,7 @@ void CSITriStripList::Read(CTokenizer* tok, CXsiScene*) {
     CheckCount(tok, strips, 16, xsierr::kListStrip);
     m_nStripCount = strips;
     for (int s = 0; s < strips; ++s) {
-        tok->ExpectToken(XSI_SI_TriangleStrip, 0u, 0u);
+        tok->ExpectToken(XSI_SI_TriStrip, 0u, 0u);
         Open(tok);
         int n = ReadInt(tok);
         if (n < 3) throw xsierr::kListStrip;

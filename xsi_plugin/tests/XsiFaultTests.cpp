@@ -166,7 +166,7 @@ TEST(XsiFaults, GarbageNeverCrashes) {
         "xsi 0300txt 0032 }}}}}",
         "xsi 0300txt 0032 { { { } } SI_Model }",
         "xsi -0300txt 0032",
-        "xsi 0300txt 0032 SI_Model A { SI_Mesh { SI_TriStripList { 1, \"NORMAL\", \"\", SI_TriangleStrip { 99,",
+        "xsi 0300txt 0032 SI_Model A { SI_Mesh { SI_TriStripList { 1, \"NORMAL\", \"\", SI_TriStrip { 99,",
     };
     for (const char* text : inputs) {
         CReadResult r = ReadXsi(text, false);

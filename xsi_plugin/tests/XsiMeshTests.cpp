@@ -72,8 +72,8 @@ TEST(XsiMesh, StripsAndTheirTriangleOrder) {
     CReadResult r;
     const CSIMesh* m = ReadMesh(r, Shape(9, 9) +
                                        "SI_TriStripList { 2, \"TEX_COORD_UV\", \"s\",\n"
-                                       " SI_TriangleStrip { 5, 0,1,2,3,4, 8,7,6,5,4, }\n"
-                                       " SI_TriangleStrip { 4, 5,6,7,8, 0,1,2,3, } }\n");
+                                       " SI_TriStrip { 5, 0,1,2,3,4, 8,7,6,5,4, }\n"
+                                       " SI_TriStrip { 4, 5,6,7,8, 0,1,2,3, } }\n");
     ASSERT_NE(m, nullptr) << XsiDescribe(r.result);
     ASSERT_EQ(m->GetTriangleCount(), 5);
     EXPECT_EQ(TriangleOf(m, 0), (Tri{0, 2, 1}));
@@ -92,7 +92,7 @@ TEST(XsiMesh, StripListTypesKeepThePlaceOfTheirLastPart) {
     CReadResult r;
     const CSIMesh* m = ReadMesh(r, Shape(3) +
                                        "SI_TriStripList { 1, \"NORMAL|COLOR|NORMAL\", \"s\","
-                                       " SI_TriangleStrip { 3, 0,1,2, } }\n");
+                                       " SI_TriStrip { 3, 0,1,2, } }\n");
     ASSERT_NE(m, nullptr) << XsiDescribe(r.result);
     const CSITriStrip* s = m->m_StripLists.First()->m_Strips.First();
     EXPECT_FALSE(s->m_bHasNormals);
@@ -191,7 +191,7 @@ TEST(XsiMesh, BadFaceListsAreRejected) {
         {Shape(4) + "SI_PolygonList { 1, \"NORMAL\", \"m\", 5, 4, 0,1,2,3,0, 0,0,0,0,0, }", xsierr::kListPolygon},
         {Shape(4) + "SI_PolygonList { 2, \"NORMAL\", \"m\", 5, 3, 2, 0,1,2,3,0, 0,0,0,0,0, }", xsierr::kListPolygon},
         {Shape(4) + "SI_PolygonList { -1, \"NORMAL\", \"m\", 0, }", xsierr::kListPolygon},
-        {Shape(4) + "SI_TriStripList { 1, \"NORMAL\", \"m\", SI_TriangleStrip { 2, 0,1, 0,1, } }", xsierr::kListStrip},
+        {Shape(4) + "SI_TriStripList { 1, \"NORMAL\", \"m\", SI_TriStrip { 2, 0,1, 0,1, } }", xsierr::kListStrip},
         {Shape(4) + "SI_TriangleList { -2, \"NORMAL\", \"m\", }", xsierr::kListTriangle},
         {Shape(4) + "SI_TriangleList { 100000000, \"NORMAL\", \"m\", 0,1,2, }", xsierr::kListTriangle},
         {Shape(4) + "SI_TriangleList { 1, \"COLOR\", \"m\", 0,1,4, 0,0,0, }", xsierr::kIndexMesh},
