@@ -78,6 +78,12 @@ public:
     void GetTriangle(int j, int& a, int& b, int& c) const;
     void GetTriangleUV(int j, int& a, int& b, int& c) const;
     const char* GetMaterial() const { return m_Material.Get(); }
+    // Empties the list (its material stays).
+    void DropFaces() {
+        m_Strips.DeleteAll();
+        m_nStripCount = 0;
+        m_bIndexed = false;
+    }
 
     CSITriStripList* m_pNext = nullptr;
     CXsiText m_Name;
@@ -103,6 +109,16 @@ public:
     void GetTriangle(int j, int& a, int& b, int& c) const;
     void GetTriangleUV(int j, int& a, int& b, int& c) const;
     const char* GetMaterial() const { return m_Material.Get(); }
+    // Empties the list (its material stays).
+    void DropFaces() {
+        m_nPolygonCount = m_nIndexCount = 0;
+        m_Sizes.clear();
+        m_Vertices.clear();
+        m_Normals.clear();
+        m_Colors.clear();
+        m_UVs.clear();
+        m_bIndexed = false;
+    }
 
     CSIPolygonList* m_pNext = nullptr;
     CXsiText m_Name;
@@ -177,7 +193,9 @@ private:
     // Shape that holds entry i of the given array, and i within it.
     const CSIShape* LocateShape(int& i, bool uv) const;
     void Invalidate() { m_bIndexed = false; }
+    void ReadBody(CTokenizer* tok, CXsiScene* scene);
     void CheckIndices() const;
+    void DropFacesOutOfRange();
 
     mutable std::vector<FaceList> m_Faces;
     mutable std::vector<int64_t> m_FirstTriangle;

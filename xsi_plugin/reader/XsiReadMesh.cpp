@@ -67,6 +67,17 @@ bool IntsInRange(const std::vector<int>& v, int count) {
 // ---- SI_Mesh ----
 
 void CSIMesh::Read(CTokenizer* tok, CXsiScene* scene) {
+    try {
+        ReadBody(tok, scene);
+    } catch (...) {
+        DropFacesOutOfRange();
+        throw;
+    }
+    Invalidate();
+    CheckIndices();
+}
+
+void CSIMesh::ReadBody(CTokenizer* tok, CXsiScene* scene) {
     {
         CKeywordScope scope(tok, kMesh);
         ReadName(tok, m_Name);
@@ -111,28 +122,65 @@ void CSIMesh::Read(CTokenizer* tok, CXsiScene* scene) {
             }
         }
     }
-    Invalidate();
-    CheckIndices();
 }
+
+namespace {
+
+// Entries of the mesh's shapes that face-list corners may name.
+struct CornerCounts {
+    int vertices, normals, colors, uvs;
+};
+
+bool InRange(const CSITriangleList& l, const CornerCounts& n) {
+    return TriplesInRange(l.m_Vertices, n.vertices) && (!l.m_bHasNormals || TriplesInRange(l.m_Normals, n.normals)) &&
+           (!l.m_bHasColors || TriplesInRange(l.m_Colors, n.colors)) && (!l.m_bHasUVs || TriplesInRange(l.m_UVs, n.uvs));
+}
+
+bool InRange(const CSIPolygonList& l, const CornerCounts& n) {
+    return IntsInRange(l.m_Vertices, n.vertices) && (!l.m_bHasNormals || IntsInRange(l.m_Normals, n.normals)) &&
+           (!l.m_bHasColors || IntsInRange(l.m_Colors, n.colors)) && (!l.m_bHasUVs || IntsInRange(l.m_UVs, n.uvs));
+}
+
+bool InRange(const CSITriStripList& l, const CornerCounts& n) {
+    for (const CSITriStrip* s = l.m_Strips.First(); s; s = s->m_pNext)
+        if (!IntsInRange(s->m_Vertices, n.vertices) || (s->m_bHasNormals && !IntsInRange(s->m_Normals, n.normals)) ||
+            (s->m_bHasColors && !IntsInRange(s->m_Colors, n.colors)) || (s->m_bHasUVs && !IntsInRange(s->m_UVs, n.uvs)))
+            return false;
+    return true;
+}
+
+}  // namespace
 
 // Every corner names an entry of the mesh's own shapes.
 void CSIMesh::CheckIndices() const {
-    int vertices = GetVertexCount(), normals = GetNormalCount(), colors = GetColorCount(), uvs = GetUVCount();
-    for (const CSITriangleList* l = m_TriangleLists.First(); l; l = l->m_pNext) {
-        if (!TriplesInRange(l->m_Vertices, vertices) || (l->m_bHasNormals && !TriplesInRange(l->m_Normals, normals)) ||
-            (l->m_bHasColors && !TriplesInRange(l->m_Colors, colors)) || (l->m_bHasUVs && !TriplesInRange(l->m_UVs, uvs)))
-            throw xsierr::kIndexMesh;
-    }
-    for (const CSIPolygonList* l = m_PolygonLists.First(); l; l = l->m_pNext) {
-        if (!IntsInRange(l->m_Vertices, vertices) || (l->m_bHasNormals && !IntsInRange(l->m_Normals, normals)) ||
-            (l->m_bHasColors && !IntsInRange(l->m_Colors, colors)) || (l->m_bHasUVs && !IntsInRange(l->m_UVs, uvs)))
-            throw xsierr::kIndexMesh;
-    }
+    CornerCounts n{GetVertexCount(), GetNormalCount(), GetColorCount(), GetUVCount()};
+    for (const CSITriangleList* l = m_TriangleLists.First(); l; l = l->m_pNext)
+        if (!InRange(*l, n)) throw xsierr::kIndexMesh;
+    for (const CSIPolygonList* l = m_PolygonLists.First(); l; l = l->m_pNext)
+        if (!InRange(*l, n)) throw xsierr::kIndexMesh;
     for (const CSITriStripList* l = m_StripLists.First(); l; l = l->m_pNext)
-        for (const CSITriStrip* s = l->m_Strips.First(); s; s = s->m_pNext)
-            if (!IntsInRange(s->m_Vertices, vertices) || (s->m_bHasNormals && !IntsInRange(s->m_Normals, normals)) ||
-                (s->m_bHasColors && !IntsInRange(s->m_Colors, colors)) || (s->m_bHasUVs && !IntsInRange(s->m_UVs, uvs)))
-                throw xsierr::kIndexMesh;
+        if (!InRange(*l, n)) throw xsierr::kIndexMesh;
+}
+
+// After a failed read: face lists whose corners name entries the shapes
+// read so far do not hold lose their faces, so that no question about the
+// mesh answers with such an index.
+void CSIMesh::DropFacesOutOfRange() {
+    Invalidate();
+    CornerCounts n{GetVertexCount(), GetNormalCount(), GetColorCount(), GetUVCount()};
+    for (CSITriangleList* l = m_TriangleLists.First(); l; l = l->m_pNext)
+        if (!InRange(*l, n)) {
+            l->m_nTriangleCount = 0;
+            l->m_Vertices.clear();
+            l->m_Normals.clear();
+            l->m_Colors.clear();
+            l->m_UVs.clear();
+        }
+    for (CSIPolygonList* l = m_PolygonLists.First(); l; l = l->m_pNext)
+        if (!InRange(*l, n)) l->DropFaces();
+    for (CSITriStripList* l = m_StripLists.First(); l; l = l->m_pNext)
+        if (!InRange(*l, n)) l->DropFaces();
+    Invalidate();
 }
 
 // ---- SI_Shape ----

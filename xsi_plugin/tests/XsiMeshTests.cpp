@@ -211,6 +211,27 @@ TEST(XsiMesh, BadFaceListsAreRejected) {
     }
 }
 
+// A mesh whose read fails keeps what it read, but no face that names an
+// entry its shapes do not hold.
+TEST(XsiMesh, FailedMeshKeepsOnlyFacesInRange) {
+    const char* lists[] = {
+        "SI_TriangleList { 1, \"NORMAL\", \"t\", 0,1,9, 0,0,0, }",
+        "SI_PolygonList { 1, \"NORMAL\", \"p\", 3, 3, 0,1,9, 0,0,0, }",
+        "SI_TriStripList { 1, \"NORMAL\", \"s\", SI_TriStrip { 3, 0,1,9, 0,0,0, } }",
+    };
+    for (const char* bad : lists) {
+        CReadResult r = ReadXsi(std::string("SI_Model A { SI_Mesh {\n") + bad +
+                                "SI_TriangleList { 1, \"NORMAL\", \"ok\", 0,1,2, 0,0,0, }\n" + Shape(4) +
+                                "SI_Shape { 1, \"ORDERED\", 1, \"NORMAL\", 0,0,1, }\nSI_FCurve { } } }");
+        EXPECT_EQ(r.result.text, xsierr::kHeaderMesh) << bad;
+        const CSIMesh* m = r.scene->GetModels()->GetMeshes();
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->GetTriangleCount(), 1) << bad;
+        EXPECT_TRUE(TriangleOf(m, 0) == (Tri{0, 1, 2})) << bad;
+        EXPECT_NE(m->GetMaterialName(0), nullptr);
+    }
+}
+
 TEST(XsiMesh, TriangleQueriesNeverLeaveTheirArrays) {
     // Lists put together by hand, with sizes that do not fit their arrays.
     CSIPolygonList p;
