@@ -207,6 +207,9 @@ private:
     CQuaverEdHook* ParseHook(CTokenizer* tokenizer, int depth);
     CQuaverEdHook* ParseHookBody(CTokenizer* tokenizer, int type, int depth);
     void Report(const std::string& message);
+    template <class Handler>
+    void ReadBlockKeys(CTokenizer* tokenizer, const KeywordEntry* table, unsigned set, const char* unknownMessage,
+                       Handler&& handle);
 
     std::optional<std::string> m_directoryPart;
     std::optional<std::string> m_filePart;

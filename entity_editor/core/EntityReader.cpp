@@ -82,6 +82,28 @@ int ReadKey(CTokenizer* tk, const KeywordEntry* table, unsigned set)
 
 } // namespace
 
+// Reads the keys of a block up to its closing brace, handing each to
+// handle; a key that handle refuses gives the block's message and skips the
+// rest of the file. An unclosed block marks the file as read in part.
+template <class Handler>
+void CEntityFile::ReadBlockKeys(CTokenizer* tk, const KeywordEntry* table, unsigned set,
+                                const char* unknownMessage, Handler&& handle)
+{
+    for (;;) {
+        int key = ReadKey(tk, table, set);
+        if (key == ENT_SYM_CLOSE)
+            return;
+        if (key == kTokenEnd) {
+            m_loadStatus = ELoadStatus::Incomplete;
+            return;
+        }
+        if (!handle(key)) {
+            Report(unknownMessage);
+            tk->SkipToToken(-1);
+        }
+    }
+}
+
 void CEntityFile::Report(const std::string& message)
 {
     m_loadStatus = ELoadStatus::Incomplete;
@@ -143,14 +165,7 @@ CEntity* CEntityFile::ParseEntity(CTokenizer* tk)
     std::string errorText;
     try {
         tk->ExpectToken(ENT_SYM_OPEN, 0, 0);
-        for (;;) {
-            int key = ReadKey(tk, g_EntEntityKeyTable, kKeywordStrings);
-            if (key == ENT_SYM_CLOSE)
-                break;
-            if (key == kTokenEnd) {
-                m_loadStatus = ELoadStatus::Incomplete;
-                break;
-            }
+        ReadBlockKeys(tk, g_EntEntityKeyTable, kKeywordStrings, "Error parsing quaverEdfile entity.", [&](int key) {
             float x = 0, y = 0, z = 0;
             switch (key) {
             case ENT_KEY_CLASSNAME:
@@ -210,11 +225,10 @@ CEntity* CEntityFile::ParseEntity(CTokenizer* tk)
                 }
                 break;
             default:
-                Report("Error parsing quaverEdfile entity.");
-                tk->SkipToToken(-1);
-                break;
+                return false;
             }
-        }
+            return true;
+        });
         return entity;
     } catch (CTokenizerExceptionError* e) {
         errorText = TakeErrorText(e);
@@ -231,23 +245,15 @@ CLoadModel* CEntityFile::ParseLoadModel(CTokenizer* tk)
     CLoadModel* lm = new CLoadModel;
     try {
         tk->ExpectToken(ENT_SYM_OPEN, 0, 0);
-        for (;;) {
-            int key = ReadKey(tk, g_EntLoadModelKeyTable, 0);
-            if (key == ENT_SYM_CLOSE)
-                break;
-            if (key == kTokenEnd) {
-                m_loadStatus = ELoadStatus::Incomplete;
-                break;
-            }
-            if (key == ENT_KEY_NAME) {
+        ReadBlockKeys(tk, g_EntLoadModelKeyTable, 0, "Error parsing quaverEdfile loadmodel.", [&](int key) {
+            if (key == ENT_KEY_NAME)
                 lm->SetName(TakeTokenizerText(tk->GetString(0, 0, false, false)).c_str());
-            } else if (key == ENT_KEY_MODELFILE) {
+            else if (key == ENT_KEY_MODELFILE)
                 lm->SetModelFile(TakeTokenizerText(tk->GetString(0, 0, false, false)).c_str());
-            } else {
-                Report("Error parsing quaverEdfile loadmodel.");
-                tk->SkipToToken(-1);
-            }
-        }
+            else
+                return false;
+            return true;
+        });
         return lm;
     } catch (CTokenizerExceptionError* e) {
         Report("Error parsing loadmodel -- " + TakeErrorText(e));
@@ -261,23 +267,15 @@ CEntityEvent* CEntityFile::ParseEvent(CTokenizer* tk)
     CEntityEvent* ev = new CEntityEvent;
     try {
         tk->ExpectToken(ENT_SYM_OPEN, 0, 0);
-        for (;;) {
-            int key = ReadKey(tk, g_EntEventKeyTable, 0);
-            if (key == ENT_SYM_CLOSE)
-                break;
-            if (key == kTokenEnd) {
-                m_loadStatus = ELoadStatus::Incomplete;
-                break;
-            }
-            if (key == ENT_KEY_NAME) {
+        ReadBlockKeys(tk, g_EntEventKeyTable, 0, "Error parsing quaverEdfile event.", [&](int key) {
+            if (key == ENT_KEY_NAME)
                 ev->SetName(TakeTokenizerText(tk->GetString(0, 0, false, false)).c_str());
-            } else if (key == ENT_KEY_HOOK) {
+            else if (key == ENT_KEY_HOOK)
                 ev->AddHook(ParseHook(tk, 1));
-            } else {
-                Report("Error parsing quaverEdfile event.");
-                tk->SkipToToken(-1);
-            }
-        }
+            else
+                return false;
+            return true;
+        });
         return ev;
     } catch (CTokenizerExceptionError* e) {
         Report("Error parsing event -- " + TakeErrorText(e));
@@ -316,33 +314,23 @@ CQuaverEdHook* CEntityFile::ParseHookBody(CTokenizer* tk, int type, int depth)
     }
     std::string errorText;
     try {
-        for (;;) {
-            int key = ReadKey(tk, keys, 0);
-            if (key == ENT_SYM_CLOSE)
-                break;
-            if (key == kTokenEnd) {
-                m_loadStatus = ELoadStatus::Incomplete;
-                break;
-            }
+        ReadBlockKeys(tk, keys, 0, "Error parsing quaverEdfile event.", [&](int key) {
             if (key == ENT_KEY_HOOK) {
                 hook->AddSubHook(ParseHook(tk, depth + 1));
-                continue;
+                return true;
             }
             if (key == HOOK_KEY_COMMENT) {
                 hook->SetComment(TakeTokenizerText(tk->GetString(0, 0, false, false)).c_str());
-                continue;
+                return true;
             }
             if (key == HOOK_KEY_EXECUTION_CONDITION) {
                 hook->SetCondition(tk->GetKeyword(g_ExecConditionTable, 0, 0));
-                continue;
+                return true;
             }
             int index = hook->FindParamByKey(key);
             const SHookFieldDesc* d = hook->GetParamDesc(index);
-            if (!d) {
-                Report("Error parsing quaverEdfile event.");
-                tk->SkipToToken(-1);
-                continue;
-            }
+            if (!d)
+                return false;
             switch (d->type) {
             case EHookField::Text:
                 hook->SetTextParam(index, TakeTokenizerText(tk->GetIdentifier(0, 0)).c_str());
@@ -368,7 +356,8 @@ CQuaverEdHook* CEntityFile::ParseHookBody(CTokenizer* tk, int type, int depth)
                 break;
             }
             }
-        }
+            return true;
+        });
         return hook;
     } catch (CTokenizerExceptionError* e) {
         errorText = TakeErrorText(e);
