@@ -57,18 +57,7 @@ void SkipBracedBlock(CTokenizer* tk)
         return;
     }
     t->Release();
-    int depth = 1;
-    while (depth > 0) {
-        t = tk->GetToken(0, 0);
-        int type = t->GetType();
-        t->Release();
-        if (type == kTokenEnd)
-            return;
-        if (type == ENT_SYM_OPEN)
-            ++depth;
-        else if (type == ENT_SYM_CLOSE)
-            --depth;
-    }
+    SkipBlockRest(tk, ENT_SYM_OPEN, ENT_SYM_CLOSE);
 }
 
 // Reads one token of the given key table and returns its type.

@@ -73,6 +73,28 @@ void ReadFloats(CByteCursor& c, float* out, int n)
         out[i] = c.F32();
 }
 
+// Moves to record i of an offset table whose offsets count from the table's
+// start; false when the record does not lie in the file or the budget.
+bool SeekTableRecord(CByteCursor& c, long long table, std::int32_t i, CBudget& budget, long long recordSize)
+{
+    c.Seek(table + 4LL * i);
+    std::int32_t offset = c.S32();
+    return c.Seek(table + offset) && budget.Take(1, recordSize);
+}
+
+// Reads a count and that many indexes; false (nothing stored) when they do
+// not lie in the file.
+bool ReadIndexList(CByteCursor& c, CBudget& budget, std::vector<std::int32_t>& out)
+{
+    std::int32_t count = c.S32();
+    if (!c.Ok() || !c.Has(count, 4) || !budget.Take(count, 4))
+        return false;
+    out.resize(static_cast<std::size_t>(count));
+    for (std::int32_t& k : out)
+        k = c.S32();
+    return true;
+}
+
 } // namespace
 
 void CVector3::MergeMin(const CVector3& o)
@@ -187,9 +209,7 @@ void CModel::ReadModel()
 
     // Surface hierarchy.
     for (std::int32_t i = 0; i < surfaceCount; ++i) {
-        c.Seek(0xA4 + 4LL * i);
-        std::int32_t offset = c.S32();
-        if (!c.Seek(0xA4LL + offset) || !budget.Take(1, 144)) {
+        if (!SeekTableRecord(c, 0xA4, i, budget, 144)) {
             Damaged(damaged);
             return;
         }
@@ -201,13 +221,7 @@ void CModel::ReadModel()
             info->shaderName = shader;
         info->shaderIndex = c.S32();
         info->parentIndex = c.S32();
-        std::int32_t childCount = c.S32();
-        bool ok = c.Ok() && c.Has(childCount, 4) && budget.Take(childCount, 4);
-        if (ok) {
-            info->children.resize(static_cast<std::size_t>(childCount));
-            for (std::int32_t k = 0; k < childCount; ++k)
-                info->children[static_cast<std::size_t>(k)] = c.S32();
-        }
+        bool ok = ReadIndexList(c, budget, info->children);
         m_surfaces.Append(info);
         if (!ok) {
             Damaged(damaged);
@@ -336,9 +350,7 @@ void CModel::ReadSkeleton(const std::string& skeletonName)
         return;
     }
     for (std::int32_t i = 0; i < boneCount; ++i) {
-        c.Seek(0x64 + 4LL * i);
-        std::int32_t offset = c.S32();
-        if (!c.Seek(0x64LL + offset) || !budget.Take(1, 172)) {
+        if (!SeekTableRecord(c, 0x64, i, budget, 172)) {
             Damaged(damaged);
             return;
         }
@@ -348,13 +360,7 @@ void CModel::ReadSkeleton(const std::string& skeletonName)
         bone->parentIndex = c.S32();
         ReadFloats(c, bone->basePose, 12);
         ReadFloats(c, bone->inverseBasePose, 12);
-        std::int32_t childCount = c.S32();
-        bool ok = c.Ok() && c.Has(childCount, 4) && budget.Take(childCount, 4);
-        if (ok) {
-            bone->children.resize(static_cast<std::size_t>(childCount));
-            for (std::int32_t& k : bone->children)
-                k = c.S32();
-        }
+        bool ok = ReadIndexList(c, budget, bone->children);
         m_bones.Append(bone);
         if (!ok) {
             Damaged(damaged);
@@ -437,21 +443,7 @@ void CModel::ReadAnimationList(const std::string& path)
                 type = t->GetType();
                 t->Release();
             } while (type != kSymOpen && type != kTokenEnd);
-            if (type == kTokenEnd)
-                break;
-            int depth = 1;
-            while (depth > 0) {
-                t = tk->GetToken(0, 0);
-                type = t->GetType();
-                t->Release();
-                if (type == kTokenEnd)
-                    break;
-                if (type == kSymOpen)
-                    ++depth;
-                else if (type == kSymClose)
-                    --depth;
-            }
-            if (type == kTokenEnd)
+            if (type == kTokenEnd || !SkipBlockRest(tk, kSymOpen, kSymClose))
                 break;
         }
     } catch (CTokenizerExceptionError* e) {

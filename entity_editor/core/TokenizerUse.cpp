@@ -70,6 +70,23 @@ std::string TakeErrorText(CTokenizerExceptionError* error)
     return text;
 }
 
+bool SkipBlockRest(CTokenizer* tokenizer, int open, int close)
+{
+    int depth = 1;
+    while (depth > 0) {
+        CToken* t = tokenizer->GetToken(0, 0);
+        int type = t->GetType();
+        t->Release();
+        if (type == -1)
+            return false;
+        if (type == open)
+            ++depth;
+        else if (type == close)
+            --depth;
+    }
+    return true;
+}
+
 namespace {
 bool ParseOneNumber(const char* begin, const char* end, float& value)
 {

@@ -22,6 +22,10 @@ std::string TakeTokenizerText(char* text);
 // The text of a caught tokenizer error; the error is deleted.
 std::string TakeErrorText(CTokenizerExceptionError* error);
 
+// Reads up to the close symbol that ends a block whose open symbol was just
+// read, without recursion; false when the input ends first.
+bool SkipBlockRest(CTokenizer* tokenizer, int open, int close);
+
 // Parses exactly three numbers separated by blanks, as the tokenizer
 // reads numbers; false for anything else.
 bool ParseNumberTriple(const std::string& text, float& x, float& y, float& z);
