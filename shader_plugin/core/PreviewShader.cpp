@@ -93,17 +93,7 @@ double LeadingNumber(string_view s) {
     return negative ? -value : value;
 }
 
-float ToFloat(double d) {
-    if (std::isnan(d))
-        return std::numeric_limits<float>::quiet_NaN();
-    if (d > static_cast<double>(std::numeric_limits<float>::max()))
-        return std::numeric_limits<float>::infinity();
-    if (d < -static_cast<double>(std::numeric_limits<float>::max()))
-        return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(d);
-}
-
-float ReadFloat(string_view s) { return ToFloat(LeadingNumber(s)); }
+float ReadFloat(string_view s) { return SaturatedFloat(LeadingNumber(s)); }
 
 string_view StripQuotes(string_view s) {
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
@@ -277,6 +267,16 @@ void InterpretRgbGen(PreviewStage& stage, string_view text) {
 }
 
 }  // namespace
+
+float SaturatedFloat(double d) {
+    if (std::isnan(d))
+        return std::numeric_limits<float>::quiet_NaN();
+    if (d > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::numeric_limits<float>::infinity();
+    if (d < -static_cast<double>(std::numeric_limits<float>::max()))
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
 
 int PreviewStage::CurrentTexture() const {
     if (currentFrame < 0 || static_cast<size_t>(currentFrame) >= frames.size())

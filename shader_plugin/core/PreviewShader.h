@@ -85,6 +85,10 @@ struct PreviewStage {
 // division, along the longer side's axis; (1, 1) for an empty texture.
 std::pair<float, float> TextureRatio(int width, int height);
 
+// A double as a float; out-of-range values become infinities rather than
+// undefined conversions.
+float SaturatedFloat(double d);
+
 // Value of a wave at time t (seconds).
 double Wave(int type, float frequency, float phase, double t);
 

@@ -37,7 +37,18 @@ bool ParseWhole(const std::string& text, Element& element, ScriptParseError& err
 }  // namespace
 
 bool ParseScriptText(const std::string& text, ShaderScript& script, ScriptParseError& error) {
-    return ParseWhole(text, script, error);
+    if (!ParseWhole(text, script, error))
+        return false;
+    // The parse stops at the first zero byte; one inside the text would
+    // otherwise drop everything after it without a word.
+    const size_t nul = text.find('\0');
+    if (nul == std::string::npos)
+        return true;
+    script.MarkPartial();
+    error.message = "Unexpected NUL character";
+    error.offset = nul;
+    error.line = LineOfPosition(text.c_str(), text.c_str() + nul);
+    return false;
 }
 
 bool ParseEntryText(const std::string& text, ShaderEntry& entry, ScriptParseError& error) {

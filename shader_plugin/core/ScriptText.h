@@ -19,7 +19,8 @@ struct ScriptParseError {
 
 // Parses the whole text into the script. Returns false with the error filled
 // in when the text does not parse (the script then holds the shaders read
-// before the error and is marked partial).
+// before the error and is marked partial). A zero byte inside the text is
+// such an error too.
 bool ParseScriptText(const std::string& text, ShaderScript& script, ScriptParseError& error);
 bool ParseEntryText(const std::string& text, ShaderEntry& entry, ScriptParseError& error);
 

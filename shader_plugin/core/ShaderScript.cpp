@@ -6,23 +6,19 @@ namespace {
 
 bool AtEnd(const char* p) { return *p == '\0'; }
 
-}  // namespace
-
-std::string ShaderDirective::Text() const {
-    std::string out;
-    Write(out);
-    return out;
-}
-
-void ShaderDirectiveList::Write(std::string& out) const {
+// Directive lines: each written after its indent and ended by a line feed.
+void WriteDirectives(const std::list<ShaderDirective>& directives, const char* indent, std::string& out) {
     for (const ShaderDirective& d : directives) {
-        out += '\t';
+        out += indent;
         d.Write(out);
         out += '\n';
     }
 }
 
-void ShaderDirectiveList::Parse(const char** cursor) {
+// Directive lines up to a closing brace, an opening brace or the end of the
+// text. A stage holds no nested blocks, so an opening brace ends its list as
+// well and its closing-brace parse reports it.
+void ParseDirectives(std::list<ShaderDirective>& directives, const char** cursor) {
     directives.clear();
     SkipWhitespace(cursor);
     while (!AtEnd(*cursor) && **cursor != '{' && **cursor != '}') {
@@ -32,23 +28,21 @@ void ShaderDirectiveList::Parse(const char** cursor) {
     }
 }
 
-void StageDirectiveList::Write(std::string& out) const {
-    for (const ShaderDirective& d : directives) {
-        out += "\t\t";
-        d.Write(out);
-        out += '\n';
-    }
+}  // namespace
+
+std::string ShaderDirective::Text() const {
+    std::string out;
+    Write(out);
+    return out;
 }
 
-void StageDirectiveList::Parse(const char** cursor) {
-    directives.clear();
-    SkipWhitespace(cursor);
-    while (!AtEnd(*cursor) && **cursor != '}') {
-        directives.emplace_back();
-        directives.back().Parse(cursor);
-        SkipWhitespace(cursor);
-    }
-}
+void ShaderDirectiveList::Write(std::string& out) const { WriteDirectives(directives, "\t", out); }
+
+void ShaderDirectiveList::Parse(const char** cursor) { ParseDirectives(directives, cursor); }
+
+void StageDirectiveList::Write(std::string& out) const { WriteDirectives(directives, "\t\t", out); }
+
+void StageDirectiveList::Parse(const char** cursor) { ParseDirectives(directives, cursor); }
 
 void StageBlock::Write(std::string& out) const {
     out += '\t';

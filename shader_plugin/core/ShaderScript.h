@@ -111,6 +111,7 @@ public:
     // shaders read before it, so writing it back would lose the rest.
     bool IsPartial() const { return partial_; }
     void ClearPartial() { partial_ = false; }
+    void MarkPartial() { partial_ = true; }
 
 private:
     EntryMap entries_;

@@ -21,14 +21,6 @@ double Cycles(double t, float rate) {
     return t / (1.0 / static_cast<double>(rate));
 }
 
-float ToFloat(double d) {
-    if (d > 3.4e38)
-        return HUGE_VALF;
-    if (d < -3.4e38)
-        return -HUGE_VALF;
-    return static_cast<float>(d);
-}
-
 int FrameIndex(float frequency, double t, size_t count) {
     if (count <= 1)
         return 0;
@@ -78,7 +70,7 @@ void UpdateStage(PreviewStage& stage, double t) {
         const float* s = mod.slot;
         switch (mod.type) {
         case kTcModRotate:
-            stage.rotation = ToFloat(static_cast<double>(s[1]) * t);
+            stage.rotation = SaturatedFloat(static_cast<double>(s[1]) * t);
             break;
         case kTcModScroll:
             stage.scrollS = static_cast<float>(Fraction(Cycles(t, s[1])));
@@ -86,7 +78,7 @@ void UpdateStage(PreviewStage& stage, double t) {
             break;
         case kTcModStretch:
             if (mod.wave != 0)
-                stage.stretch = ToFloat(s[2] - s[3] * Wave(mod.wave, s[5], s[4], t));
+                stage.stretch = SaturatedFloat(s[2] - s[3] * Wave(mod.wave, s[5], s[4], t));
             break;
         case kTcModTurb:
             stage.turbS = 1.0f + s[2] * static_cast<float>(Wave(kWaveSin, s[4], s[3], t));
@@ -100,7 +92,7 @@ void UpdateStage(PreviewStage& stage, double t) {
     stage.colour = 1.0f;
     const PreviewRecord& c = stage.colourGen;
     if (c.type == kColourWave && c.wave != 0)
-        stage.colour = ToFloat(c.slot[1] + c.slot[2] * Wave(c.wave, c.slot[4], c.slot[3], t));
+        stage.colour = SaturatedFloat(c.slot[1] + c.slot[2] * Wave(c.wave, c.slot[4], c.slot[3], t));
 }
 
 void PreviewShader::UpdateAt(double t) {

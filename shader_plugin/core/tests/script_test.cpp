@@ -110,6 +110,9 @@ TEST(ShaderScriptModel, ParseErrors) {
         {"a\r{\r{\rmap x\r", "Unexpected EOF", 5, 0},
         {"  x y {", "Invalid Char : Expected {", 1, 0},
         {"a { map x // no closing brace }", "Unexpected EOF", 1, 0},
+        // A stage holds no nested block: a brace on a stage line of its own
+        // is reported, not read as a directive.
+        {"a\n{\n\t{ map x }\n\t{\n\t\tmap y\n\t}\n}\n", "Invalid Char : Expected }", 4, 0},
     };
     for (const Case& k : cases) {
         ShaderScript script;
@@ -123,6 +126,14 @@ TEST(ShaderScriptModel, ParseErrors) {
     ShaderScript script;
     const std::string text = "a\n{\n{\nmap x\n}\nsort 3\n}\n";
     EXPECT_EQ(FailParse(text, script).offset, text.find("sort"));
+    // A zero byte inside the text is an error, not a silent end.
+    const std::string withNul = std::string("a { }\n\n") + std::string(1, '\0') + "b { }\n";
+    ScriptParseError nulError = FailParse(withNul, script);
+    EXPECT_EQ(nulError.message, "Unexpected NUL character");
+    EXPECT_EQ(nulError.line, 3);
+    EXPECT_EQ(nulError.offset, 7u);
+    EXPECT_EQ(script.Size(), 1u);
+    EXPECT_TRUE(script.IsPartial());
     // A good parse afterwards clears the partial mark.
     ScriptParseError error;
     EXPECT_TRUE(ParseScriptText("a { }", script, error));
