@@ -244,3 +244,29 @@ TEST(SkeletonReader, ValueWithControlCharactersIsRefusedWithWarning) {
     EXPECT_NE(w.warnings[0].find("Control Characters"), std::string::npos);
     EXPECT_NE(w.warnings[0].find("line 2"), std::string::npos);
 }
+
+TEST(SkeletonReader, EachLoadStartsWithAnEmptyRegistry) {
+    const std::string walk = "Action { Name Walk Primitive DMove Skelement Body }\n";
+    const std::string toWalk =
+        "Action { Name Idle Primitive Stationary Skelement Body\n"
+        "  Transition { ToAction \"DMove|Full+None+Normal+Stand|Walk\" } }\n";
+    Loaded first = Load(walk + toWalk);
+    const Action* firstWalk = Filed(*first.skeleton, "Body", "DMove", 0, "Walk");
+    ASSERT_NE(firstWalk, nullptr);
+    EXPECT_EQ(Filed(*first.skeleton, "Body", "Stationary", 0, "Idle")->transitions[0].target, firstWalk);
+
+    // The next file neither reaches the earlier file's actions nor finds its
+    // own action taken by an earlier one of the same key.
+    Loaded second = Load(toWalk);
+    const Action* idle = Filed(*second.skeleton, "Body", "Stationary", 0, "Idle");
+    ASSERT_NE(idle, nullptr);
+    ASSERT_EQ(idle->transitions.size(), 1u);
+    EXPECT_TRUE(idle->transitions[0].target->IsPlaceholder());
+    EXPECT_EQ(second.skeleton->registry.Size(), 2u);
+    first.skeleton.reset();
+    Loaded third = Load(walk);
+    const Action* thirdWalk = Filed(*third.skeleton, "Body", "DMove", 0, "Walk");
+    ASSERT_NE(thirdWalk, nullptr);
+    EXPECT_EQ(thirdWalk->element, third.skeleton->elements.at("Body").get());
+    EXPECT_TRUE(second.skeleton->registry.UnfilledPlaceholders().size() == 1u);
+}
