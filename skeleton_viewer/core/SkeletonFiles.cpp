@@ -1,5 +1,6 @@
 #include "core/SkeletonFiles.h"
 
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -23,12 +24,18 @@ void ReportRefusedValues(const GroupParser& parser, const std::string& path, Ske
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    out = std::move(bytes);
-    return true;
+    // A read error (a folder opened as a file, say) may throw from the
+    // stream buffer; it counts as a file that cannot be read.
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) return false;
+        out = std::move(bytes);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool LoadPosesFile(const std::string& path, SkeletonReporter& reporter) {

@@ -56,8 +56,8 @@ TEST(SkeletonPoses, MissingPosesFileWarnsAndLeavesListsBare) {
     ResetPoses();
     SkeletonWarningList w;
     EXPECT_FALSE(LoadPosesFile("no/such/dir/KVT3.poses", w));
-    ASSERT_EQ(w.warnings.size(), 1u);
-    EXPECT_EQ(w.warnings[0], "Warning: Could Not Find Poses Data File");
+    EXPECT_FALSE(LoadPosesFile(std::string(SKELETON_STUDIO_BASE) + "ext_data", w));  // a folder
+    EXPECT_EQ(w.warnings, std::vector<std::string>(2, "Warning: Could Not Find Poses Data File"));
     EXPECT_EQ(PoseListItems("STANCE", poses::Stance), std::vector<std::string>{"STANCE"});
     EXPECT_EQ(poses::Health.IndexOf("Full"), 0);
 }

@@ -223,8 +223,12 @@ TEST(SkeletonReader, StudioSkeletons) {
     auto broken = LoadSkeletonFile(base + "skeletons/broken.skl", kModelsFolder, w);
     ASSERT_NE(broken, nullptr);
     EXPECT_EQ(w.warnings.size(), 2u);
+    // A missing file and a folder are both files that cannot be read.
     EXPECT_EQ(LoadSkeletonFile(base + "skeletons/missing.skl", kModelsFolder, w), nullptr);
     EXPECT_EQ(w.warnings.size(), 3u);
+    EXPECT_EQ(LoadSkeletonFile(base + "skeletons", kModelsFolder, w), nullptr);
+    ASSERT_EQ(w.warnings.size(), 4u);
+    EXPECT_EQ(w.warnings[3], "Error: Could Not Read Skeleton File " + base + "skeletons");
 }
 
 TEST(SkeletonReader, ValueWithControlCharactersIsRefusedWithWarning) {
