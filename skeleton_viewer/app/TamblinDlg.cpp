@@ -153,7 +153,7 @@ void CTamblinDlg::LoadSkeleton(const CString& path) {
     m_tree.DeleteAllItems();
     m_skelementList.ResetContent();
     m_skeleton = std::move(skeleton);
-    for (const auto& element : m_skeleton->elements) m_skelementList.AddString(element.first.c_str());
+    for (const std::string& name : m_skeleton->elementNamesRead) m_skelementList.AddString(name.c_str());
     m_skelementList.SetCurSel(0);
 
     ShowSkeleton();

@@ -200,6 +200,7 @@ std::unique_ptr<Skeleton> ReadSkeleton(const TextGroup& root, const std::string&
             if (groupName == "Skelement") {
                 std::unique_ptr<Skelement> e = ReadSkelement(*sub);
                 std::string key = e->name;
+                skeleton->elementNamesRead.push_back(key);
                 skeleton->elements.emplace(std::move(key), std::move(e));
             } else if (groupName == "PCJ") {
                 skeleton->pcjs.push_back(ReadPCJ(*sub));

@@ -114,6 +114,7 @@ public:
     std::string framesFile = "<NONE>";
     int maxSpeed = 100;
     std::map<std::string, std::unique_ptr<Skelement>> elements;  // a repeated name keeps the first
+    std::vector<std::string> elementNamesRead;  // every element read, in file order, repeats included
     std::vector<PCJ> pcjs;
     ActionRegistry registry;  // emptied with the skeleton
 };

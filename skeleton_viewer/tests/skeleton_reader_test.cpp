@@ -60,6 +60,7 @@ TEST(SkeletonReader, InfoElementsAndPcj) {
     EXPECT_EQ(s.maxSpeed, 250);
     ASSERT_EQ(s.elements.size(), 2u);
     EXPECT_EQ(s.elements.at("Torso")->bone, "spine");  // a repeated name keeps the first
+    EXPECT_EQ(s.elementNamesRead, (std::vector<std::string>{"Torso", "Body", "Torso"}));  // as read
     EXPECT_EQ(s.elements.at("Torso")->parent, "Body");
     EXPECT_EQ(s.elements.at("Body")->bone1, "");
     ASSERT_EQ(s.pcjs.size(), 2u);
