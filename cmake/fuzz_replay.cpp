@@ -1,5 +1,6 @@
-// Replays a fuzz target's corpus (files or folders given on the command line)
-// so the seeds run as an ordinary test under the sanitizers.
+// Replays a fuzz target's seeds (files or folders given on the command line)
+// so they run as an ordinary test under the sanitizers; every folder given
+// must hold at least one seed.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -22,8 +23,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::filesystem::path p(argv[i]);
         if (std::filesystem::is_directory(p)) {
+            int here = 0;
             for (auto& e : std::filesystem::recursive_directory_iterator(p))
-                if (e.is_regular_file()) n += replay(e.path());
+                if (e.is_regular_file()) here += replay(e.path());
+            if (here == 0) {
+                std::fprintf(stderr, "empty seed folder: %s\n", argv[i]);
+                return 1;
+            }
+            n += here;
         } else if (std::filesystem::exists(p)) {
             n += replay(p);
         } else {

@@ -1,0 +1,35 @@
+// Files and folders for tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace testsupport {
+
+// A new folder under the system's temporary folder, unique to this process
+// and object (overlapping runs never share one), removed with everything in
+// it when the object goes.
+class TempFolder {
+  public:
+    explicit TempFolder(std::string_view label = "test");
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // The folder, without a trailing separator.
+    const std::string& Path() const { return m_path; }
+    // A path inside the folder.
+    std::string File(std::string_view name) const;
+
+  private:
+    std::string m_path;
+};
+
+// The whole file's bytes; "" when it cannot be read.
+std::string ReadFileText(const std::string& path);
+// Writes bytes as they are (no line-end translation); false on failure.
+bool WriteFileText(const std::string& path, std::string_view bytes);
+// The folder holding the running test program, with a trailing separator.
+std::string ProgramFolder();
+
+}  // namespace testsupport
