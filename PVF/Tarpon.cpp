@@ -13,28 +13,28 @@ const char* Text(int id) {
 
 // What the three descriptors share; each names its class and makes its exporter.
 class TarponClassDesc : public ClassDesc {
-public:
+  public:
     int IsPublic() override { return 1; }
     SClass_ID SuperClassID() override { return SCENE_EXPORT_CLASS_ID; }
     const char* Category() override { return Text(IDS_CATEGORY); }
 };
 
 class PvfClassDesc : public TarponClassDesc {
-public:
+  public:
     void* Create(BOOL) override { return static_cast<SceneExport*>(new PvfExport); }
     const char* ClassName() override { return Text(IDS_PVF_CLASS_NAME); }
     Class_ID ClassID() override { return PVF_EXPORT_CLASS_ID; }
 };
 
 class PxfClassDesc : public TarponClassDesc {
-public:
+  public:
     void* Create(BOOL) override { return static_cast<SceneExport*>(new PxfExport); }
     const char* ClassName() override { return "PXF export"; }
     Class_ID ClassID() override { return PXF_EXPORT_CLASS_ID; }
 };
 
 class Km1ClassDesc : public TarponClassDesc {
-public:
+  public:
     void* Create(BOOL) override { return static_cast<SceneExport*>(new Km1Export); }
     const char* ClassName() override { return "KM1 export"; }
     Class_ID ClassID() override { return KM1_EXPORT_CLASS_ID; }
@@ -46,8 +46,12 @@ Km1ClassDesc g_km1Desc;
 
 }  // namespace
 
-const char* TarponExport::AuthorName() { return "Ewan Tarbet"; }
-const char* TarponExport::CopyrightMessage() { return "Copyright Morvane Studio. All rights reserved."; }
+const char* TarponExport::AuthorName() {
+    return "Ewan Tarbet";
+}
+const char* TarponExport::CopyrightMessage() {
+    return "Copyright Morvane Studio. All rights reserved.";
+}
 
 int PvfExport::DoExport(const char* name, ExpInterface* ei, Interface* ip, BOOL suppressPrompts, uint32_t) {
     if (!name || !ei || !ip) return 0;
@@ -72,10 +76,14 @@ int Km1Export::DoExport(const char* name, ExpInterface* ei, Interface* ip, BOOL,
     return ExportResult(r);
 }
 
-TARPON_EXPORT const char* LibDescription() { return Text(IDS_LIB_DESCRIPTION); }
+TARPON_EXPORT const char* LibDescription() {
+    return Text(IDS_LIB_DESCRIPTION);
+}
 
 // Two classes are announced; the KM1 exporter stays behind index 2.
-TARPON_EXPORT int LibNumberClasses() { return 2; }
+TARPON_EXPORT int LibNumberClasses() {
+    return 2;
+}
 
 TARPON_EXPORT ClassDesc* LibClassDesc(int i) {
     switch (i) {
@@ -86,4 +94,6 @@ TARPON_EXPORT ClassDesc* LibClassDesc(int i) {
     }
 }
 
-TARPON_EXPORT unsigned long LibVersion() { return VERSION_3DSMAX; }
+TARPON_EXPORT unsigned long LibVersion() {
+    return VERSION_3DSMAX;
+}

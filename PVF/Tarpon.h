@@ -16,7 +16,7 @@ constexpr Class_ID KM1_EXPORT_CLASS_ID(0x45B97379, 0x0B9C357A);
 
 // Exporter description texts shared by the three classes.
 class TarponExport : public SceneExport {
-public:
+  public:
     int ExtCount() override { return 1; }
     const char* AuthorName() override;
     const char* CopyrightMessage() override;
@@ -27,7 +27,7 @@ public:
 };
 
 class PvfExport : public TarponExport {
-public:
+  public:
     const char* Ext(int n) override { return n == 0 ? "PVF" : ""; }
     const char* LongDesc() override { return "Tarnish Triangle Data File"; }
     const char* ShortDesc() override { return "Tarnish"; }
@@ -37,7 +37,7 @@ public:
 };
 
 class PxfExport : public TarponExport {
-public:
+  public:
     const char* Ext(int n) override { return n == 0 ? "PXF" : ""; }
     const char* LongDesc() override { return "Morvane PXF Data File"; }
     const char* ShortDesc() override { return "PXF"; }
@@ -47,7 +47,7 @@ public:
 };
 
 class Km1Export : public TarponExport {
-public:
+  public:
     const char* Ext(int n) override { return n == 0 ? "KM1" : ""; }
     const char* LongDesc() override { return "Morvane KM1 Data File"; }
     const char* ShortDesc() override { return "Morvane"; }

@@ -57,9 +57,7 @@ INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
             MessageBoxA(dlg, text.c_str(), "Smoke", MB_OK | MB_ICONINFORMATION);
             return TRUE;
         }
-        case IDC_SMOKE_OPEN:
-            OpenFile(dlg);
-            return TRUE;
+        case IDC_SMOKE_OPEN: OpenFile(dlg); return TRUE;
         case IDOK:
             if (g_result) {
                 g_result->text = TextOf(dlg, IDC_SMOKE_TEXT);
@@ -69,9 +67,7 @@ INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
             }
             EndDialog(dlg, IDOK);
             return TRUE;
-        case IDCANCEL:
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
+        case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
         }
         break;
     }

@@ -71,8 +71,9 @@ TEST(SmokeGui, RobotDrivesSeparateProgramAndFileDialog) {
 
     ASSERT_TRUE(robot::Click(dlg, IDC_SMOKE_OPEN));
     ASSERT_TRUE(robot::AnswerFileDialog(picked, "Pick a file", p.Pid()));
-    EXPECT_TRUE(robot::WaitFor([&] { return _stricmp(robot::GetText(dlg, IDC_SMOKE_TEXT).c_str(), picked.c_str()) == 0; }))
-        << robot::GetText(dlg, IDC_SMOKE_TEXT);
+    EXPECT_TRUE(robot::WaitFor([&] {
+        return _stricmp(robot::GetText(dlg, IDC_SMOKE_TEXT).c_str(), picked.c_str()) == 0;
+    })) << robot::GetText(dlg, IDC_SMOKE_TEXT);
 
     // No message box comes unless asked for: the wait is bounded.
     EXPECT_FALSE(robot::AnswerMessageBox(IDOK, nullptr, "Smoke", p.Pid(), 300));

@@ -29,7 +29,7 @@ class CParseFile;
 // ---- tokens ---------------------------------------------------------------
 
 class CBaseToken : public CToken {
-public:
+  public:
     CBaseToken() = default;
     ~CBaseToken() override { delete[] m_pText; }
 
@@ -59,7 +59,7 @@ public:
 // A stream hands its bytes to the tokenizer as a window [m_pCur, m_pEnd);
 // Refill() moves the window on for streams that read in blocks.
 class CParseStream {
-public:
+  public:
     CParseStream() = default;
     CParseStream(const CParseStream&) = delete;
     CParseStream& operator=(const CParseStream&) = delete;
@@ -87,7 +87,7 @@ public:
 };
 
 class CParsePutBack : public CParseStream {
-public:
+  public:
     void Release() override;
     int GetLine() override { return int(m_nPutLine); }
     void GetFileName(char** fileName) override;
@@ -99,7 +99,7 @@ public:
 };
 
 class CParseFile : public CParseStream {
-public:
+  public:
     ~CParseFile() override;
     bool Open(const char* fileName, CBaseTokenizer* tokenizer, uint32_t bufferSize);
     void GetFileName(char** fileName) override;
@@ -118,12 +118,12 @@ public:
 };
 
 class CParseMemory : public CParseStream {
-public:
+  public:
     void Open(const char* buffer, uint32_t size) { SetWindow(buffer, size); }
 };
 
 class CParseOwned : public CParseMemory {
-public:
+  public:
     ~CParseOwned() override { delete[] m_pCopy; }
     void OpenCopy(const char* text, size_t length);
     char* m_pCopy = nullptr;
@@ -132,17 +132,17 @@ public:
 
 // Recycled through a free list of its own (quoted values push one each).
 class CParseString : public CParseOwned {
-public:
+  public:
     void Release() override;
 };
 class CParseBlock : public CParseOwned {};
 class CParseToken : public CParseOwned {
-public:
+  public:
     void Open(CToken* token);
 };
 
 class CParseDefine : public CParseMemory {
-public:
+  public:
     ~CParseDefine() override;
     void Open(CDirectiveSymbol* definition);
     bool IsExpanding(const CDirectiveSymbol* d) override { return d == m_pDefinition; }
@@ -152,7 +152,7 @@ public:
 // ---- definitions, conditionals, symbol trie --------------------------------
 
 class CSymbol {
-public:
+  public:
     explicit CSymbol(std::string_view name) : m_sName(name) {}
     virtual ~CSymbol() {}
     virtual void Release() { delete this; }
@@ -163,7 +163,7 @@ public:
 // A #define; streams reading its body hold a reference so that #undefine
 // inside the body cannot free it.
 class CDirectiveSymbol : public CSymbol {
-public:
+  public:
     explicit CDirectiveSymbol(std::string_view name) : CSymbol(name) {}
     void Release() override {
         if (--m_nRefs == 0) delete this;
@@ -179,7 +179,7 @@ public:
 };
 
 class CSymbolTable {
-public:
+  public:
     CSymbolTable() = default;
     CSymbolTable(const CSymbolTable&) = delete;
     CSymbolTable& operator=(const CSymbolTable&) = delete;
@@ -189,12 +189,12 @@ public:
     void Remove(std::string_view name);
     bool Empty() const { return m_Map.empty(); }
 
-private:
+  private:
     std::map<std::string, CDirectiveSymbol*, std::less<>> m_Map;
 };
 
 class CTokenizerState {
-public:
+  public:
     explicit CTokenizerState(bool skipping) : m_bSkipping(skipping) {}
     virtual ~CTokenizerState() {}
     virtual void Release() { delete this; }
@@ -206,13 +206,13 @@ public:
 };
 
 class CTokenizerHolderState : public CTokenizerState {
-public:
+  public:
     CTokenizerHolderState() : CTokenizerState(true) {}
     bool OnElse() override;
 };
 
 class CSymbolLookup {
-public:
+  public:
     virtual ~CSymbolLookup() {}
     virtual void Release();
     CSymbolLookup* m_pChild = nullptr;
@@ -225,7 +225,7 @@ public:
 // ---- the tokenizer --------------------------------------------------------
 
 class CBaseTokenizer : public CTokenizer {
-public:
+  public:
     CBaseTokenizer();
 
     void Delete() override;
@@ -234,7 +234,9 @@ public:
     const KeywordEntry* SetKeywords(const KeywordEntry* table) override;
     void SetSymbols(const KeywordEntry* table) override;
 #if !defined(TOKENIZER_REDUCED)
-    void SetCommentChar(char c) override { m_cComment = c; }
+    void SetCommentChar(char c) override {
+        m_cComment = c;
+    }
 #endif
     void AddParseMemory(const char* buffer, uint32_t size) override;
 #if !defined(TOKENIZER_REDUCED)
@@ -284,10 +286,10 @@ public:
     virtual void Error(int code);
     virtual void Init(uint32_t flags);
 
-protected:
+  protected:
     ~CBaseTokenizer() override;
 
-private:
+  private:
     friend class CParseFile;
 
     bool Has(uint32_t flag) const;
@@ -363,6 +365,6 @@ CBaseTokenizer* CreateTokenizer(uint32_t flags);
 // The built-in error-text table (codes 0..17, ended at TKERR_MAX).
 extern const KeywordEntry g_TokenizerErrorTexts[];
 
-}  // inline namespace TOKENIZER_NS
+}  // namespace TOKENIZER_NS
 
 #endif

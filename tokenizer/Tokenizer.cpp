@@ -30,14 +30,14 @@ constexpr size_t kRestOfLineLimit = kReduced ? 383 : 2047;
 constexpr size_t kIdentifierLimit = kReduced ? 127 : 2047;
 constexpr size_t kCommentLimit = kReduced ? 127 : 2047;
 constexpr size_t kMessageLimit = 127;
-constexpr int kMaxDefineDepth = 64;    // nested #define expansions
-constexpr int kMaxIncludeDepth = 32;   // files open on the stack for #include
+constexpr int kMaxDefineDepth = 64;      // nested #define expansions
+constexpr int kMaxIncludeDepth = 32;     // files open on the stack for #include
 constexpr uint32_t kExponentCap = 1000;  // beyond this every value is 0 or inf already
 constexpr uint32_t kWholeFileBlock = 1u << 20;
 constexpr uint32_t kPathFlags = kReduced ? 0xE040u : 0x2E040u;
 
 const KeywordEntry kDirectives[] = {
-    {"include", 9}, {"ifdef", 10}, {"ifndef", 11}, {"endif", 12},
+    {"include", 9}, {"ifdef", 10},  {"ifndef", 11},   {"endif", 12},
     {"else", 13},   {"define", 14}, {"undefine", 15}, {"", -1},
 };
 enum { DIR_INCLUDE = 9, DIR_IFDEF, DIR_IFNDEF, DIR_ENDIF, DIR_ELSE, DIR_DEFINE, DIR_UNDEFINE };
@@ -49,8 +49,12 @@ const KeywordEntry kBooleanWords[] = {
 };
 #endif
 
-inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-inline bool IsLetter(int c) { return ((c | 0x20) >= 'a') && ((c | 0x20) <= 'z'); }
+inline bool IsDigit(int c) {
+    return c >= '0' && c <= '9';
+}
+inline bool IsLetter(int c) {
+    return ((c | 0x20) >= 'a') && ((c | 0x20) <= 'z');
+}
 struct LowerTable {
     unsigned char lower[256];
     LowerTable() {
@@ -58,7 +62,9 @@ struct LowerTable {
     }
 };
 const LowerTable kLower;
-inline int Lower(int c) { return kLower.lower[(unsigned char)c]; }
+inline int Lower(int c) {
+    return kLower.lower[(unsigned char)c];
+}
 
 bool EqualNoCase(std::string_view a, const char* b) {
     size_t i = 0;
@@ -98,7 +104,7 @@ int FindKeyword(const KeywordEntry* table, std::string_view word, bool ignoreCas
 
 // Skips bytes up to 0x20 (white space and control bytes), eight at a time.
 inline const unsigned char* SkipBlanks(const unsigned char* p, const unsigned char* e) {
-    if (p < e && *p > 0x20) return p;  // commonest: nothing to skip
+    if (p<e&& * p> 0x20) return p;  // commonest: nothing to skip
     if constexpr (std::endian::native == std::endian::little) {
         while (e - p >= 8) {
             uint64_t x;
@@ -119,7 +125,9 @@ char* CopyText(const char* s, size_t n) {
     p[n] = 0;
     return p;
 }
-char* CopyText(const char* s) { return CopyText(s ? s : "", s ? std::strlen(s) : 0); }
+char* CopyText(const char* s) {
+    return CopyText(s ? s : "", s ? std::strlen(s) : 0);
+}
 
 // Fraction digits: value += d * weight, with weight = weight * 0.1 rounded
 // to 32 bits at every digit. The products are precomputed.
@@ -135,7 +143,9 @@ struct FractionTable {
     }
 };
 const FractionTable kFractions;
-const FractionTable& Fractions() { return kFractions; }
+const FractionTable& Fractions() {
+    return kFractions;
+}
 
 template <class T>
 struct FreeList {
@@ -220,39 +230,39 @@ void CBaseToken::Release() {
 
 namespace {
 
-#define TOKEN_RECYCLE(Class)                          \
-    void Recycle() override {                         \
-        m_pLink = FreeList<Class>::head;              \
-        FreeList<Class>::head = this;                 \
+#define TOKEN_RECYCLE(Class)             \
+    void Recycle() override {            \
+        m_pLink = FreeList<Class>::head; \
+        FreeList<Class>::head = this;    \
     }
 
 class CCharToken : public CBaseToken {
-public:
+  public:
     TOKEN_RECYCLE(CCharToken)
     void Init(unsigned char c) {
         Clear();
         m_nType = TK_CHAR;
         char t[3] = {'\\', 0, 0};
         switch (c) {
-            case 0: t[1] = '0'; break;
-            case 7: t[1] = 'a'; break;
-            case 8: t[1] = 'b'; break;
-            case 9: t[1] = 't'; break;
-            case 10: t[1] = 'n'; break;
-            case 11: t[1] = 'v'; break;
-            case 12: t[1] = 'f'; break;
-            case 13: t[1] = 'r'; break;
-            case 39: t[1] = '\''; break;
-            case 63: t[1] = '?'; break;
-            case 92: t[1] = '\\'; break;
-            default: t[0] = char(c); break;
+        case 0: t[1] = '0'; break;
+        case 7: t[1] = 'a'; break;
+        case 8: t[1] = 'b'; break;
+        case 9: t[1] = 't'; break;
+        case 10: t[1] = 'n'; break;
+        case 11: t[1] = 'v'; break;
+        case 12: t[1] = 'f'; break;
+        case 13: t[1] = 'r'; break;
+        case 39: t[1] = '\''; break;
+        case 63: t[1] = '?'; break;
+        case 92: t[1] = '\\'; break;
+        default: t[0] = char(c); break;
         }
         SetText(t, t[1] ? 2 : 1);
     }
 };
 
 class CTextToken : public CBaseToken {
-public:
+  public:
     void Init(int type, std::string_view text) {
         m_pLink = nullptr;
         m_nType = type;
@@ -260,15 +270,33 @@ public:
     }
 };
 
-class CStringToken : public CTextToken { public: TOKEN_RECYCLE(CStringToken) };
-class CIdentifierToken : public CTextToken { public: TOKEN_RECYCLE(CIdentifierToken) };
-class CCommentToken : public CTextToken { public: TOKEN_RECYCLE(CCommentToken) };
-class CSpaceToken : public CTextToken { public: TOKEN_RECYCLE(CSpaceToken) };
-class CUserToken : public CTextToken { public: TOKEN_RECYCLE(CUserToken) };
-class CUndefinedToken : public CTextToken { public: TOKEN_RECYCLE(CUndefinedToken) };
+class CStringToken : public CTextToken {
+  public:
+    TOKEN_RECYCLE(CStringToken)
+};
+class CIdentifierToken : public CTextToken {
+  public:
+    TOKEN_RECYCLE(CIdentifierToken)
+};
+class CCommentToken : public CTextToken {
+  public:
+    TOKEN_RECYCLE(CCommentToken)
+};
+class CSpaceToken : public CTextToken {
+  public:
+    TOKEN_RECYCLE(CSpaceToken)
+};
+class CUserToken : public CTextToken {
+  public:
+    TOKEN_RECYCLE(CUserToken)
+};
+class CUndefinedToken : public CTextToken {
+  public:
+    TOKEN_RECYCLE(CUndefinedToken)
+};
 
 class CIntToken : public CBaseToken {
-public:
+  public:
     TOKEN_RECYCLE(CIntToken)
     void Init(int32_t value) {
         m_pLink = nullptr;
@@ -288,7 +316,7 @@ public:
 };
 
 class CFloatToken : public CBaseToken {
-public:
+  public:
     TOKEN_RECYCLE(CFloatToken)
     void Init(float value) {
         m_pLink = nullptr;
@@ -331,7 +359,9 @@ CToken* MakeFloat(double value, bool negative) {
     return t;
 }
 
-CToken* MakeEol() { return MakeText<CUserToken>(TK_EOL, "-EOLN-"); }
+CToken* MakeEol() {
+    return MakeText<CUserToken>(TK_EOL, "-EOLN-");
+}
 
 void EmptyFreeLists() {
     EmptyList<CBaseToken>();
@@ -353,22 +383,36 @@ CParseString* g_pFreeStrings = nullptr;
 // ---- exception ------------------------------------------------------------
 
 class CTokenizerException : public CTokenizerExceptionError {
-public:
+  public:
 #if !defined(TOKENIZER_REDUCED)
     CTokenizerException(const char* text, int code) : m_nCode(code), m_pText(CopyText(text)) {}
-    ~CTokenizerException() override { delete[] m_pText; }
-    const char* GetErrorText() override { return m_pText; }
-    int GetErrorCode() override { return m_nCode; }
-    const char* GetTokenText() override { return m_pText; }
+    ~CTokenizerException() override {
+        delete[] m_pText;
+    }
+    const char* GetErrorText() override {
+        return m_pText;
+    }
+    int GetErrorCode() override {
+        return m_nCode;
+    }
+    const char* GetTokenText() override {
+        return m_pText;
+    }
 
-private:
+  private:
     int m_nCode;
     char* m_pText;
 #else
     CTokenizerException(const char*, int) {}
-    const char* GetErrorText() override { return ""; }
-    int GetErrorCode() override { return 0; }
-    const char* GetTokenText() override { return ""; }
+    const char* GetErrorText() override {
+        return "";
+    }
+    int GetErrorCode() override {
+        return 0;
+    }
+    const char* GetTokenText() override {
+        return "";
+    }
 #endif
 };
 
@@ -499,7 +543,9 @@ uint32_t CParseFile::GetBytesLeft() {
     return m_nFileSize > consumed ? m_nFileSize - consumed : 0;
 }
 
-void CParseFile::GetFileName(char** fileName) { *fileName = CopyText(m_pName); }
+void CParseFile::GetFileName(char** fileName) {
+    *fileName = CopyText(m_pName);
+}
 
 void CParseOwned::OpenCopy(const char* text, size_t length) {
     if (length > m_nCapacity || !m_pCopy) {
@@ -632,7 +678,9 @@ void CBaseTokenizer::Delete() {
 }
 
 #if !defined(TOKENIZER_REDUCED)
-void CBaseTokenizer::CleanUp() { DoCleanUp(); }
+void CBaseTokenizer::CleanUp() {
+    DoCleanUp();
+}
 #endif
 
 void CBaseTokenizer::DoCleanUp() {
@@ -661,7 +709,9 @@ const KeywordEntry* CBaseTokenizer::SetKeywords(const KeywordEntry* table) {
     return old;
 }
 
-bool CBaseTokenizer::Has(uint32_t flag) const { return (m_nFlags & flag & kActiveFlags) != 0; }
+bool CBaseTokenizer::Has(uint32_t flag) const {
+    return (m_nFlags & flag & kActiveFlags) != 0;
+}
 
 void CBaseTokenizer::ReleaseTrie() {
     if (m_pTrie) m_pTrie->Release();
@@ -853,8 +903,8 @@ CToken* CBaseTokenizer::ReadToken() {
             if (c == '\n' && Has(TKF_RETURN_EOL)) return MakeEol();
             continue;
         }
-        if (!kReduced && m_cComment && (unsigned char)m_cComment >= 0x21 &&
-            (unsigned char)m_cComment <= 0x7F && c == (unsigned char)m_cComment) {
+        if (!kReduced && m_cComment && (unsigned char)m_cComment >= 0x21 && (unsigned char)m_cComment <= 0x7F &&
+            c == (unsigned char)m_cComment) {
             if (Has(TKF_RETURN_COMMENTS)) {
                 t = GetToEndOfLine(1);
             } else {
@@ -950,18 +1000,18 @@ int CBaseTokenizer::ReadEscape() {
     int c;
     if (!NextChar(c)) return '\\';
     switch (c) {
-        case '\'': return '\'';
-        case '0': return 0;
-        case '?': return '?';
-        case '\\': return '\\';
-        case 'a': return 7;
-        case 'b': return 8;
-        case 'f': return 12;
-        case 'n': return 10;
-        case 'r': return 13;
-        case 't': return 9;
-        case 'v': return 11;
-        default: PutBackChar(c); return '\\';
+    case '\'': return '\'';
+    case '0': return 0;
+    case '?': return '?';
+    case '\\': return '\\';
+    case 'a': return 7;
+    case 'b': return 8;
+    case 'f': return 12;
+    case 'n': return 10;
+    case 'r': return 13;
+    case 't': return 9;
+    case 'v': return 11;
+    default: PutBackChar(c); return '\\';
     }
 }
 
@@ -1060,8 +1110,7 @@ CToken* CBaseTokenizer::ReadIdentifier(int first) {
             take = true;
             if (digitsOnly) value = value * 10u + uint32_t(c - '0');
         } else if (kReduced) {
-            if (IsLetter(c) || c == '_' || c == '-' || (c == '.' && dot) ||
-                ((c == '/' || c == '\\') && slash)) {
+            if (IsLetter(c) || c == '_' || c == '-' || (c == '.' && dot) || ((c == '/' || c == '\\') && slash)) {
                 take = true;
                 digitsOnly = false;
             } else {
@@ -1076,8 +1125,7 @@ CToken* CBaseTokenizer::ReadIdentifier(int first) {
             return ReadFloat(false, value);
         } else if ((c == 'x' || c == 'X') && word.size() == 1 && word[0] == '0') {
             return ReadHex(false);
-        } else if (IsLetter(c) || c == '_' || c == '-' || (c == ':' && colon) ||
-                   ((c == '/' || c == '\\') && slash)) {
+        } else if (IsLetter(c) || c == '_' || c == '-' || (c == ':' && colon) || ((c == '/' || c == '\\') && slash)) {
             take = true;
             digitsOnly = false;
         } else {
@@ -1356,70 +1404,70 @@ CToken* CBaseTokenizer::ReadDirective() {
         return name;
     };
     switch (id) {
-        case DIR_INCLUDE: {
-            if (skipping) break;
-            CToken* t = GetToken(0, 0);
-            if (t->GetType() == TK_STRING) {
-                IncludeFile(t->GetString());
-            } else {
-                Error(TKERR_INCLUDE_NOT_FOUND);
-                SkipToEndOfLine();
-            }
-            t->Release();
-            break;
-        }
-        case DIR_IFDEF:
-        case DIR_IFNDEF: {
-            CTokenizerState* state;
-            if (skipping) {
-                state = new CTokenizerHolderState;
-            } else {
-                CToken* name = readName();
-                if (!name) break;
-                bool defined = m_Definitions.Find(name->GetString()) != nullptr;
-                name->Release();
-                state = new CTokenizerState(id == DIR_IFDEF ? !defined : defined);
-            }
-            state->m_pNext = m_pStates;
-            m_pStates = state;
-            break;
-        }
-        case DIR_ENDIF:
-            if (!m_pStates) {
-                Error(TKERR_UNMATCHED_DIRECTIVE);
-            } else {
-                CTokenizerState* s = m_pStates;
-                m_pStates = s->m_pNext;
-                s->Release();
-            }
-            break;
-        case DIR_ELSE:
-            if (!m_pStates || !m_pStates->OnElse()) Error(TKERR_UNMATCHED_DIRECTIVE);
-            break;
-        case DIR_DEFINE: {
-            if (skipping) break;
-            CToken* name = readName();
-            if (!name) break;
-            CDirectiveSymbol* d = new CDirectiveSymbol(name->GetString());
-            name->Release();
-            std::string body;
-            while (NextChar(c) && c != '\n') body.push_back(char(c));
-            d->SetBody(body);
-            if (!m_Definitions.Add(d)) d->Release();
-            break;
-        }
-        case DIR_UNDEFINE: {
-            if (skipping) break;
-            CToken* name = readName();
-            if (!name) break;
-            m_Definitions.Remove(name->GetString());
-            name->Release();
-            break;
-        }
-        default:
-            Error(TKERR_INVALID_DIRECTIVE);
+    case DIR_INCLUDE: {
+        if (skipping) break;
+        CToken* t = GetToken(0, 0);
+        if (t->GetType() == TK_STRING) {
+            IncludeFile(t->GetString());
+        } else {
+            Error(TKERR_INCLUDE_NOT_FOUND);
             SkipToEndOfLine();
-            break;
+        }
+        t->Release();
+        break;
+    }
+    case DIR_IFDEF:
+    case DIR_IFNDEF: {
+        CTokenizerState* state;
+        if (skipping) {
+            state = new CTokenizerHolderState;
+        } else {
+            CToken* name = readName();
+            if (!name) break;
+            bool defined = m_Definitions.Find(name->GetString()) != nullptr;
+            name->Release();
+            state = new CTokenizerState(id == DIR_IFDEF ? !defined : defined);
+        }
+        state->m_pNext = m_pStates;
+        m_pStates = state;
+        break;
+    }
+    case DIR_ENDIF:
+        if (!m_pStates) {
+            Error(TKERR_UNMATCHED_DIRECTIVE);
+        } else {
+            CTokenizerState* s = m_pStates;
+            m_pStates = s->m_pNext;
+            s->Release();
+        }
+        break;
+    case DIR_ELSE:
+        if (!m_pStates || !m_pStates->OnElse()) Error(TKERR_UNMATCHED_DIRECTIVE);
+        break;
+    case DIR_DEFINE: {
+        if (skipping) break;
+        CToken* name = readName();
+        if (!name) break;
+        CDirectiveSymbol* d = new CDirectiveSymbol(name->GetString());
+        name->Release();
+        std::string body;
+        while (NextChar(c) && c != '\n') body.push_back(char(c));
+        d->SetBody(body);
+        if (!m_Definitions.Add(d)) d->Release();
+        break;
+    }
+    case DIR_UNDEFINE: {
+        if (skipping) break;
+        CToken* name = readName();
+        if (!name) break;
+        m_Definitions.Remove(name->GetString());
+        name->Release();
+        break;
+    }
+    default:
+        Error(TKERR_INVALID_DIRECTIVE);
+        SkipToEndOfLine();
+        break;
     }
     return nullptr;
 }
@@ -1629,16 +1677,14 @@ namespace {
 struct PlainPunctuation {
     bool plain[256];
     PlainPunctuation() {
-        for (int c = 0; c < 256; ++c)
-            plain[c] = c > 0x20 && !IsLetter(c) && !IsDigit(c) && !std::strchr("\"#'/-._", c);
+        for (int c = 0; c < 256; ++c) plain[c] = c > 0x20 && !IsLetter(c) && !IsDigit(c) && !std::strchr("\"#'/-._", c);
     }
 };
 const PlainPunctuation kPlain;
 }  // namespace
 
 TOKENIZER_HOT const unsigned char* CBaseTokenizer::FastStart(uint32_t callFlags) {
-    if (m_pPutBack || (m_pStates && m_pStates->IsSkipping()) ||
-        (callFlags & (TKF_RETURN_SPACES | TKF_RETURN_EOL)))
+    if (m_pPutBack || (m_pStates && m_pStates->IsSkipping()) || (callFlags & (TKF_RETURN_SPACES | TKF_RETURN_EOL)))
         return nullptr;
     const unsigned char* e = m_end;
     const unsigned char* p = m_cur = SkipBlanks(m_cur, e);
@@ -1787,8 +1833,7 @@ char* CBaseTokenizer::GetString(uint32_t set, uint32_t clear) {
 char* CBaseTokenizer::GetPath(uint32_t set, uint32_t clear) {
     CToken* t = GetToken(nullptr, set | kPathFlags, clear);
     int type = t->GetType();
-    if (type != TK_IDENTIFIER && !(type == TK_STRING && Has(TKF_QUOTED_VALUES)))
-        Throw(t, TKERR_EXPECTED_IDENTIFIER);
+    if (type != TK_IDENTIFIER && !(type == TK_STRING && Has(TKF_QUOTED_VALUES))) Throw(t, TKERR_EXPECTED_IDENTIFIER);
     char* s = TakeText(t);
     for (char* p = s; *p; ++p)
         if (*p == '/') *p = '\\';
@@ -1798,8 +1843,7 @@ char* CBaseTokenizer::GetPath(uint32_t set, uint32_t clear) {
 char* CBaseTokenizer::GetIdentifier(uint32_t set, uint32_t clear) {
     CToken* t = GetToken(set, clear);
     int type = t->GetType();
-    if (type != TK_IDENTIFIER && !(type == TK_STRING && Has(TKF_QUOTED_VALUES)))
-        Throw(t, TKERR_EXPECTED_IDENTIFIER);
+    if (type != TK_IDENTIFIER && !(type == TK_STRING && Has(TKF_QUOTED_VALUES))) Throw(t, TKERR_EXPECTED_IDENTIFIER);
     return TakeText(t);
 }
 
@@ -1836,8 +1880,7 @@ TOKENIZER_COLD void CBaseTokenizer::ReadExpected(int type, uint32_t set, uint32_
 int CBaseTokenizer::GetKeyword(const KeywordEntry* table, uint32_t set, uint32_t clear) {
     CToken* t = GetToken(nullptr, set, clear);
     int type = t->GetType();
-    if (type != TK_IDENTIFIER && !(type == TK_STRING && Has(TKF_QUOTED_VALUES)))
-        Throw(t, TKERR_EXPECTED_KEYWORD);
+    if (type != TK_IDENTIFIER && !(type == TK_STRING && Has(TKF_QUOTED_VALUES))) Throw(t, TKERR_EXPECTED_KEYWORD);
     int id = LookupKeywordId(t->GetString(), table);
     if (id == -1) Throw(t, TKERR_EXPECTED_KEYWORD);
     t->Release();
@@ -1942,9 +1985,9 @@ void CBaseTokenizer::Error(int code, const char* given) {
     const char* text = (code >= 0 && code < TKERR_MAX) ? g_TokenizerErrorTexts[code].name : "";
     // Longer messages are cut at the limit.
     char message[kMessageLimit + 1];
-    std::snprintf(message, sizeof message, "Error -- %d, %s - \"%s\" (line %d)", code, text,
-                  given ? given : "", GetLine());
+    std::snprintf(message, sizeof message, "Error -- %d, %s - \"%s\" (line %d)", code, text, given ? given : "",
+                  GetLine());
     OnError(message, code);
 }
 
-}  // inline namespace TOKENIZER_NS
+}  // namespace TOKENIZER_NS

@@ -94,7 +94,7 @@ constexpr int TKERR_MAX = 18;
 
 // One token. Give it back with Release().
 class CToken {
-public:
+  public:
     CToken() = default;
     CToken(const CToken&) = default;
     CToken& operator=(const CToken&) = default;
@@ -107,13 +107,13 @@ public:
     virtual bool GetBool() = 0;
     virtual void Release() = 0;
 
-protected:
+  protected:
     virtual ~CToken() {}
 };
 
 // Error thrown (as a pointer) by the typed reads; the catcher deletes it.
 class CTokenizerExceptionError {
-public:
+  public:
     CTokenizerExceptionError() = default;
     CTokenizerExceptionError(const CTokenizerExceptionError&) = default;
     CTokenizerExceptionError& operator=(const CTokenizerExceptionError&) = default;
@@ -125,7 +125,7 @@ public:
 };
 
 class CTokenizer {
-public:
+  public:
     CTokenizer() = default;
     CTokenizer(const CTokenizer&) = default;
     CTokenizer& operator=(const CTokenizer&) = default;
@@ -181,7 +181,7 @@ public:
     virtual void CleanUp() = 0;
 #endif
 
-protected:
+  protected:
     virtual ~CTokenizer() {}
 };
 
@@ -190,6 +190,6 @@ protected:
 extern CTokenizer* g_pTokenizer;
 CTokenizer* GetTokenizer();
 
-}  // inline namespace TOKENIZER_NS
+}  // namespace TOKENIZER_NS
 
 #endif

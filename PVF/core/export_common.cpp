@@ -27,7 +27,9 @@ bool CancelConfirmed(Interface* ip) {
     return false;
 }
 
-uint32_t ExportProgressFn(void*) { return 0; }
+uint32_t ExportProgressFn(void*) {
+    return 0;
+}
 
 size_t BaseNameStart(const std::string& path) {
     size_t p = path.find_last_of("\\/");

@@ -15,8 +15,12 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::string P5(const Point3& p) { return Format("%.5g %.5g %.5g", p.x, p.y, p.z); }
-std::string G(float f) { return Format("%G", (double)f); }
+std::string P5(const Point3& p) {
+    return Format("%.5g %.5g %.5g", p.x, p.y, p.z);
+}
+std::string G(float f) {
+    return Format("%G", (double)f);
+}
 
 // Adds the pairs of a user-property text: quoted key, then quoted value.
 void AddUserPropPairs(TR_Record* rec, const std::string& text) {
@@ -50,26 +54,28 @@ FaceMaterial MaterialOf(Mtl* mtl, int matId, TimeValue t) {
     if (dot != std::string::npos && dot != 0) name = name.substr(0, dot);
     fm.name = name;
     fm.ambient = mtl->GetAmbient(0, FALSE);
-    fm.selfIllum = mtl->ClassID() == DMTL_CLASS_ID ? static_cast<StdMat*>(mtl)->GetSelfIllum(t)
-                                                   : mtl->GetSelfIllum(0, FALSE);
+    fm.selfIllum =
+        mtl->ClassID() == DMTL_CLASS_ID ? static_cast<StdMat*>(mtl)->GetSelfIllum(t) : mtl->GetSelfIllum(0, FALSE);
     return fm;
 }
 
 class Km1Writer {
-public:
+  public:
     Km1Writer(Interface* ip) : ip_(ip) {}
     ~Km1Writer() { TR_FreeRecords(root_); }
 
     int Run(const char* name, ExpInterface* ei);
 
-private:
+  private:
     Interface* ip_;
     TR_Record* root_ = nullptr;
     bool ok_ = true;
     int vertexBase_ = 0;
     int faceNumber_ = 0;
 
-    void Check(int r) { if (!r) ok_ = false; }
+    void Check(int r) {
+        if (!r) ok_ = false;
+    }
     TR_Record* NewRecord() {
         TR_Record* r = nullptr;
         Check(TR_NewRecord(&r));
@@ -89,7 +95,8 @@ private:
         for (int c = 0; c < cols; ++c) Check(TR_SetColName(t, c, colNames[c]));
         return t;
     }
-    bool WriteMesh(INode* node, TriObject* tri, const std::string& name, bool defaultClass, TimeValue t, TR_Record*& rec);
+    bool WriteMesh(INode* node, TriObject* tri, const std::string& name, bool defaultClass, TimeValue t,
+                   TR_Record*& rec);
     bool WriteThing(INode* node, TriObject* tri, Object* obj, const std::string& name, TimeValue t, TR_Record*& rec);
 };
 
@@ -120,8 +127,10 @@ bool Km1Writer::WriteMesh(INode* node, TriObject* tri, const std::string& name, 
     }
 
     const bool textured = mesh.getNumTVFaces() > 0;
-    const char* fcols[19] = {"index", "vert0", "vert1", "vert2", "nx", "ny", "nz", "texture", "smoothing_group",
-                             "ambient_r", "ambient_g", "ambient_b", "emmisive", "u0", "v0", "u1", "v1", "u2", "v2"};
+    const char* fcols[19] = {
+        "index",     "vert0",     "vert1",     "vert2",    "nx", "ny", "nz", "texture", "smoothing_group",
+        "ambient_r", "ambient_g", "ambient_b", "emmisive", "u0", "v0", "u1", "v1",      "u2",
+        "v2"};
     TR_Table* ft = Table(rec, "faces", nf, textured ? 19 : 13, fcols);
     if (!ft) return true;
     for (int f = 0; f < nf; ++f) {
@@ -217,8 +226,7 @@ bool Km1Writer::WriteThing(INode* node, TriObject* tri, Object* obj, const std::
         case HELPER_CLASS_ID:
             if (cid == DUMMY_CLASS_ID) Pair(rec, "thingtype", "DUMMY");
             break;
-        default:
-            break;
+        default: break;
         }
     }
     Pair(rec, "normal", P5(nodeTM.VectorTransform(Point3(1, 0, 0))));
@@ -303,8 +311,10 @@ int Km1Writer::Run(const char* name, ExpInterface* ei) {
 std::string Km1NodeName(const char* name) {
     std::string s = name ? name : "";
     for (char& c : s) {
-        if (c == ' ' || c == '/' || c == '#' || c == '"' || c == '\r' || c == '\n') c = '_';
-        else c = (char)std::toupper((unsigned char)c);
+        if (c == ' ' || c == '/' || c == '#' || c == '"' || c == '\r' || c == '\n')
+            c = '_';
+        else
+            c = (char)std::toupper((unsigned char)c);
     }
     return s;
 }

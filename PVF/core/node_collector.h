@@ -10,7 +10,7 @@
 extern bool g_exportSelected;
 
 class NodeCollector : public ITreeEnumProc {
-public:
+  public:
     // A collected node and the object its world state evaluated to.
     struct Entry {
         INode* node;
@@ -23,7 +23,7 @@ public:
     const Entry& Item(int index) const { return items_[(size_t)index]; }
     Box3 WorldBounds();
 
-private:
+  private:
     Interface* ip_;
     IScene* scene_;
     TimeValue time_;

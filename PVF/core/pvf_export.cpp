@@ -100,12 +100,18 @@ int WritePvfFile(const char* name, ExpInterface* ei, Interface* ip) {
     out.clear();
     for (const Point3& v : verts) {
         out += Format("vertex %.3f %.3f %.3f\n", v.x, v.y, v.z);
-        if (out.size() > 65536) { f.WriteText(out); out.clear(); }
+        if (out.size() > 65536) {
+            f.WriteText(out);
+            out.clear();
+        }
     }
     for (const PvfFace& pf : faces) {
-        out += Format("face  ( %d %d %d ) %.3f %.3f %.3f %.3f %.3f %.3f\n", pf.v[0], pf.v[1], pf.v[2], pf.uv[0], pf.uv[1],
-                      pf.uv[2], pf.uv[3], pf.uv[4], pf.uv[5]);
-        if (out.size() > 65536) { f.WriteText(out); out.clear(); }
+        out += Format("face  ( %d %d %d ) %.3f %.3f %.3f %.3f %.3f %.3f\n", pf.v[0], pf.v[1], pf.v[2], pf.uv[0],
+                      pf.uv[1], pf.uv[2], pf.uv[3], pf.uv[4], pf.uv[5]);
+        if (out.size() > 65536) {
+            f.WriteText(out);
+            out.clear();
+        }
     }
     f.WriteText(out);
     if (f.Failed() || !f.Commit()) {
@@ -123,9 +129,8 @@ int ExportPvf(const char* name, ExpInterface* ei, Interface* ip, BOOL suppressPr
     int tpf = ip->GetTicksPerFrame();
     if (tpf <= 0) tpf = 1;
     int result;
-    if (suppressPrompts ||
-        TarponMessageBox(ip->GetMAXHWnd(), "Do you want to export multiple frames?", "Question",
-                         kMbYesNo | kMbIconQuestion) != kIdYes) {
+    if (suppressPrompts || TarponMessageBox(ip->GetMAXHWnd(), "Do you want to export multiple frames?", "Question",
+                                            kMbYesNo | kMbIconQuestion) != kIdYes) {
         result = WritePvfFile(name, ei, ip);
     } else {
         result = kWriteStopped;

@@ -174,7 +174,10 @@ int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip) {
             if (haveText || DebugPrintActive())
                 line(Format("%3d:(%f,%f,%f) %f %f %f (%d %d)\n", k, pos.x, pos.y, pos.z, cur[0], cur[1], cur[2], first,
                             count));
-            if (out.size() > 65536) { f.Write(out); out.clear(); }
+            if (out.size() > 65536) {
+                f.Write(out);
+                out.clear();
+            }
             ip->ProgressUpdate(frameCount > 0 ? (int)(100LL * k / frameCount) : 100);
             if (CancelConfirmed(ip)) {
                 cancelled = true;

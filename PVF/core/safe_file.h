@@ -6,7 +6,7 @@
 #include <string>
 
 class SafeFile {
-public:
+  public:
     SafeFile() = default;
     ~SafeFile() { Discard(); }
     SafeFile(const SafeFile&) = delete;
@@ -27,7 +27,7 @@ public:
     void Discard();
     const std::string& Target() const { return target_; }
 
-private:
+  private:
     std::FILE* f_ = nullptr;
     std::string target_, temp_;
     bool failed_ = false;

@@ -34,7 +34,9 @@ int Error(const std::string& text) {
     return 0;
 }
 
-const char* Str(const char* s) { return s ? s : ""; }
+const char* Str(const char* s) {
+    return s ? s : "";
+}
 
 // A cell never splits or joins columns: quotes and line breaks become '_',
 // a cell with a blank or tab is quoted and an empty one is written as "".
@@ -51,8 +53,12 @@ std::string CellText(const char* text) {
 
 }  // namespace
 
-const char* TR_LastError() { return g_error.c_str(); }
-void TR_SetDiagnosticSink(void (*sink)(const char*)) { g_sink = sink; }
+const char* TR_LastError() {
+    return g_error.c_str();
+}
+void TR_SetDiagnosticSink(void (*sink)(const char*)) {
+    g_sink = sink;
+}
 
 void* SafeMalloc(unsigned long size) {
     void* p = std::malloc(size ? size : 1);
@@ -81,7 +87,10 @@ int TR_AddPair(TR_Record* rec, const char* name, const char* value) {
         auto* p = new TR_Pair;
         p->name = Str(name);
         p->value = Str(value);
-        if (rec->lastPair) rec->lastPair->next = p; else rec->pairs = p;
+        if (rec->lastPair)
+            rec->lastPair->next = p;
+        else
+            rec->pairs = p;
         rec->lastPair = p;
     } catch (const std::bad_alloc&) {
         return Error("TR_AddPair: Unable to allocate memory.");
@@ -105,7 +114,10 @@ int TR_NewTable(TR_Table** table) {
 
 int TR_AddTable(TR_Record* rec, TR_Table* table) {
     if (!rec || !table) return Error("TR_AddTable: invalid record or table.");
-    if (rec->lastTable) rec->lastTable->next = table; else rec->tables = table;
+    if (rec->lastTable)
+        rec->lastTable->next = table;
+    else
+        rec->tables = table;
     rec->lastTable = table;
     return 1;
 }
@@ -174,13 +186,17 @@ int TR_AddCell(TR_Table* table, int row, const char* text) {
     return 1;
 }
 
-int TR_AddIntCell(TR_Table* table, int row, int value) { return TR_AddCell(table, row, Format("%d", value).c_str()); }
+int TR_AddIntCell(TR_Table* table, int row, int value) {
+    return TR_AddCell(table, row, Format("%d", value).c_str());
+}
 
 int TR_AddFloatCell(TR_Table* table, int row, float value) {
     return TR_AddCell(table, row, Format("%G", (double)value).c_str());
 }
 
-int TR_TableRows(const TR_Table* table) { return table ? table->rows : -1; }
+int TR_TableRows(const TR_Table* table) {
+    return table ? table->rows : -1;
+}
 
 int TR_WriteFile(const char* path, TR_Record* root) {
     if (!path || !root) return Error("TR_WriteFile: no path or document.");
@@ -196,8 +212,8 @@ int TR_WriteFile(const char* path, TR_Record* root) {
             for (TR_Pair* p = r->pairs; p; p = p->next) out += "    \"" + p->name + "\" \"" + p->value + "\"\n";
             for (TR_Table* t = r->tables; t; t = t->next) {
                 out += "{\n";
-                out += t->type + " " + (t->named ? t->name : std::string("\"\"")) + " " + std::to_string(t->rows) + " " +
-                       std::to_string(t->cols) + " ";
+                out += t->type + " " + (t->named ? t->name : std::string("\"\"")) + " " + std::to_string(t->rows) +
+                       " " + std::to_string(t->cols) + " ";
                 for (const auto& c : t->colNames) out += c + " ";
                 out += "\n";
                 for (const auto& row : t->rowText) out += row + "\n";

@@ -6,12 +6,12 @@ struct TR_Pair;
 struct TR_Table;
 
 struct TR_Record {
-    TR_Pair* pairs = nullptr;      // first pair after the empty head
+    TR_Pair* pairs = nullptr;  // first pair after the empty head
     TR_Pair* lastPair = nullptr;
     TR_Table* tables = nullptr;
     TR_Table* lastTable = nullptr;
     TR_Record* next = nullptr;
-    TR_Record* tail = nullptr;     // last record known of a chain that starts here
+    TR_Record* tail = nullptr;  // last record known of a chain that starts here
 };
 
 // Every operation answers 1 on success and 0 on an error; TR_LastError

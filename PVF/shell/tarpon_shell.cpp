@@ -9,7 +9,9 @@ int TarponMessageBox(HWND owner, const char* text, const char* caption, unsigned
 }
 
 namespace {
-void DebugSink(const char* text) { OutputDebugStringA(text); }
+void DebugSink(const char* text) {
+    OutputDebugStringA(text);
+}
 struct DebugOutput {
     DebugOutput() { SetDebugPrintSink(DebugSink); }
 } g_debugOutput;

@@ -34,7 +34,8 @@ TEST(NodeCollector, ExportSelectedSkipsUnselected) {
 }
 
 TEST(NodeCollector, WorldBoundsUnitesObjects) {
-    SceneFixture f(Header() + "node A\n box 2 2 2\n key 0 pos 10 0 0\nend\nnode B\n box 2 2 2\n key 0 pos -10 0 0\nend\n");
+    SceneFixture f(Header() +
+                   "node A\n box 2 2 2\n key 0 pos 10 0 0\nend\nnode B\n box 2 2 2\n key 0 pos -10 0 0\nend\n");
     NodeCollector c(f.ei.theScene, 0, &f.ip);
     Box3 b = c.WorldBounds();
     EXPECT_FLOAT_EQ(b.pmin.x, -11);

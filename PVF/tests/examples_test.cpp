@@ -16,17 +16,22 @@ void CompareFolder(const std::string& produced, const std::string& golden) {
     if (update) {
         fs::remove_all(golden);
         fs::create_directories(golden);
-        for (auto& e : fs::directory_iterator(produced)) fs::copy_file(e.path(), fs::path(golden) / e.path().filename());
+        for (auto& e : fs::directory_iterator(produced))
+            fs::copy_file(e.path(), fs::path(golden) / e.path().filename());
         return;
     }
     int files = 0;
     for (auto& e : fs::directory_iterator(golden)) {
         ++files;
         std::string name = e.path().filename().string();
-        EXPECT_TRUE(ReadFile((fs::path(produced) / name).string()) == ReadFile(e.path().string())) << name << " differs";
+        EXPECT_TRUE(ReadFile((fs::path(produced) / name).string()) == ReadFile(e.path().string()))
+            << name << " differs";
     }
     int made = 0;
-    for (auto& e : fs::directory_iterator(produced)) { (void)e; ++made; }
+    for (auto& e : fs::directory_iterator(produced)) {
+        (void)e;
+        ++made;
+    }
     EXPECT_EQ(made, files);
     EXPECT_GT(files, 0);
 }
@@ -46,5 +51,9 @@ void ExportExample(const std::string& example) {
 
 }  // namespace
 
-TEST(TarponExamples, Courtyard) { ExportExample("courtyard"); }
-TEST(TarponExamples, Spinner) { ExportExample("spinner"); }
+TEST(TarponExamples, Courtyard) {
+    ExportExample("courtyard");
+}
+TEST(TarponExamples, Spinner) {
+    ExportExample("spinner");
+}

@@ -104,8 +104,9 @@ TEST(Km1, SubMaterialsAndNames) {
 }
 
 TEST(Km1, TexturedFacesGetUvColumns) {
-    SceneFixture f(Header() + "node T\n mesh\n  v 0 0 0\n  v 1 0 0\n  v 0 1 0\n  tv 0.5 0.25\n  tv 1 0\n  tv 0 1\n"
-                              "  f 0 1 2\n  tf 0 1 2\n end\nend\n");
+    SceneFixture f(Header() +
+                   "node T\n mesh\n  v 0 0 0\n  v 1 0 0\n  v 0 1 0\n  tv 0.5 0.25\n  tv 1 0\n  tv 0 1\n"
+                   "  f 0 1 2\n  tf 0 1 2\n end\nend\n");
     std::string t = RecordOf(ExportKm1(f, "km1_uv"), "T");
     EXPECT_NE(t.find("table faces 1 19 "), std::string::npos);
     EXPECT_NE(t.find("emmisive u0 v0 u1 v1 u2 v2 \r\n"), std::string::npos);
@@ -142,23 +143,29 @@ TEST(Km1, ThingsLightsCamerasDummiesAndSpots) {
     std::string spot = RecordOf(text, "SPOT");
     EXPECT_NE(spot.find("\"thingtype\" \"SPOTLIGHT\"\r\n    \"direction\" \"0 0 -1\"\r\n    \"hotspot\" \"30\"\r\n"
                         "    \"falloff\" \"40\"\r\n    \"aspect\" \"1.5\"\r\n"),
-              std::string::npos) << spot;
+              std::string::npos)
+        << spot;
     EXPECT_NE(RecordOf(text, "CAM").find("\"thingtype\" \"CAMERA\""), std::string::npos);
-    EXPECT_NE(RecordOf(text, "DUM").find("\"thingtype\" \"DUMMY\"\r\n    \"normal\" \"1 0 0\"\r\n    \"origin\" \"1 1 1\""),
-              std::string::npos);
+    EXPECT_NE(
+        RecordOf(text, "DUM").find("\"thingtype\" \"DUMMY\"\r\n    \"normal\" \"1 0 0\"\r\n    \"origin\" \"1 1 1\""),
+        std::string::npos);
     std::string spotter = RecordOf(text, "SPOTTER");
     EXPECT_NE(spotter.find("\"centroid\" \"1 1 2.5\"\r\n    \"direction\" \"0 0 -1\"\r\n    \"radius\" \"2.82843\"\r\n"
                            "    \"minX\" \"-1\""),
-              std::string::npos) << spotter;
+              std::string::npos)
+        << spotter;
     EXPECT_EQ(RecordOf(text, "FLAT"), "{\r\n    \"name\" \"FLAT\"\r\n}\r\n");
     EXPECT_NE(text.find("\"numpoly\" \"6\""), std::string::npos);
 }
 
 TEST(Km1, UserPropertyScan) {
-    SceneFixture f(Header() + "node A\n dummy\n userprop \"\\\"k1\\\" = \\\"v 1\\\"\"\n"
-                              " userprop \"\\\"" + std::string(1200, 'x') + "\\\" = \\\"long\\\"\"\n"
-                              " userprop \"\\\"k2\\\" = 5\"\n userprop \"\\\"k3\\\" = \\\"three\\\"\"\n"
-                              " userprop \"\\\"open\"\nend\n");
+    SceneFixture f(Header() +
+                   "node A\n dummy\n userprop \"\\\"k1\\\" = \\\"v 1\\\"\"\n"
+                   " userprop \"\\\"" +
+                   std::string(1200, 'x') +
+                   "\\\" = \\\"long\\\"\"\n"
+                   " userprop \"\\\"k2\\\" = 5\"\n userprop \"\\\"k3\\\" = \\\"three\\\"\"\n"
+                   " userprop \"\\\"open\"\nend\n");
     std::string a = RecordOf(ExportKm1(f, "km1_props"), "A");
     EXPECT_NE(a.find("    \"k1\" \"v 1\"\r\n"), std::string::npos);
     EXPECT_NE(a.find("    \"" + std::string(999, 'x') + "\" \"long\"\r\n"), std::string::npos);

@@ -43,9 +43,13 @@ std::string OutDir(const std::string& name) {
     return dir + "\\";
 }
 
-std::string Example(const std::string& name) { return std::string(TARPON_EXAMPLES) + "/" + name + ".scene"; }
+std::string Example(const std::string& name) {
+    return std::string(TARPON_EXAMPLES) + "/" + name + ".scene";
+}
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 // Starts maxhost with only Tarpon loaded (other plug-ins may share the folder).
 bool StartHost(robot::Process& p, const std::string& args) {
@@ -67,17 +71,21 @@ TEST(MaxHost, ListsTheAnnouncedClasses) {
     ASSERT_EQ(RunHost("-list -out " + Quote(dir + "list.txt")), 0);
     std::string list = Read(dir + "list.txt");
     EXPECT_NE(list.find("library Tarpon.dle | Morvane Animation File Export DLL | version 0x10680800 | classes 2"),
-              std::string::npos) << list;
+              std::string::npos)
+        << list;
     EXPECT_NE(list.find("[0] export | PVF frames for Plova2 and Tarnish2 | 0x1D3F0016 0x4A0E33DD | super 0x00000A20 | "
                         "Scene Export | ext PVF | Tarnish Triangle Data File | Tarnish | version 201 | options 0"),
-              std::string::npos) << list;
+              std::string::npos)
+        << list;
     EXPECT_NE(list.find("[1] export | PXF export | 0x45B9737A 0x0B9C357B | super 0x00000A20 | Scene Export | ext PXF | "
                         "Morvane PXF Data File | PXF | version 201 | options 1"),
-              std::string::npos) << list;
+              std::string::npos)
+        << list;
     EXPECT_EQ(list.find("KM1"), std::string::npos);
 
     ASSERT_EQ(RunHost("-allclasses -list -out " + Quote(dir + "all.txt")), 0);
-    EXPECT_NE(Read(dir + "all.txt").find("[2] export (not announced) | KM1 export | 0x45B97379 0x0B9C357A"), std::string::npos);
+    EXPECT_NE(Read(dir + "all.txt").find("[2] export (not announced) | KM1 export | 0x45B97379 0x0B9C357A"),
+              std::string::npos);
 }
 
 TEST(MaxHost, ExportsTheExamplesLikeTheNativeBuild) {
@@ -138,8 +146,8 @@ TEST(MaxHost, PluginMessagesAndFailures) {
     }
     {
         robot::Process p;
-        ASSERT_TRUE(StartHost(p, "-scene " + Quote(Example("courtyard")) + " -quiet -export " +
-                                Quote(dir + "missing\\folder\\c.pxf")));
+        ASSERT_TRUE(StartHost(
+            p, "-scene " + Quote(Example("courtyard")) + " -quiet -export " + Quote(dir + "missing\\folder\\c.pxf")));
         robot::MessageBoxInfo info;
         ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &info, "PVF EXPORT", p.Pid(), kMainCaptionWait));
         EXPECT_EQ(info.text, "Can't create output file");
@@ -173,9 +181,11 @@ TEST(MaxHost, WindowRunsAnExporter) {
     ASSERT_EQ(robot::ListCount(main, IDC_CLASSES), 2);
     std::vector<std::string> items = {robot::ListItem(main, IDC_CLASSES, 0), robot::ListItem(main, IDC_CLASSES, 1)};
     std::sort(items.begin(), items.end());
-    EXPECT_EQ(items[0].rfind("Export: PVF frames for Plova2 and Tarnish2 - ext PVF | Tarnish Triangle Data File", 0), 0u)
+    EXPECT_EQ(items[0].rfind("Export: PVF frames for Plova2 and Tarnish2 - ext PVF | Tarnish Triangle Data File", 0),
+              0u)
         << items[0];
-    EXPECT_EQ(items[1].rfind("Export: PXF export - ext PXF | Morvane PXF Data File | PXF | version 201", 0), 0u) << items[1];
+    EXPECT_EQ(items[1].rfind("Export: PXF export - ext PXF | Morvane PXF Data File | PXF | version 201", 0), 0u)
+        << items[1];
     ASSERT_TRUE(robot::SelectListItem(main, IDC_CLASSES, items[1]));
     ASSERT_TRUE(robot::SetText(main, IDC_FILE, dir + "w.pxf"));
     ASSERT_TRUE(robot::SetCheck(main, IDC_QUIET, true));

@@ -11,7 +11,12 @@ TEST(TarponPlugin, LibraryExportsAndDescriptors) {
     EXPECT_EQ(LibVersion(), 0x10680800ul);
     EXPECT_EQ(LibClassDesc(-1), nullptr);
     EXPECT_EQ(LibClassDesc(3), nullptr);
-    struct Expect { const char* name; Class_ID id; const char* ext; const char* shortDesc; };
+    struct Expect {
+        const char* name;
+        Class_ID id;
+        const char* ext;
+        const char* shortDesc;
+    };
     const Expect e[3] = {
         {"PVF frames for Plova2 and Tarnish2", Class_ID(0x1D3F0016, 0x4A0E33DD), "PVF", "Tarnish"},
         {"PXF export", Class_ID(0x45B9737A, 0x0B9C357B), "PXF", "PXF"},

@@ -9,7 +9,10 @@ std::vector<std::string> Lines(const std::string& text) {
     size_t pos = 0;
     while (pos < text.size()) {
         size_t e = text.find("\r\n", pos);
-        if (e == std::string::npos) { out.push_back(text.substr(pos)); break; }
+        if (e == std::string::npos) {
+            out.push_back(text.substr(pos));
+            break;
+        }
         out.push_back(text.substr(pos, e - pos));
         pos = e + 2;
     }
@@ -44,7 +47,8 @@ TEST(Pvf, OneBoxFileLayout) {
 
 TEST(Pvf, NodesMergeMirrorSwapsCornersAndTexturesFollow) {
     SceneFixture f(Header() + "node A\n box 2 2 2\n key 0 pos 5 0 0\nend\n" + kTexturedTri +
-                   "node M\n mesh\n  v 0 0 0\n  v 1 0 0\n  v 0 1 0\n  tv 0.25 0.5\n  tv 1 0\n  tv 0 1\n  f 0 1 2\n  tf 0 1 2\n end\n"
+                   "node M\n mesh\n  v 0 0 0\n  v 1 0 0\n  v 0 1 0\n  tv 0.25 0.5\n  tv 1 0\n  tv 0 1\n  f 0 1 2\n  tf "
+                   "0 1 2\n end\n"
                    " key 0 scale -1 1 1\nend\n");
     std::string out = TempDir("pvf_merge") + "m.pvf";
     ASSERT_EQ(WritePvfFile(out.c_str(), &f.ei, &f.ip), kWriteOk);
@@ -94,7 +98,12 @@ TEST(Pvf, CannotCreateFailsTheExport) {
 TEST(Pvf, ConfirmedCancelLeavesNoPartialFileAndKeepsTheOldOne) {
     SceneFixture f(Header() + "node A\n box 1 1 1\nend\nnode B\n box 1 1 1\nend\n");
     std::string out = TempDir("pvf_cancel") + "c.pvf";
-    { SafeFile old; old.Open(out); old.Write("old"); old.Commit(); }
+    {
+        SafeFile old;
+        old.Open(out);
+        old.Write("old");
+        old.Commit();
+    }
     f.ui.cancelAtUpdate = 1;
     test_shell::answers = {kIdNo, kIdYes};  // multiple frames? no; really cancel? yes
     PvfExport exp;
@@ -133,7 +142,11 @@ TEST(Pvf, MultipleFramesWriteOneFilePerFrameAtItsTime) {
 }
 
 TEST(Pvf, FrameNames) {
-    struct Case { const char* in; int frame; const char* out; };
+    struct Case {
+        const char* in;
+        int frame;
+        const char* out;
+    };
     const Case cases[] = {
         {"scene.pvf", 0, "scene000.pvf"},
         {"c:\\out\\Scene.PVF", 12, "c:\\out\\Scene012.pvf"},
@@ -149,7 +162,7 @@ TEST(Pvf, FrameNames) {
 TEST(Pvf, BadIndicesAreCheckedNotFollowed) {
     SceneFixture f(Header() + "node A\n box 1 1 1\nend\n");
     auto* tri = static_cast<TriObject*>(f.scene.FindNode("A")->GetObjectRef());
-    tri->mesh.faces[0].v[2] = 99;          // a corner past the vertices
+    tri->mesh.faces[0].v[2] = 99;           // a corner past the vertices
     tri->mesh.faces[3].v[0] = 0xffffffffu;  // one that is negative as an int
     tri->mesh.setNumTVerts(1);
     tri->mesh.setTVert(0, 0.5f, 0.25f, 0);

@@ -49,7 +49,10 @@ TEST(Pxf, HeaderAndRecordsFieldByField) {
 }
 
 TEST(Pxf, AngleWrapsBothWaysAndKeepsSpinning) {
-    struct Case { float from, step; int frames; };
+    struct Case {
+        float from, step;
+        int frames;
+    };
     const Case cases[] = {{179, 2, 1}, {-179, -2, 1}, {150, 10, 40}, {-150, -10, 40}, {100, 50, 20}};
     for (const auto& c : cases) {
         SceneFixture f(Header(0, c.frames) + Spin("Box", c.from, c.step, c.frames));
@@ -100,7 +103,12 @@ TEST(Pxf, PerNodeFilesAndCompanionText) {
 }
 
 TEST(Pxf, FileNames) {
-    struct Case { const char* chosen; const char* node; bool perNode; const char* out; };
+    struct Case {
+        const char* chosen;
+        const char* node;
+        bool perNode;
+        const char* out;
+    };
     const Case cases[] = {
         {"C:\\Out\\Scene.PXF", "Box", false, "C:\\Out\\scene.pxf"},
         {"C:\\Out\\Scene.PXF", "Box", true, "C:\\Out\\scene_Box.pxf"},
@@ -114,8 +122,9 @@ TEST(Pxf, FileNames) {
 }
 
 TEST(Pxf, TwoNodesOneFileNameWarnsAndKeepsTheFirst) {
-    SceneFixture f(Header(0, 1) + "node \"a/b\"\n box 1 1 1\n key 0 pos 1 0 0\n key 1 pos 2 0 0\nend\n"
-                                  "node \"a?b\"\n box 1 1 1\nend\n");
+    SceneFixture f(Header(0, 1) +
+                   "node \"a/b\"\n box 1 1 1\n key 0 pos 1 0 0\n key 1 pos 2 0 0\nend\n"
+                   "node \"a?b\"\n box 1 1 1\nend\n");
     std::string dir = TempDir("pxf_clash");
     PxfFile p = Export(f, dir + "s.pxf");
     ASSERT_EQ(test_shell::messages.size(), 1u);

@@ -23,7 +23,7 @@ void Reset();
 
 // A host UI whose cancel button is pressed at chosen progress updates.
 class ScriptedUi : public HostUi {
-public:
+  public:
     int cancelAtUpdate = -1;
     int updates = 0;
     void ProgressUpdate(int, bool, const char*) override { ++updates; }

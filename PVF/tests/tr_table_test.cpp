@@ -56,10 +56,17 @@ TEST(TrTable, WritesRecordsPairsAndTablesWithCrLf) {
 }
 
 TEST(TrTable, CellsNeverShiftColumns) {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {
-        {"plain", " plain"}, {"", " \"\""}, {"a b", " \"a b\""}, {"tab\there", " \"tab\there\""},
-        {"say \"hi\"", " \"say _hi_\""}, {"line\r\nbreak", " line__break"},
+        {"plain", " plain"},
+        {"", " \"\""},
+        {"a b", " \"a b\""},
+        {"tab\there", " \"tab\there\""},
+        {"say \"hi\"", " \"say _hi_\""},
+        {"line\r\nbreak", " line__break"},
     };
     for (const auto& c : cases) {
         TR_Record *root, *r;

@@ -12,9 +12,13 @@ size_t FileNameStart(std::string_view path) {
     return pos == std::string_view::npos ? 0 : pos + 1;
 }
 
-std::string FilePart(std::string_view path) { return std::string(path.substr(FileNameStart(path))); }
+std::string FilePart(std::string_view path) {
+    return std::string(path.substr(FileNameStart(path)));
+}
 
-std::string FolderPart(std::string_view path) { return std::string(path.substr(0, FileNameStart(path))); }
+std::string FolderPart(std::string_view path) {
+    return std::string(path.substr(0, FileNameStart(path)));
+}
 
 static size_t ExtensionStart(std::string_view path) {
     size_t start = FileNameStart(path);
@@ -27,7 +31,9 @@ std::string BaseName(std::string_view path) {
     return std::string(path.substr(start, ExtensionStart(path) - start));
 }
 
-std::string Extension(std::string_view path) { return std::string(path.substr(ExtensionStart(path))); }
+std::string Extension(std::string_view path) {
+    return std::string(path.substr(ExtensionStart(path)));
+}
 
 std::string ReplaceExtension(std::string_view path, std::string_view ext) {
     std::string out(path.substr(0, ExtensionStart(path)));

@@ -55,7 +55,9 @@ std::string ResolveLinks(const std::string& target) {
     return p.string();
 }
 
-std::string SystemError(int err) { return std::strerror(err); }
+std::string SystemError(int err) {
+    return std::strerror(err);
+}
 
 }  // namespace
 

@@ -26,8 +26,7 @@ struct ReadResult {
 };
 
 ReadResult ReadWholeFile(const std::string& path, std::string& out, size_t limit = kDefaultReadLimit);
-ReadResult ReadWholeFile(const std::string& path, std::vector<unsigned char>& out,
-                         size_t limit = kDefaultReadLimit);
+ReadResult ReadWholeFile(const std::string& path, std::vector<unsigned char>& out, size_t limit = kDefaultReadLimit);
 
 // Whether path names a regular file (links followed).
 bool IsRegularFile(const std::string& path);

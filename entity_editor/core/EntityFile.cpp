@@ -6,8 +6,7 @@
 #include <cmath>
 #include <vector>
 
-std::string NormalisePathPart(const char* part)
-{
+std::string NormalisePathPart(const char* part) {
     std::string result = part ? part : "";
     for (char& c : result) {
         if (c >= 'A' && c <= 'Z')
@@ -20,8 +19,7 @@ std::string NormalisePathPart(const char* part)
 
 // ---------------------------------------------------------------- events
 
-CEntityEvent::~CEntityEvent()
-{
+CEntityEvent::~CEntityEvent() {
     CQuaverEdHook* h = m_firstHook;
     while (h) {
         CQuaverEdHook* next = h->GetNext();
@@ -30,18 +28,15 @@ CEntityEvent::~CEntityEvent()
     }
 }
 
-void CEntityEvent::SetName(const char* text)
-{
+void CEntityEvent::SetName(const char* text) {
     if (text)
         m_name = text;
     else
         m_name.reset();
 }
 
-void CEntityEvent::AddHook(CQuaverEdHook* hook)
-{
-    if (!hook)
-        return;
+void CEntityEvent::AddHook(CQuaverEdHook* hook) {
+    if (!hook) return;
     hook->SetNext(nullptr);
     if (m_lastHook)
         m_lastHook->SetNext(hook);
@@ -50,29 +45,22 @@ void CEntityEvent::AddHook(CQuaverEdHook* hook)
     m_lastHook = hook;
 }
 
-bool CEntityEvent::RemoveHook(CQuaverEdHook* hook, CEntity* owner)
-{
-    if (!hook)
-        return false;
+bool CEntityEvent::RemoveHook(CQuaverEdHook* hook, CEntity* owner) {
+    if (!hook) return false;
     CQuaverEdHook* previous = nullptr;
     CQuaverEdHook* h = m_firstHook;
     for (; h; previous = h, h = h->GetNext()) {
-        if (h == hook)
-            break;
+        if (h == hook) break;
     }
-    if (!h)
-        return false;
+    if (!h) return false;
     if (previous)
         previous->SetNext(h->GetNext());
     else
         m_firstHook = h->GetNext();
-    if (m_lastHook == h)
-        m_lastHook = previous;
+    if (m_lastHook == h) m_lastHook = previous;
     h->SetNext(nullptr);
-    if (m_firstHook)
-        return true;
-    if (owner)
-        owner->RemoveEvent(this);
+    if (m_firstHook) return true;
+    if (owner) owner->RemoveEvent(this);
     delete this;
     return true;
 }
@@ -81,8 +69,7 @@ bool CEntityEvent::RemoveHook(CQuaverEdHook* hook, CEntity* owner)
 
 CEntity::CEntity() = default;
 
-CEntity::~CEntity()
-{
+CEntity::~CEntity() {
     for (CEntityEvent*& e : m_events) {
         delete e;
         e = nullptr;
@@ -90,17 +77,13 @@ CEntity::~CEntity()
     delete m_loadModel;
 }
 
-CEntityEvent* CEntity::GetEvent(int slot) const
-{
-    if (slot < 0 || slot >= kEventSlotCount)
-        return nullptr;
+CEntityEvent* CEntity::GetEvent(int slot) const {
+    if (slot < 0 || slot >= kEventSlotCount) return nullptr;
     return m_events[slot];
 }
 
-void CEntity::SetEvent(CEntityEvent* event)
-{
-    if (!event)
-        return;
+void CEntity::SetEvent(CEntityEvent* event) {
+    if (!event) return;
     int id = event->GetName() ? KeywordIdByName(g_EventNameTable, event->GetName()) : -1;
     int slot = EventSlotForId(id);
     if (slot < 0) {
@@ -108,13 +91,11 @@ void CEntity::SetEvent(CEntityEvent* event)
         delete event;
         return;
     }
-    if (m_events[slot] != event)
-        delete m_events[slot];
+    if (m_events[slot] != event) delete m_events[slot];
     m_events[slot] = event;
 }
 
-void CEntity::RemoveEvent(CEntityEvent* event)
-{
+void CEntity::RemoveEvent(CEntityEvent* event) {
     for (CEntityEvent*& e : m_events) {
         if (e && e == event) {
             e = nullptr;
@@ -124,10 +105,8 @@ void CEntity::RemoveEvent(CEntityEvent* event)
     ShowMessage("Event not found");
 }
 
-void CEntity::SetLoadModel(CLoadModel* loadModel)
-{
-    if (m_loadModel != loadModel)
-        delete m_loadModel;
+void CEntity::SetLoadModel(CLoadModel* loadModel) {
+    if (m_loadModel != loadModel) delete m_loadModel;
     m_loadModel = loadModel;
 }
 
@@ -135,17 +114,13 @@ void CEntity::SetLoadModel(CLoadModel* loadModel)
 
 CEntityFile::CEntityFile() = default;
 
-CEntityFile::CEntityFile(const char* directoryPart, const char* filePart)
-{
-    if (directoryPart)
-        m_directoryPart = NormalisePathPart(directoryPart);
-    if (filePart)
-        m_filePart = NormalisePathPart(filePart);
+CEntityFile::CEntityFile(const char* directoryPart, const char* filePart) {
+    if (directoryPart) m_directoryPart = NormalisePathPart(directoryPart);
+    if (filePart) m_filePart = NormalisePathPart(filePart);
     Load();
 }
 
-CEntityFile::~CEntityFile()
-{
+CEntityFile::~CEntityFile() {
     CEntity* e = m_firstEntity;
     while (e) {
         CEntity* next = e->GetNext();
@@ -154,21 +129,15 @@ CEntityFile::~CEntityFile()
     }
 }
 
-std::string CEntityFile::GetPath() const
-{
-    if (m_directoryPart && m_filePart)
-        return *m_directoryPart + "\\" + *m_filePart;
-    if (m_filePart)
-        return *m_filePart;
-    if (m_directoryPart)
-        return *m_directoryPart;
+std::string CEntityFile::GetPath() const {
+    if (m_directoryPart && m_filePart) return *m_directoryPart + "\\" + *m_filePart;
+    if (m_filePart) return *m_filePart;
+    if (m_directoryPart) return *m_directoryPart;
     return std::string();
 }
 
-void CEntityFile::AddEntity(CEntity* entity)
-{
-    if (!entity)
-        return;
+void CEntityFile::AddEntity(CEntity* entity) {
+    if (!entity) return;
     entity->SetNext(nullptr);
     if (m_lastEntity)
         m_lastEntity->SetNext(entity);
@@ -177,33 +146,26 @@ void CEntityFile::AddEntity(CEntity* entity)
     m_lastEntity = entity;
 }
 
-void CEntityFile::RemoveEntity(CEntity* entity)
-{
-    if (!entity)
-        return;
+void CEntityFile::RemoveEntity(CEntity* entity) {
+    if (!entity) return;
     CEntity* previous = nullptr;
     for (CEntity* e = m_firstEntity; e; previous = e, e = e->GetNext()) {
-        if (e != entity)
-            continue;
+        if (e != entity) continue;
         if (previous)
             previous->SetNext(e->GetNext());
         else
             m_firstEntity = e->GetNext();
-        if (m_lastEntity == e)
-            m_lastEntity = previous;
+        if (m_lastEntity == e) m_lastEntity = previous;
         e->SetNext(nullptr);
         return;
     }
 }
 
-bool CEntityFile::SaveAs(const char* directoryPart, const char* filePart)
-{
+bool CEntityFile::SaveAs(const char* directoryPart, const char* filePart) {
     m_directoryPart.reset();
     m_filePart.reset();
-    if (directoryPart)
-        m_directoryPart = NormalisePathPart(directoryPart);
-    if (filePart)
-        m_filePart = NormalisePathPart(filePart);
+    if (directoryPart) m_directoryPart = NormalisePathPart(directoryPart);
+    if (filePart) m_filePart = NormalisePathPart(filePart);
     return Write();
 }
 
@@ -214,59 +176,47 @@ namespace {
 constexpr std::size_t kMaxWritableText = 2047;
 
 // Why a text cannot be written so that it reads back, or null.
-const char* TextProblem(const char* text)
-{
-    if (!text)
-        return nullptr;
+const char* TextProblem(const char* text) {
+    if (!text) return nullptr;
     std::size_t n = 0;
     for (const char* p = text; *p; ++p, ++n) {
-        if (*p == '"')
-            return "it holds a double quote";
-        if (*p == '\r' || *p == '\n')
-            return "it holds a line break";
+        if (*p == '"') return "it holds a double quote";
+        if (*p == '\r' || *p == '\n') return "it holds a line break";
     }
-    if (n > kMaxWritableText)
-        return "it is longer than 2047 characters";
+    if (n > kMaxWritableText) return "it is longer than 2047 characters";
     return nullptr;
 }
 
-std::string Quote(const char* text)
-{
+std::string Quote(const char* text) {
     std::string t = text ? text : "";
-    if (t.size() > 60)
-        t = t.substr(0, 60) + "...";
+    if (t.size() > 60) t = t.substr(0, 60) + "...";
     return "\"" + t + "\"";
 }
 
-struct SChecker
-{
+struct SChecker {
     std::string problem;
     std::string where;
 
-    bool Text(const char* what, const char* text)
-    {
+    bool Text(const char* what, const char* text) {
         if (const char* why = TextProblem(text)) {
             problem = std::string("The ") + what + " " + Quote(text) + where + " cannot be saved: " + why + ".";
             return false;
         }
         return true;
     }
-    bool Number(const char* what, float value)
-    {
+    bool Number(const char* what, float value) {
         if (!std::isfinite(value)) {
             problem = std::string("The ") + what + where + " cannot be saved: it is not a finite number.";
             return false;
         }
         return true;
     }
-    bool Numbers(const char* what, float x, float y, float z)
-    {
+    bool Numbers(const char* what, float x, float y, float z) {
         return Number(what, x) && Number(what, y) && Number(what, z);
     }
 };
 
-bool CheckHookTree(SChecker& c, const CQuaverEdHook* top)
-{
+bool CheckHookTree(SChecker& c, const CQuaverEdHook* top) {
     // Iterative walk with depths.
     std::vector<std::pair<const CQuaverEdHook*, int>> pending;
     pending.push_back({top, 1});
@@ -278,46 +228,38 @@ bool CheckHookTree(SChecker& c, const CQuaverEdHook* top)
                         " levels and cannot be saved.";
             return false;
         }
-        if (!c.Text("comment", h->GetComment()))
-            return false;
+        if (!c.Text("comment", h->GetComment())) return false;
         for (int f = 0; f < h->GetParamCount(); ++f) {
             const SHookFieldDesc* d = h->GetParamDesc(f);
-            if (d->type == EHookField::Text && !c.Text(d->key, h->GetTextParam(f)))
-                return false;
-            if (d->type == EHookField::Float && !c.Number(d->key, h->GetFloatParam(f)))
-                return false;
+            if (d->type == EHookField::Text && !c.Text(d->key, h->GetTextParam(f))) return false;
+            if (d->type == EHookField::Float && !c.Number(d->key, h->GetFloatParam(f))) return false;
             if (d->type == EHookField::Vec3 &&
                 !c.Numbers(d->key, h->GetFloatParam(f, 0), h->GetFloatParam(f, 1), h->GetFloatParam(f, 2)))
                 return false;
         }
-        for (const CQuaverEdHook* s = h->GetFirstSubHook(); s; s = s->GetNext())
-            pending.push_back({s, depth + 1});
+        for (const CQuaverEdHook* s = h->GetFirstSubHook(); s; s = s->GetNext()) pending.push_back({s, depth + 1});
     }
     return true;
 }
 
-void WriteQuotedText(CIndentWriter& w, const char* text)
-{
+void WriteQuotedText(CIndentWriter& w, const char* text) {
     w.WriteChar('"');
     w.WriteText(text ? text : "");
     w.WriteChar('"');
 }
 
-void WriteKeyAndPad(CIndentWriter& w, int keyId)
-{
+void WriteKeyAndPad(CIndentWriter& w, int keyId) {
     WriteKeyword(w, keyId, g_EntEntityKeyTable, true);
     w.Pad(-35);
 }
 
-void WriteTextLine(CIndentWriter& w, int keyId, const char* text)
-{
+void WriteTextLine(CIndentWriter& w, int keyId, const char* text) {
     WriteKeyAndPad(w, keyId);
     WriteQuotedText(w, text);
     w.NewLine();
 }
 
-void WriteIntLine(CIndentWriter& w, int keyId, int value)
-{
+void WriteIntLine(CIndentWriter& w, int keyId, int value) {
     WriteKeyAndPad(w, keyId);
     w.WriteChar('"');
     w.WriteInt(value);
@@ -325,8 +267,7 @@ void WriteIntLine(CIndentWriter& w, int keyId, int value)
     w.NewLine();
 }
 
-void WriteBoolLine(CIndentWriter& w, int keyId, bool value)
-{
+void WriteBoolLine(CIndentWriter& w, int keyId, bool value) {
     WriteKeyAndPad(w, keyId);
     w.WriteChar('"');
     w.WriteBool(value);
@@ -334,8 +275,7 @@ void WriteBoolLine(CIndentWriter& w, int keyId, bool value)
     w.NewLine();
 }
 
-void WriteBoxLine(CIndentWriter& w, int keyId, float x, float y, float z)
-{
+void WriteBoxLine(CIndentWriter& w, int keyId, float x, float y, float z) {
     WriteKeyAndPad(w, keyId);
     w.WriteChar('"');
     w.WriteFloat(x);
@@ -347,8 +287,7 @@ void WriteBoxLine(CIndentWriter& w, int keyId, float x, float y, float z)
     w.NewLine();
 }
 
-void WriteOpen(CIndentWriter& w, int keyId, const KeywordEntry* table)
-{
+void WriteOpen(CIndentWriter& w, int keyId, const KeywordEntry* table) {
     WriteKeyword(w, keyId, table, false);
     w.NewLine();
     w.WriteText("{");
@@ -356,15 +295,13 @@ void WriteOpen(CIndentWriter& w, int keyId, const KeywordEntry* table)
     w.Indent();
 }
 
-void WriteClose(CIndentWriter& w)
-{
+void WriteClose(CIndentWriter& w) {
     w.Unindent();
     w.WriteText("}");
     w.NewLine();
 }
 
-void WriteEntity(CIndentWriter& w, const CEntity& e, CEntityFile* file)
-{
+void WriteEntity(CIndentWriter& w, const CEntity& e, CEntityFile* file) {
     float x, y, z;
     WriteOpen(w, ENT_KEY_ENTITY, g_EntTopLevelTable);
     WriteTextLine(w, ENT_KEY_CLASSNAME, e.GetClassname());
@@ -410,70 +347,56 @@ void WriteEntity(CIndentWriter& w, const CEntity& e, CEntityFile* file)
 
     for (int slot = 0; slot < kEventSlotCount; ++slot) {
         const CEntityEvent* ev = e.GetEvent(slot);
-        if (!ev)
-            continue;
+        if (!ev) continue;
         WriteOpen(w, ENT_KEY_EVENT, g_EntEntityKeyTable);
         WriteKeyword(w, ENT_KEY_NAME, g_EntEventKeyTable, false);
         w.Pad(0);
         WriteQuotedText(w, ev->GetName());
         w.NewLine();
-        for (const CQuaverEdHook* h = ev->GetFirstHook(); h; h = h->GetNext())
-            h->Write(w, file);
+        for (const CQuaverEdHook* h = ev->GetFirstHook(); h; h = h->GetNext()) h->Write(w, file);
         WriteClose(w);
     }
     WriteClose(w);
 }
 
-} // namespace
+}  // namespace
 
-std::string CheckWritable(const CEntityFile& file)
-{
+std::string CheckWritable(const CEntityFile& file) {
     SChecker c;
-    if (!c.Number("version", file.GetVersion()))
-        return c.problem;
+    if (!c.Number("version", file.GetVersion())) return c.problem;
     int index = 0;
     for (const CEntity* e = file.GetFirstEntity(); e; e = e->GetNext()) {
         ++index;
         c.where = " of entity " + FormatInt(index);
-        if (e->GetClassname())
-            c.where += " (" + Quote(e->GetClassname()) + ")";
+        if (e->GetClassname()) c.where += " (" + Quote(e->GetClassname()) + ")";
         float x, y, z;
         if (!c.Text("class name", e->GetClassname()) || !c.Text("designer comment", e->GetDesignerComment()) ||
             !c.Text("skin file", e->GetSkinFile()))
             return c.problem;
         e->GetBBoxMinExtent(x, y, z);
-        if (!c.Numbers("bbox minimum extent", x, y, z))
-            return c.problem;
+        if (!c.Numbers("bbox minimum extent", x, y, z)) return c.problem;
         e->GetBBoxMaxExtent(x, y, z);
-        if (!c.Numbers("bbox maximum extent", x, y, z))
-            return c.problem;
+        if (!c.Numbers("bbox maximum extent", x, y, z)) return c.problem;
         e->GetBBoxMinShotAt(x, y, z);
-        if (!c.Numbers("bbox minimum when shot at", x, y, z))
-            return c.problem;
+        if (!c.Numbers("bbox minimum when shot at", x, y, z)) return c.problem;
         e->GetBBoxMaxShotAt(x, y, z);
-        if (!c.Numbers("bbox maximum when shot at", x, y, z))
-            return c.problem;
+        if (!c.Numbers("bbox maximum when shot at", x, y, z)) return c.problem;
         if (const CLoadModel* lm = e->GetLoadModel()) {
-            if (!c.Text("model name", lm->GetName()) || !c.Text("model file", lm->GetModelFile()))
-                return c.problem;
+            if (!c.Text("model name", lm->GetName()) || !c.Text("model file", lm->GetModelFile())) return c.problem;
         }
         for (int slot = 0; slot < kEventSlotCount; ++slot) {
             const CEntityEvent* ev = e->GetEvent(slot);
-            if (!ev)
-                continue;
-            if (!c.Text("event name", ev->GetName()))
-                return c.problem;
+            if (!ev) continue;
+            if (!c.Text("event name", ev->GetName())) return c.problem;
             for (const CQuaverEdHook* h = ev->GetFirstHook(); h; h = h->GetNext()) {
-                if (!CheckHookTree(c, h))
-                    return c.problem;
+                if (!CheckHookTree(c, h)) return c.problem;
             }
         }
     }
     return std::string();
 }
 
-bool CEntityFile::Write()
-{
+bool CEntityFile::Write() {
     std::string path = GetPath();
     if (path.empty()) {
         ShowMessage("The entity file has no name and cannot be saved.");
@@ -497,8 +420,7 @@ bool CEntityFile::Write()
     w.NewLine();
     WriteClose(w);
 
-    for (const CEntity* e = m_firstEntity; e; e = e->GetNext())
-        WriteEntity(w, *e, this);
+    for (const CEntity* e = m_firstEntity; e; e = e->GetNext()) WriteEntity(w, *e, this);
 
     if (!w.Finish()) {
         ShowMessage("Cannot write " + path + ". The file on disk was left as it was.");

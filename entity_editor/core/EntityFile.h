@@ -10,18 +10,16 @@
 
 class CEntity;
 
-class CLoadModel
-{
-public:
+class CLoadModel {
+  public:
     CLoadModel() = default;
     void SetName(const char* text) { Assign(m_name, text); }
     void SetModelFile(const char* text) { Assign(m_modelFile, text); }
     const char* GetName() const { return m_name ? m_name->c_str() : nullptr; }
     const char* GetModelFile() const { return m_modelFile ? m_modelFile->c_str() : nullptr; }
 
-private:
-    static void Assign(std::optional<std::string>& field, const char* text)
-    {
+  private:
+    static void Assign(std::optional<std::string>& field, const char* text) {
         if (text)
             field = text;
         else
@@ -31,9 +29,8 @@ private:
     std::optional<std::string> m_modelFile;
 };
 
-class CEntityEvent
-{
-public:
+class CEntityEvent {
+  public:
     CEntityEvent() = default;
     ~CEntityEvent();
     CEntityEvent(const CEntityEvent&) = delete;
@@ -47,15 +44,14 @@ public:
     // event removes itself from the owner and is destroyed.
     bool RemoveHook(CQuaverEdHook* hook, CEntity* owner);
 
-private:
+  private:
     std::optional<std::string> m_name;
     CQuaverEdHook* m_firstHook = nullptr;
     CQuaverEdHook* m_lastHook = nullptr;
 };
 
-class CEntity
-{
-public:
+class CEntity {
+  public:
     CEntity();
     ~CEntity();
     CEntity(const CEntity&) = delete;
@@ -112,23 +108,20 @@ public:
     CLoadModel* GetLoadModel() const { return m_loadModel; }
     void SetLoadModel(CLoadModel* loadModel);
 
-private:
+  private:
     static const char* Text(const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; }
-    static void Assign(std::optional<std::string>& field, const char* text)
-    {
+    static void Assign(std::optional<std::string>& field, const char* text) {
         if (text)
             field = text;
         else
             field.reset();
     }
-    static void Get(const float (&v)[3], float& x, float& y, float& z)
-    {
+    static void Get(const float (&v)[3], float& x, float& y, float& z) {
         x = v[0];
         y = v[1];
         z = v[2];
     }
-    static void Set(float (&v)[3], float x, float y, float z)
-    {
+    static void Set(float (&v)[3], float x, float y, float z) {
         v[0] = x;
         v[1] = y;
         v[2] = z;
@@ -154,8 +147,7 @@ private:
 };
 
 // How the last Load went.
-enum class ELoadStatus
-{
+enum class ELoadStatus {
     NotLoaded,   // no path, or Load not called
     Complete,    // everything read
     Incomplete,  // read in part: a message was shown, something was skipped
@@ -165,9 +157,8 @@ enum class ELoadStatus
 // Deepest hook nesting the reader accepts and the writer produces.
 constexpr int kMaxHookDepth = 64;
 
-class CEntityFile
-{
-public:
+class CEntityFile {
+  public:
     CEntityFile();
     // Stores normalised copies of the parts and reads the file.
     CEntityFile(const char* directoryPart, const char* filePart);
@@ -190,15 +181,14 @@ public:
     void SetVersion(float version) { m_version = version; }
 
     ELoadStatus GetLoadStatus() const { return m_loadStatus; }
-    bool IsIncomplete() const
-    {
+    bool IsIncomplete() const {
         return m_loadStatus == ELoadStatus::Incomplete || m_loadStatus == ELoadStatus::NotOpened;
     }
 
     // The path used for reading and writing ("" when none is set).
     std::string GetPath() const;
 
-private:
+  private:
     // Reader steps.
     void ParseHeader(CTokenizer* tokenizer);
     CEntity* ParseEntity(CTokenizer* tokenizer);

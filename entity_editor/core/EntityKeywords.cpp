@@ -3,10 +3,11 @@
 #include <cstring>
 
 const KeywordEntry g_EventNameTable[] = {
-    {"Die", EVENT_DIE},         {"Init", EVENT_INIT},   {"Think", EVENT_THINK},
-    {"Pain", EVENT_PAIN},       {"Touch", EVENT_TOUCH}, {"Reached", EVENT_REACHED},
-    {"Use", EVENT_USE},         {"Blocked", EVENT_BLOCKED}, {"PlUse", EVENT_PLUSE},
-    {"", -1},
+    {"Die", EVENT_DIE},     {"Init", EVENT_INIT},
+    {"Think", EVENT_THINK}, {"Pain", EVENT_PAIN},
+    {"Touch", EVENT_TOUCH}, {"Reached", EVENT_REACHED},
+    {"Use", EVENT_USE},     {"Blocked", EVENT_BLOCKED},
+    {"PlUse", EVENT_PLUSE}, {"", -1},
 };
 
 const KeywordEntry g_ExecConditionTable[] = {
@@ -42,18 +43,19 @@ const KeywordEntry g_SurfaceStateTable[] = {
 };
 
 const KeywordEntry g_AxisTable[] = {
-    {"POSITIVE_X", POSITIVE_X}, {"POSITIVE_Y", POSITIVE_Y}, {"POSITIVE_Z", POSITIVE_Z},
-    {"NEGATIVE_X", NEGATIVE_X}, {"NEGATIVE_Y", NEGATIVE_Y}, {"NEGATIVE_Z", NEGATIVE_Z},
+    {"POSITIVE_X", POSITIVE_X},
+    {"POSITIVE_Y", POSITIVE_Y},
+    {"POSITIVE_Z", POSITIVE_Z},
+    {"NEGATIVE_X", NEGATIVE_X},
+    {"NEGATIVE_Y", NEGATIVE_Y},
+    {"NEGATIVE_Z", NEGATIVE_Z},
     {"", -1},
 };
 
 const KeywordEntry g_PhysicsTypeTable[] = {
-    {"PHYSICS_TYPE_NONE", PHYSICS_TYPE_NONE},
-    {"PHYSICS_TYPE_OBJECT", PHYSICS_TYPE_OBJECT},
-    {"PHYSICS_TYPE_MOVER", PHYSICS_TYPE_MOVER},
-    {"PHYSICS_TYPE_NPC", PHYSICS_TYPE_NPC},
-    {"PHYSICS_TYPE_OLD_Q3A", PHYSICS_TYPE_OLD_Q3A},
-    {"", -1},
+    {"PHYSICS_TYPE_NONE", PHYSICS_TYPE_NONE},       {"PHYSICS_TYPE_OBJECT", PHYSICS_TYPE_OBJECT},
+    {"PHYSICS_TYPE_MOVER", PHYSICS_TYPE_MOVER},     {"PHYSICS_TYPE_NPC", PHYSICS_TYPE_NPC},
+    {"PHYSICS_TYPE_OLD_Q3A", PHYSICS_TYPE_OLD_Q3A}, {"", -1},
 };
 
 const KeywordEntry g_HookTypeNameTable[] = {
@@ -136,86 +138,66 @@ const KeywordEntry g_EntHookHeadKeyTable[] = {
     {"", -1},
 };
 
-int EventSlotId(int slot)
-{
+int EventSlotId(int slot) {
     return (slot >= 0 && slot < kEventSlotCount) ? EVENT_BLOCKED + slot : -1;
 }
 
-int EventSlotForId(int id)
-{
+int EventSlotForId(int id) {
     return (id >= EVENT_BLOCKED && id <= EVENT_USE) ? id - EVENT_BLOCKED : -1;
 }
 
-const char* EventSlotName(int slot)
-{
+const char* EventSlotName(int slot) {
     return KeywordNameById(g_EventNameTable, EventSlotId(slot));
 }
 
 namespace {
-bool EqualNoCase(const char* a, const char* b)
-{
+bool EqualNoCase(const char* a, const char* b) {
     for (;; ++a, ++b) {
         unsigned char ca = static_cast<unsigned char>(*a);
         unsigned char cb = static_cast<unsigned char>(*b);
-        if (ca >= 'A' && ca <= 'Z')
-            ca = static_cast<unsigned char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = static_cast<unsigned char>(cb - 'A' + 'a');
-        if (ca != cb)
-            return false;
-        if (ca == 0)
-            return true;
+        if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca - 'A' + 'a');
+        if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb - 'A' + 'a');
+        if (ca != cb) return false;
+        if (ca == 0) return true;
     }
 }
-} // namespace
+}  // namespace
 
-const char* KeywordNameById(const KeywordEntry* table, int id)
-{
-    if (!table)
-        return nullptr;
+const char* KeywordNameById(const KeywordEntry* table, int id) {
+    if (!table) return nullptr;
     for (; table->id != -1; ++table) {
-        if (table->id == id)
-            return table->name;
+        if (table->id == id) return table->name;
     }
     return nullptr;
 }
 
-int KeywordIdByName(const KeywordEntry* table, const char* name)
-{
-    if (!table || !name)
-        return -1;
+int KeywordIdByName(const KeywordEntry* table, const char* name) {
+    if (!table || !name) return -1;
     for (; table->id != -1; ++table) {
-        if (EqualNoCase(table->name, name))
-            return table->id;
+        if (EqualNoCase(table->name, name)) return table->id;
     }
     return -1;
 }
 
-const char* GetGameFolderName()
-{
+const char* GetGameFolderName() {
     return "base";
 }
 
-std::string StripToGameFolder(const char* path)
-{
+std::string StripToGameFolder(const char* path) {
     std::string copy = path ? path : "";
     for (char& c : copy) {
-        if (c == '\\')
-            c = '/';
+        if (c == '\\') c = '/';
     }
     std::string marker = std::string("/") + GetGameFolderName() + "/";
     std::size_t at = copy.find(marker);
-    if (at == std::string::npos)
-        return copy;
+    if (at == std::string::npos) return copy;
     return copy.substr(at + marker.size());
 }
 
-std::string MakeGamePath(const char* file)
-{
+std::string MakeGamePath(const char* file) {
     std::string result = std::string("../../") + GetGameFolderName() + "/" + (file ? file : "");
     for (char& c : result) {
-        if (c == '/')
-            c = '\\';
+        if (c == '/') c = '\\';
     }
     return result;
 }

@@ -6,8 +6,7 @@
 #include <string>
 
 // Structural words and keys of the entity file.
-enum
-{
+enum {
     ENT_SYM_OPEN = 9,
     ENT_SYM_CLOSE = 10,
     ENT_KEY_QUAVERED = 11,
@@ -37,8 +36,7 @@ enum
 };
 
 // Hook type ids.
-enum
-{
+enum {
     HOOK_PLAY_ANIMATION = 33,
     HOOK_ROTATE = 34,
     HOOK_ADD_JOINT = 35,
@@ -66,8 +64,7 @@ enum
 };
 
 // Event ids (slot order).
-enum
-{
+enum {
     EVENT_BLOCKED = 91,
     EVENT_DIE = 92,
     EVENT_INIT = 93,
@@ -80,8 +77,7 @@ enum
 };
 
 // Enumeration values.
-enum
-{
+enum {
     HOOKEXEC_ALWAYS = 100,
     HOOKEXEC_PARENT_FAILS = 101,
     HOOKEXEC_PARENT_SUCCEEDS = 102,
@@ -134,8 +130,8 @@ extern const KeywordEntry g_EntHookHeadKeyTable[];
 
 // The nine event slots.
 constexpr int kEventSlotCount = 9;
-int EventSlotId(int slot);          // slot 0..8 -> 91..99
-int EventSlotForId(int id);         // 91..99 -> 0..8, else -1
+int EventSlotId(int slot);   // slot 0..8 -> 91..99
+int EventSlotForId(int id);  // 91..99 -> 0..8, else -1
 const char* EventSlotName(int slot);
 
 // Lookups: first entry with the id (null at the end), first entry whose

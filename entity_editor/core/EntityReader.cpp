@@ -14,23 +14,19 @@ constexpr int kTokenString = 4;
 
 // A value that the reader refuses (for example a quoted triple that does
 // not hold three numbers); handled like a tokenizer error.
-struct SValueError
-{
+struct SValueError {
     std::string text;
 };
 
 // Reads a three-number value: a quoted text holding exactly three numbers,
 // or three bare numbers. A quoted empty text gives false (nothing read).
-bool ReadTriple(CTokenizer* tk, float& x, float& y, float& z)
-{
+bool ReadTriple(CTokenizer* tk, float& x, float& y, float& z) {
     CToken* t = tk->GetToken(0, 0);
     if (t->GetType() == kTokenString) {
         std::string text = t->GetString();
         t->Release();
-        if (text.empty())
-            return false;
-        if (!ParseNumberTriple(text, x, y, z))
-            throw SValueError{text};
+        if (text.empty()) return false;
+        if (!ParseNumberTriple(text, x, y, z)) throw SValueError{text};
         return true;
     }
     tk->PutBackToken(t, false, nullptr);
@@ -40,8 +36,7 @@ bool ReadTriple(CTokenizer* tk, float& x, float& y, float& z)
     return true;
 }
 
-std::string TokenText(CTokenizer* tk)
-{
+std::string TokenText(CTokenizer* tk) {
     CToken* t = tk->GetToken(0, 0);
     std::string text = t->GetString() ? t->GetString() : "";
     t->Release();
@@ -49,8 +44,7 @@ std::string TokenText(CTokenizer* tk)
 }
 
 // Drops one brace block (the "{" must come next) without recursion.
-void SkipBracedBlock(CTokenizer* tk)
-{
+void SkipBracedBlock(CTokenizer* tk) {
     CToken* t = tk->GetToken(0, 0);
     if (t->GetType() != ENT_SYM_OPEN) {
         tk->PutBackToken(t, false, nullptr);
@@ -61,27 +55,24 @@ void SkipBracedBlock(CTokenizer* tk)
 }
 
 // Reads one token of the given key table and returns its type.
-int ReadKey(CTokenizer* tk, const KeywordEntry* table, unsigned set)
-{
+int ReadKey(CTokenizer* tk, const KeywordEntry* table, unsigned set) {
     CToken* t = tk->GetToken(table, set, 0);
     int type = t->GetType();
     t->Release();
     return type;
 }
 
-} // namespace
+}  // namespace
 
 // Reads the keys of a block up to its closing brace, handing each to
 // handle; a key that handle refuses gives the block's message and skips the
 // rest of the file. An unclosed block marks the file as read in part.
 template <class Handler>
-void CEntityFile::ReadBlockKeys(CTokenizer* tk, const KeywordEntry* table, unsigned set,
-                                const char* unknownMessage, Handler&& handle)
-{
+void CEntityFile::ReadBlockKeys(CTokenizer* tk, const KeywordEntry* table, unsigned set, const char* unknownMessage,
+                                Handler&& handle) {
     for (;;) {
         int key = ReadKey(tk, table, set);
-        if (key == ENT_SYM_CLOSE)
-            return;
+        if (key == ENT_SYM_CLOSE) return;
         if (key == kTokenEnd) {
             m_loadStatus = ELoadStatus::Incomplete;
             return;
@@ -93,17 +84,14 @@ void CEntityFile::ReadBlockKeys(CTokenizer* tk, const KeywordEntry* table, unsig
     }
 }
 
-void CEntityFile::Report(const std::string& message)
-{
+void CEntityFile::Report(const std::string& message) {
     m_loadStatus = ELoadStatus::Incomplete;
     ShowMessage(message);
 }
 
-bool CEntityFile::Load()
-{
+bool CEntityFile::Load() {
     std::string path = GetPath();
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     CTokenizer* tk = GetFreshTokenizer();
     tk->CleanUp();
     tk->SetSymbols(g_EntSymbolTable);
@@ -116,26 +104,22 @@ bool CEntityFile::Load()
 
     for (;;) {
         int type = ReadKey(tk, g_EntTopLevelTable, 0);
-        if (type == kTokenEnd)
-            break;
+        if (type == kTokenEnd) break;
         if (type == ENT_KEY_QUAVERED) {
             ParseHeader(tk);
         } else if (type == ENT_KEY_ENTITY) {
-            if (CEntity* e = ParseEntity(tk))
-                AddEntity(e);
+            if (CEntity* e = ParseEntity(tk)) AddEntity(e);
         } else {
             Report("Error parsing quaverEdfile->");
             tk->SkipToToken(-1);
         }
     }
     // Text the tokenizer had to skip (it reports such errors and reads on).
-    if (ReportedTokenizerErrors(tk) > 0)
-        m_loadStatus = ELoadStatus::Incomplete;
+    if (ReportedTokenizerErrors(tk) > 0) m_loadStatus = ELoadStatus::Incomplete;
     return m_loadStatus == ELoadStatus::Complete;
 }
 
-void CEntityFile::ParseHeader(CTokenizer* tk)
-{
+void CEntityFile::ParseHeader(CTokenizer* tk) {
     const KeywordEntry* previous = tk->SetKeywords(g_EntHeaderKeyTable);
     try {
         tk->ExpectToken(ENT_SYM_OPEN, 0, 0);
@@ -148,8 +132,7 @@ void CEntityFile::ParseHeader(CTokenizer* tk)
     tk->SetKeywords(previous);
 }
 
-CEntity* CEntityFile::ParseEntity(CTokenizer* tk)
-{
+CEntity* CEntityFile::ParseEntity(CTokenizer* tk) {
     CEntity* entity = new CEntity;
     std::string errorText;
     try {
@@ -157,55 +140,29 @@ CEntity* CEntityFile::ParseEntity(CTokenizer* tk)
         ReadBlockKeys(tk, g_EntEntityKeyTable, kKeywordStrings, "Error parsing quaverEdfile entity.", [&](int key) {
             float x = 0, y = 0, z = 0;
             switch (key) {
-            case ENT_KEY_CLASSNAME:
-                entity->SetClassname(TokenText(tk).c_str());
-                break;
-            case ENT_KEY_DESIGNER_COMMENT:
-                entity->SetDesignerComment(TokenText(tk).c_str());
-                break;
-            case ENT_KEY_SKINFILE:
-                entity->SetSkinFile(TokenText(tk).c_str());
-                break;
-            case ENT_KEY_HEALTH:
-                entity->SetHealth(LeadingInteger(TokenText(tk).c_str()));
-                break;
-            case ENT_KEY_EXPLOSION_HEALTH:
-                entity->SetExplosionHealth(LeadingInteger(TokenText(tk).c_str()));
-                break;
+            case ENT_KEY_CLASSNAME: entity->SetClassname(TokenText(tk).c_str()); break;
+            case ENT_KEY_DESIGNER_COMMENT: entity->SetDesignerComment(TokenText(tk).c_str()); break;
+            case ENT_KEY_SKINFILE: entity->SetSkinFile(TokenText(tk).c_str()); break;
+            case ENT_KEY_HEALTH: entity->SetHealth(LeadingInteger(TokenText(tk).c_str())); break;
+            case ENT_KEY_EXPLOSION_HEALTH: entity->SetExplosionHealth(LeadingInteger(TokenText(tk).c_str())); break;
             case ENT_KEY_BBOX_MIN_EXTENT:
-                if (ReadTriple(tk, x, y, z))
-                    entity->SetBBoxMinExtent(x, y, z);
+                if (ReadTriple(tk, x, y, z)) entity->SetBBoxMinExtent(x, y, z);
                 break;
             case ENT_KEY_BBOX_MAX_EXTENT:
-                if (ReadTriple(tk, x, y, z))
-                    entity->SetBBoxMaxExtent(x, y, z);
+                if (ReadTriple(tk, x, y, z)) entity->SetBBoxMaxExtent(x, y, z);
                 break;
             case ENT_KEY_BBOX_MIN_SHOT:
-                if (ReadTriple(tk, x, y, z))
-                    entity->SetBBoxMinShotAt(x, y, z);
+                if (ReadTriple(tk, x, y, z)) entity->SetBBoxMinShotAt(x, y, z);
                 break;
             case ENT_KEY_BBOX_MAX_SHOT:
-                if (ReadTriple(tk, x, y, z))
-                    entity->SetBBoxMaxShotAt(x, y, z);
+                if (ReadTriple(tk, x, y, z)) entity->SetBBoxMaxShotAt(x, y, z);
                 break;
-            case ENT_KEY_PHYSICS_TYPE:
-                entity->SetPhysicsType(tk->GetKeyword(g_PhysicsTypeTable, 0, 0));
-                break;
-            case ENT_KEY_SKIN:
-                entity->SetSkinVariations(tk->GetInteger(0, 0));
-                break;
-            case ENT_KEY_DEFY_GRAVITY:
-                entity->SetDefyGravity(TokenText(tk) != "0");
-                break;
-            case ENT_KEY_USE_EXPLOSION_HEALTH:
-                entity->SetUseExplosionHealth(TokenText(tk) != "0");
-                break;
-            case ENT_KEY_NOTHING_COLLIDES:
-                entity->SetNothingCollides(TokenText(tk) != "0");
-                break;
-            case ENT_KEY_LOADMODEL:
-                entity->SetLoadModel(ParseLoadModel(tk));
-                break;
+            case ENT_KEY_PHYSICS_TYPE: entity->SetPhysicsType(tk->GetKeyword(g_PhysicsTypeTable, 0, 0)); break;
+            case ENT_KEY_SKIN: entity->SetSkinVariations(tk->GetInteger(0, 0)); break;
+            case ENT_KEY_DEFY_GRAVITY: entity->SetDefyGravity(TokenText(tk) != "0"); break;
+            case ENT_KEY_USE_EXPLOSION_HEALTH: entity->SetUseExplosionHealth(TokenText(tk) != "0"); break;
+            case ENT_KEY_NOTHING_COLLIDES: entity->SetNothingCollides(TokenText(tk) != "0"); break;
+            case ENT_KEY_LOADMODEL: entity->SetLoadModel(ParseLoadModel(tk)); break;
             case ENT_KEY_EVENT:
                 if (CEntityEvent* ev = ParseEvent(tk)) {
                     if (EventSlotForId(KeywordIdByName(g_EventNameTable, ev->GetName())) < 0)
@@ -213,8 +170,7 @@ CEntity* CEntityFile::ParseEntity(CTokenizer* tk)
                     entity->SetEvent(ev);
                 }
                 break;
-            default:
-                return false;
+            default: return false;
             }
             return true;
         });
@@ -229,8 +185,7 @@ CEntity* CEntityFile::ParseEntity(CTokenizer* tk)
     return nullptr;
 }
 
-CLoadModel* CEntityFile::ParseLoadModel(CTokenizer* tk)
-{
+CLoadModel* CEntityFile::ParseLoadModel(CTokenizer* tk) {
     CLoadModel* lm = new CLoadModel;
     try {
         tk->ExpectToken(ENT_SYM_OPEN, 0, 0);
@@ -251,8 +206,7 @@ CLoadModel* CEntityFile::ParseLoadModel(CTokenizer* tk)
     return nullptr;
 }
 
-CEntityEvent* CEntityFile::ParseEvent(CTokenizer* tk)
-{
+CEntityEvent* CEntityFile::ParseEvent(CTokenizer* tk) {
     CEntityEvent* ev = new CEntityEvent;
     try {
         tk->ExpectToken(ENT_SYM_OPEN, 0, 0);
@@ -273,8 +227,7 @@ CEntityEvent* CEntityFile::ParseEvent(CTokenizer* tk)
     return nullptr;
 }
 
-CQuaverEdHook* CEntityFile::ParseHook(CTokenizer* tk, int depth)
-{
+CQuaverEdHook* CEntityFile::ParseHook(CTokenizer* tk, int depth) {
     if (depth > kMaxHookDepth) {
         Report("Error parsing hook -- hooks nested deeper than " + std::to_string(kMaxHookDepth) + " levels");
         SkipBracedBlock(tk);
@@ -292,8 +245,7 @@ CQuaverEdHook* CEntityFile::ParseHook(CTokenizer* tk, int depth)
     return ParseHookBody(tk, type, depth);
 }
 
-CQuaverEdHook* CEntityFile::ParseHookBody(CTokenizer* tk, int type, int depth)
-{
+CQuaverEdHook* CEntityFile::ParseHookBody(CTokenizer* tk, int type, int depth) {
     CQuaverEdHook* hook = CreateHook(type);
     const KeywordEntry* keys = HookKeyTable(type);
     if (!hook || !keys) {
@@ -318,24 +270,13 @@ CQuaverEdHook* CEntityFile::ParseHookBody(CTokenizer* tk, int type, int depth)
             }
             int index = hook->FindParamByKey(key);
             const SHookFieldDesc* d = hook->GetParamDesc(index);
-            if (!d)
-                return false;
+            if (!d) return false;
             switch (d->type) {
-            case EHookField::Text:
-                hook->SetTextParam(index, TakeTokenizerText(tk->GetIdentifier(0, 0)).c_str());
-                break;
-            case EHookField::Float:
-                hook->SetFloatParam(index, tk->GetFloat(0, 0));
-                break;
-            case EHookField::Int:
-                hook->SetIntParam(index, tk->GetInteger(0, 0));
-                break;
-            case EHookField::Bool:
-                hook->SetBoolParam(index, tk->GetBoolean(0, 0));
-                break;
-            case EHookField::Enum:
-                hook->SetIntParam(index, tk->GetKeyword(d->table, 0, 0));
-                break;
+            case EHookField::Text: hook->SetTextParam(index, TakeTokenizerText(tk->GetIdentifier(0, 0)).c_str()); break;
+            case EHookField::Float: hook->SetFloatParam(index, tk->GetFloat(0, 0)); break;
+            case EHookField::Int: hook->SetIntParam(index, tk->GetInteger(0, 0)); break;
+            case EHookField::Bool: hook->SetBoolParam(index, tk->GetBoolean(0, 0)); break;
+            case EHookField::Enum: hook->SetIntParam(index, tk->GetKeyword(d->table, 0, 0)); break;
             case EHookField::Vec3: {
                 float x = 0, y = 0, z = 0;
                 ReadTriple(tk, x, y, z);

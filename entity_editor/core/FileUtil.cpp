@@ -7,30 +7,23 @@
 #ifndef _WIN32
 namespace {
 
-bool SameIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
     }
     return true;
 }
 
 // Stored paths are lower-cased, as on the studio's file system, where case
 // does not matter; here each missing component is looked up ignoring case.
-std::string ResolveCase(const std::string& path)
-{
+std::string ResolveCase(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (path.empty() || fs::exists(path, ec))
-        return path;
+    if (path.empty() || fs::exists(path, ec)) return path;
     std::string resolved;
     std::size_t pos = 0;
     if (path[0] == '/') {
@@ -52,37 +45,32 @@ std::string ResolveCase(const std::string& path)
             }
         }
         resolved = candidate;
-        if (slash == std::string::npos)
-            break;
+        if (slash == std::string::npos) break;
         resolved += "/";
         pos = slash + 1;
     }
     return resolved;
 }
 
-} // namespace
+}  // namespace
 #endif
 
-std::string NativePath(const std::string& path)
-{
+std::string NativePath(const std::string& path) {
 #ifdef _WIN32
     return path;
 #else
     std::string result = path;
     for (char& c : result) {
-        if (c == '\\')
-            c = '/';
+        if (c == '\\') c = '/';
     }
     return ResolveCase(result);
 #endif
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
-{
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
     bytes.clear();
     std::FILE* f = std::fopen(NativePath(path).c_str(), "rb");
-    if (!f)
-        return false;
+    if (!f) return false;
     bool ok = true;
     unsigned char chunk[65536];
     for (;;) {

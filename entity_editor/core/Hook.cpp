@@ -7,11 +7,16 @@
 
 namespace {
 
-#define TEXT_FIELD(key, id) {key, id, EHookField::Text, nullptr, {0, 0, 0}, 0}
-#define FLOAT_FIELD(key, id, def) {key, id, EHookField::Float, nullptr, {def, 0, 0}, 0}
-#define INT_FIELD(key, id, def) {key, id, EHookField::Int, nullptr, {0, 0, 0}, def}
-#define BOOL_FIELD(key, id, def) {key, id, EHookField::Bool, nullptr, {0, 0, 0}, def}
-#define ENUM_FIELD(key, id, table, def) {key, id, EHookField::Enum, table, {0, 0, 0}, def}
+#define TEXT_FIELD(key, id) \
+    { key, id, EHookField::Text, nullptr, {0, 0, 0}, 0 }
+#define FLOAT_FIELD(key, id, def) \
+    { key, id, EHookField::Float, nullptr, {def, 0, 0}, 0 }
+#define INT_FIELD(key, id, def) \
+    { key, id, EHookField::Int, nullptr, {0, 0, 0}, def }
+#define BOOL_FIELD(key, id, def) \
+    { key, id, EHookField::Bool, nullptr, {0, 0, 0}, def }
+#define ENUM_FIELD(key, id, table, def) \
+    { key, id, EHookField::Enum, table, {0, 0, 0}, def }
 
 const SHookFieldDesc kPlayAnimation[] = {
     TEXT_FIELD("name of animation", 69),
@@ -38,12 +43,9 @@ const SHookFieldDesc kPlayEffect[] = {
     BOOL_FIELD("play from origin and face up", 83, 0),
 };
 const SHookFieldDesc kJump[] = {
-    FLOAT_FIELD("minimum forward motion", 66, 50.0f),
-    FLOAT_FIELD("maximum forward motion", 63, 100.0f),
-    FLOAT_FIELD("minimum right motion", 67, 50.0f),
-    FLOAT_FIELD("maximum right motion", 64, 100.0f),
-    FLOAT_FIELD("minimum upward motion", 68, 50.0f),
-    FLOAT_FIELD("maximum upward motion", 65, 100.0f),
+    FLOAT_FIELD("minimum forward motion", 66, 50.0f), FLOAT_FIELD("maximum forward motion", 63, 100.0f),
+    FLOAT_FIELD("minimum right motion", 67, 50.0f),   FLOAT_FIELD("maximum right motion", 64, 100.0f),
+    FLOAT_FIELD("minimum upward motion", 68, 50.0f),  FLOAT_FIELD("maximum upward motion", 65, 100.0f),
 };
 const SHookFieldDesc kRunScript[] = {
     TEXT_FIELD("name of script", 78),
@@ -83,8 +85,10 @@ const SHookFieldDesc kHealthCheck[] = {
     ENUM_FIELD("less-than/greater-than", 60, g_HealthCompareTable, HOOK_LESSTHANEQUAL),
 };
 
-#define KIND(id, cls, fields, rule) {id, cls, fields, static_cast<int>(sizeof(fields) / sizeof(fields[0])), rule}
-#define BARE_KIND(id, cls) {id, cls, nullptr, 0, EHookDisplayRule::TypeName}
+#define KIND(id, cls, fields, rule) \
+    { id, cls, fields, static_cast<int>(sizeof(fields) / sizeof(fields[0])), rule }
+#define BARE_KIND(id, cls) \
+    { id, cls, nullptr, 0, EHookDisplayRule::TypeName }
 
 const SHookKindDesc kKinds[] = {
     KIND(HOOK_PLAY_ANIMATION, "CQuaverEdHookPlayAnimation", kPlayAnimation, EHookDisplayRule::FirstText),
@@ -117,11 +121,9 @@ constexpr int kKindCount = static_cast<int>(sizeof(kKinds) / sizeof(kKinds[0]));
 static_assert(kKindCount == HOOK_LAST_TYPE - HOOK_FIRST_TYPE + 1);
 
 // Key tables, built once from the descriptors.
-struct SKeyTables
-{
+struct SKeyTables {
     std::vector<KeywordEntry> tables[kKindCount];
-    SKeyTables()
-    {
+    SKeyTables() {
         for (int k = 0; k < kKindCount; ++k) {
             std::vector<KeywordEntry>& t = tables[k];
             t.push_back({"hook", ENT_KEY_HOOK});
@@ -134,53 +136,43 @@ struct SKeyTables
     }
 };
 
-const char* DefaultEnumName(const SHookFieldDesc& desc)
-{
+const char* DefaultEnumName(const SHookFieldDesc& desc) {
     return KeywordNameById(desc.table, desc.defInt);
 }
 
-void WriteQuoted(CIndentWriter& w, const char* text)
-{
+void WriteQuoted(CIndentWriter& w, const char* text) {
     w.WriteChar('"');
     w.WriteText(text ? text : "");
     w.WriteChar('"');
 }
 
-void WriteKeyLine(CIndentWriter& w, const char* key)
-{
+void WriteKeyLine(CIndentWriter& w, const char* key) {
     WriteQuoted(w, key);
     w.Pad(-35);
 }
 
-} // namespace
+}  // namespace
 
-std::unique_ptr<char[]> CopyHookText(const char* text)
-{
-    if (!text)
-        return nullptr;
+std::unique_ptr<char[]> CopyHookText(const char* text) {
+    if (!text) return nullptr;
     std::size_t n = std::strlen(text);
     std::unique_ptr<char[]> copy(new char[n + 1]);
     std::memcpy(copy.get(), text, n + 1);
     return copy;
 }
 
-const SHookKindDesc* FindHookKind(int type)
-{
-    if (type < HOOK_FIRST_TYPE || type > HOOK_LAST_TYPE)
-        return nullptr;
+const SHookKindDesc* FindHookKind(int type) {
+    if (type < HOOK_FIRST_TYPE || type > HOOK_LAST_TYPE) return nullptr;
     return &kKinds[type - HOOK_FIRST_TYPE];
 }
 
-const KeywordEntry* HookKeyTable(int type)
-{
+const KeywordEntry* HookKeyTable(int type) {
     static const SKeyTables s_tables;
-    if (type < HOOK_FIRST_TYPE || type > HOOK_LAST_TYPE)
-        return nullptr;
+    if (type < HOOK_FIRST_TYPE || type > HOOK_LAST_TYPE) return nullptr;
     return s_tables.tables[type - HOOK_FIRST_TYPE].data();
 }
 
-CQuaverEdHook::CQuaverEdHook(int type) : m_kind(FindHookKind(type))
-{
+CQuaverEdHook::CQuaverEdHook(int type) : m_kind(FindHookKind(type)) {
     for (int f = 0; f < GetParamCount(); ++f) {
         const SHookFieldDesc& d = m_kind->fields[f];
         CHookValue& v = m_values[f];
@@ -191,44 +183,35 @@ CQuaverEdHook::CQuaverEdHook(int type) : m_kind(FindHookKind(type))
     }
 }
 
-CQuaverEdHook::~CQuaverEdHook()
-{
+CQuaverEdHook::~CQuaverEdHook() {
     // Destroy the sub-tree without recursion, so that depth costs no stack.
     std::vector<CQuaverEdHook*> pending;
-    for (CQuaverEdHook* h = m_firstSubHook; h; h = h->m_next)
-        pending.push_back(h);
+    for (CQuaverEdHook* h = m_firstSubHook; h; h = h->m_next) pending.push_back(h);
     m_firstSubHook = m_lastSubHook = nullptr;
     while (!pending.empty()) {
         CQuaverEdHook* h = pending.back();
         pending.pop_back();
-        for (CQuaverEdHook* c = h->m_firstSubHook; c; c = c->m_next)
-            pending.push_back(c);
+        for (CQuaverEdHook* c = h->m_firstSubHook; c; c = c->m_next) pending.push_back(c);
         h->m_firstSubHook = h->m_lastSubHook = nullptr;
         delete h;
     }
 }
 
-const char* CQuaverEdHook::GetDisplayName()
-{
-    if (!m_displayName)
-        UpdateDisplayName();
+const char* CQuaverEdHook::GetDisplayName() {
+    if (!m_displayName) UpdateDisplayName();
     return m_displayName.get();
 }
 
-int CQuaverEdHook::GetType() const
-{
+int CQuaverEdHook::GetType() const {
     return m_kind ? m_kind->type : -1;
 }
 
-void CQuaverEdHook::UpdateDisplayName()
-{
+void CQuaverEdHook::UpdateDisplayName() {
     m_displayName.reset();
     const char* typeName = KeywordNameById(g_HookTypeNameTable, GetType());
-    if (!typeName)
-        return;
+    if (!typeName) return;
     m_displayName = CopyHookText(typeName);
-    if (!m_kind)
-        return;
+    if (!m_kind) return;
     if (m_kind->displayRule == EHookDisplayRule::FirstText) {
         for (int f = 0; f < m_kind->fieldCount; ++f) {
             if (m_kind->fields[f].type == EHookField::Text) {
@@ -240,21 +223,17 @@ void CQuaverEdHook::UpdateDisplayName()
     } else if (m_kind->displayRule == EHookDisplayRule::JointBones) {
         const char* a = GetTextParam(0);
         const char* b = GetTextParam(1);
-        if (a && b)
-            m_displayName = CopyHookText((std::string(typeName) + " " + a + "-" + b).c_str());
+        if (a && b) m_displayName = CopyHookText((std::string(typeName) + " " + a + "-" + b).c_str());
     }
 }
 
-void CQuaverEdHook::InvalidateDisplayName()
-{
+void CQuaverEdHook::InvalidateDisplayName() {
     m_displayName.reset();
     UpdateDisplayName();
 }
 
-void CQuaverEdHook::AddSubHook(CQuaverEdHook* hook)
-{
-    if (!hook)
-        return;
+void CQuaverEdHook::AddSubHook(CQuaverEdHook* hook) {
+    if (!hook) return;
     hook->m_next = nullptr;
     if (m_lastSubHook)
         m_lastSubHook->m_next = hook;
@@ -263,103 +242,78 @@ void CQuaverEdHook::AddSubHook(CQuaverEdHook* hook)
     m_lastSubHook = hook;
 }
 
-bool CQuaverEdHook::RemoveSubHook(CQuaverEdHook* hook)
-{
-    if (!hook)
-        return false;
+bool CQuaverEdHook::RemoveSubHook(CQuaverEdHook* hook) {
+    if (!hook) return false;
     CQuaverEdHook* previous = nullptr;
     for (CQuaverEdHook* h = m_firstSubHook; h; previous = h, h = h->m_next) {
-        if (h != hook)
-            continue;
+        if (h != hook) continue;
         if (previous)
             previous->m_next = h->m_next;
         else
             m_firstSubHook = h->m_next;
-        if (m_lastSubHook == h)
-            m_lastSubHook = previous;
+        if (m_lastSubHook == h) m_lastSubHook = previous;
         h->m_next = nullptr;
         return true;
     }
     return false;
 }
 
-void CQuaverEdHook::SetComment(const char* text)
-{
+void CQuaverEdHook::SetComment(const char* text) {
     m_comment = CopyHookText(text);
 }
 
-const SHookFieldDesc* CQuaverEdHook::GetParamDesc(int index) const
-{
-    if (index < 0 || index >= GetParamCount())
-        return nullptr;
+const SHookFieldDesc* CQuaverEdHook::GetParamDesc(int index) const {
+    if (index < 0 || index >= GetParamCount()) return nullptr;
     return &m_kind->fields[index];
 }
 
-int CQuaverEdHook::FindParamByKey(int keyId) const
-{
+int CQuaverEdHook::FindParamByKey(int keyId) const {
     for (int f = 0; f < GetParamCount(); ++f) {
-        if (m_kind->fields[f].keyId == keyId)
-            return f;
+        if (m_kind->fields[f].keyId == keyId) return f;
     }
     return -1;
 }
 
-const char* CQuaverEdHook::GetTextParam(int index) const
-{
-    if (index < 0 || index >= GetParamCount())
-        return nullptr;
+const char* CQuaverEdHook::GetTextParam(int index) const {
+    if (index < 0 || index >= GetParamCount()) return nullptr;
     return m_values[index].text.get();
 }
 
-void CQuaverEdHook::SetTextParam(int index, const char* text)
-{
-    if (index < 0 || index >= GetParamCount())
-        return;
+void CQuaverEdHook::SetTextParam(int index, const char* text) {
+    if (index < 0 || index >= GetParamCount()) return;
     m_values[index].text = CopyHookText(text);
 }
 
-float CQuaverEdHook::GetFloatParam(int index, int component) const
-{
-    if (index < 0 || index >= GetParamCount() || component < 0 || component > 2)
-        return 0.0f;
+float CQuaverEdHook::GetFloatParam(int index, int component) const {
+    if (index < 0 || index >= GetParamCount() || component < 0 || component > 2) return 0.0f;
     return m_values[index].f[component];
 }
 
-void CQuaverEdHook::SetFloatParam(int index, float value, int component)
-{
-    if (index < 0 || index >= GetParamCount() || component < 0 || component > 2)
-        return;
+void CQuaverEdHook::SetFloatParam(int index, float value, int component) {
+    if (index < 0 || index >= GetParamCount() || component < 0 || component > 2) return;
     m_values[index].f[component] = value;
 }
 
-int CQuaverEdHook::GetIntParam(int index) const
-{
-    if (index < 0 || index >= GetParamCount())
-        return 0;
+int CQuaverEdHook::GetIntParam(int index) const {
+    if (index < 0 || index >= GetParamCount()) return 0;
     return m_values[index].i;
 }
 
-void CQuaverEdHook::SetIntParam(int index, int value)
-{
-    if (index < 0 || index >= GetParamCount())
-        return;
+void CQuaverEdHook::SetIntParam(int index, int value) {
+    if (index < 0 || index >= GetParamCount()) return;
     m_values[index].i = value;
 }
 
-bool CQuaverEdHook::GetBoolParam(int index) const
-{
+bool CQuaverEdHook::GetBoolParam(int index) const {
     return GetIntParam(index) != 0;
 }
 
-void CQuaverEdHook::SetBoolParam(int index, bool value)
-{
+void CQuaverEdHook::SetBoolParam(int index, bool value) {
     SetIntParam(index, value ? 1 : 0);
 }
 
-void CQuaverEdHook::Write(CIndentWriter& w, CEntityFile* file) const
-{
-    if (!m_kind)
-        return;
+void CQuaverEdHook::Write(CIndentWriter& w, CEntityFile* file) const {
+    if (!m_kind) return;
     WriteKeyword(w, ENT_KEY_HOOK, g_EntEventKeyTable, false);
     w.NewLine();
     w.WriteText("{");
@@ -376,9 +330,7 @@ void CQuaverEdHook::Write(CIndentWriter& w, CEntityFile* file) const
         const CHookValue& v = m_values[f];
         WriteKeyLine(w, d.key);
         switch (d.type) {
-        case EHookField::Text:
-            WriteQuoted(w, v.text.get());
-            break;
+        case EHookField::Text: WriteQuoted(w, v.text.get()); break;
         case EHookField::Float:
             w.WriteChar('"');
             w.WriteFloat(v.f[0]);
@@ -423,16 +375,14 @@ void CQuaverEdHook::Write(CIndentWriter& w, CEntityFile* file) const
         WriteQuoted(w, m_comment.get());
         w.NewLine();
     }
-    for (const CQuaverEdHook* h = m_firstSubHook; h; h = h->m_next)
-        h->Write(w, file);
+    for (const CQuaverEdHook* h = m_firstSubHook; h; h = h->m_next) h->Write(w, file);
 
     w.Unindent();
     w.WriteText("}");
     w.NewLine();
 }
 
-CQuaverEdHook* CreateHook(int type)
-{
+CQuaverEdHook* CreateHook(int type) {
     switch (type) {
     case HOOK_PLAY_ANIMATION: return new CQuaverEdHookPlayAnimation;
     case HOOK_ROTATE: return new CQuaverEdHookRotate;

@@ -11,8 +11,7 @@
 class CIndentWriter;
 class CEntityFile;
 
-enum class EHookField
-{
+enum class EHookField {
     Text,
     Float,
     Int,
@@ -21,28 +20,25 @@ enum class EHookField
     Vec3,  // three floats x, y, z under one key
 };
 
-struct SHookFieldDesc
-{
-    const char* key;            // key text in the file
-    int keyId;                  // key id in the kind's key table
+struct SHookFieldDesc {
+    const char* key;  // key text in the file
+    int keyId;        // key id in the kind's key table
     EHookField type;
     const KeywordEntry* table;  // Enum: the enumeration's table
     float defFloat[3];          // Float, Vec3
     int defInt;                 // Int, Enum, Bool (0 / 1)
 };
 
-enum class EHookDisplayRule
-{
-    TypeName,       // the type name alone
-    FirstText,      // type name, a space, the first text parameter
-    JointBones,     // type name, a space, text 0, "-", text 1
+enum class EHookDisplayRule {
+    TypeName,    // the type name alone
+    FirstText,   // type name, a space, the first text parameter
+    JointBones,  // type name, a space, text 0, "-", text 1
 };
 
-struct SHookKindDesc
-{
-    int type;                   // 33..54
+struct SHookKindDesc {
+    int type;  // 33..54
     const char* className;
-    const SHookFieldDesc* fields; // in write order
+    const SHookFieldDesc* fields;  // in write order
     int fieldCount;
     EHookDisplayRule displayRule;
 };
@@ -54,8 +50,7 @@ const SHookKindDesc* FindHookKind(int type);
 const KeywordEntry* HookKeyTable(int type);
 
 // One parameter value.
-struct CHookValue
-{
+struct CHookValue {
     std::unique_ptr<char[]> text;  // null when unset
     float f[3] = {0.0f, 0.0f, 0.0f};
     int i = 0;
@@ -64,9 +59,8 @@ struct CHookValue
 // A heap copy of a text (null stays null).
 std::unique_ptr<char[]> CopyHookText(const char* text);
 
-class CQuaverEdHook
-{
-public:
+class CQuaverEdHook {
+  public:
     CQuaverEdHook(const CQuaverEdHook&) = delete;
     CQuaverEdHook& operator=(const CQuaverEdHook&) = delete;
 
@@ -99,15 +93,15 @@ public:
     void SetTextParam(int index, const char* text);
     float GetFloatParam(int index, int component = 0) const;
     void SetFloatParam(int index, float value, int component = 0);
-    int GetIntParam(int index) const;      // Int, Enum
+    int GetIntParam(int index) const;  // Int, Enum
     void SetIntParam(int index, int value);
     bool GetBoolParam(int index) const;
     void SetBoolParam(int index, bool value);
 
-protected:
+  protected:
     explicit CQuaverEdHook(int type);
 
-private:
+  private:
     const SHookKindDesc* m_kind;
     CQuaverEdHook* m_next = nullptr;
     CQuaverEdHook* m_firstSubHook = nullptr;
@@ -122,9 +116,8 @@ private:
 CQuaverEdHook* CreateHook(int type);
 
 // The 22 kinds, with named access to their parameters.
-class CQuaverEdHookPlayAnimation : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookPlayAnimation : public CQuaverEdHook {
+  public:
     CQuaverEdHookPlayAnimation() : CQuaverEdHook(HOOK_PLAY_ANIMATION) {}
     const char* GetAnimation() const { return GetTextParam(0); }
     void SetAnimation(const char* t) { SetTextParam(0, t); }
@@ -134,20 +127,17 @@ public:
     void SetLooping(bool v) { SetBoolParam(2, v); }
 };
 
-class CQuaverEdHookRotate : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookRotate : public CQuaverEdHook {
+  public:
     CQuaverEdHookRotate() : CQuaverEdHook(HOOK_ROTATE) {}
     const char* GetBone() const { return GetTextParam(0); }
     void SetBone(const char* t) { SetTextParam(0, t); }
-    void GetAngles(float& x, float& y, float& z) const
-    {
+    void GetAngles(float& x, float& y, float& z) const {
         x = GetFloatParam(1, 0);
         y = GetFloatParam(1, 1);
         z = GetFloatParam(1, 2);
     }
-    void SetAngles(float x, float y, float z)
-    {
+    void SetAngles(float x, float y, float z) {
         SetFloatParam(1, x, 0);
         SetFloatParam(1, y, 1);
         SetFloatParam(1, z, 2);
@@ -158,9 +148,8 @@ public:
     void SetRotationTime(float v) { SetFloatParam(3, v); }
 };
 
-class CQuaverEdHookAddJoint : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookAddJoint : public CQuaverEdHook {
+  public:
     CQuaverEdHookAddJoint() : CQuaverEdHook(HOOK_ADD_JOINT) {}
     const char* GetRotationBone() const { return GetTextParam(0); }
     void SetRotationBone(const char* t) { SetTextParam(0, t); }
@@ -174,9 +163,8 @@ public:
     void SetUpAxis(int id) { SetIntParam(4, id); }
 };
 
-class CQuaverEdHookPlayEffect : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookPlayEffect : public CQuaverEdHook {
+  public:
     CQuaverEdHookPlayEffect() : CQuaverEdHook(HOOK_PLAY_EFFECT) {}
     const char* GetEffect() const { return GetTextParam(0); }
     void SetEffect(const char* t) { SetTextParam(0, t); }
@@ -188,9 +176,8 @@ public:
     void SetPlayFromOriginFaceUp(bool v) { SetBoolParam(3, v); }
 };
 
-class CQuaverEdHookJump : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookJump : public CQuaverEdHook {
+  public:
     CQuaverEdHookJump() : CQuaverEdHook(HOOK_JUMP) {}
     // Stored in write order: min/max forward, min/max right, min/max upward.
     float GetMinForward() const { return GetFloatParam(0); }
@@ -207,17 +194,15 @@ public:
     void SetMaxUpward(float v) { SetFloatParam(5, v); }
 };
 
-class CQuaverEdHookRunScript : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookRunScript : public CQuaverEdHook {
+  public:
     CQuaverEdHookRunScript() : CQuaverEdHook(HOOK_RUN_SCRIPT) {}
     const char* GetScript() const { return GetTextParam(0); }
     void SetScript(const char* t) { SetTextParam(0, t); }
 };
 
-class CQuaverEdHookPlaySound : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookPlaySound : public CQuaverEdHook {
+  public:
     CQuaverEdHookPlaySound() : CQuaverEdHook(HOOK_PLAY_SOUND) {}
     const char* GetSoundFile() const { return GetTextParam(0); }
     void SetSoundFile(const char* t) { SetTextParam(0, t); }
@@ -225,9 +210,8 @@ public:
     void SetVolume(float v) { SetFloatParam(1, v); }
 };
 
-class CQuaverEdHookToggleSurface : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookToggleSurface : public CQuaverEdHook {
+  public:
     CQuaverEdHookToggleSurface() : CQuaverEdHook(HOOK_TOGGLE_SURFACE) {}
     const char* GetSurface() const { return GetTextParam(0); }
     void SetSurface(const char* t) { SetTextParam(0, t); }
@@ -235,17 +219,15 @@ public:
     void SetStatus(int id) { SetIntParam(1, id); }
 };
 
-class CQuaverEdHookWasSurfaceHit : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookWasSurfaceHit : public CQuaverEdHook {
+  public:
     CQuaverEdHookWasSurfaceHit() : CQuaverEdHook(HOOK_WAS_SURFACE_HIT) {}
     const char* GetSurface() const { return GetTextParam(0); }
     void SetSurface(const char* t) { SetTextParam(0, t); }
 };
 
-class CQuaverEdHookSurfaceDamage : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookSurfaceDamage : public CQuaverEdHook {
+  public:
     CQuaverEdHookSurfaceDamage() : CQuaverEdHook(HOOK_SURFACE_DAMAGE) {}
     const char* GetSurface() const { return GetTextParam(0); }
     void SetSurface(const char* t) { SetTextParam(0, t); }
@@ -253,49 +235,42 @@ public:
     void SetHealth(int v) { SetIntParam(1, v); }
 };
 
-class CQuaverEdHookEnableStandardPainFX : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookEnableStandardPainFX : public CQuaverEdHook {
+  public:
     CQuaverEdHookEnableStandardPainFX() : CQuaverEdHook(HOOK_ENABLE_STANDARD_PAIN_FX) {}
 };
 
-class CQuaverEdHookDisableStandardPainFX : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookDisableStandardPainFX : public CQuaverEdHook {
+  public:
     CQuaverEdHookDisableStandardPainFX() : CQuaverEdHook(HOOK_DISABLE_STANDARD_PAIN_FX) {}
 };
 
-class CQuaverEdHookDeactivate : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookDeactivate : public CQuaverEdHook {
+  public:
     CQuaverEdHookDeactivate() : CQuaverEdHook(HOOK_DEACTIVATE) {}
 };
 
-class CQuaverEdHookActivate : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookActivate : public CQuaverEdHook {
+  public:
     CQuaverEdHookActivate() : CQuaverEdHook(HOOK_ACTIVATE) {}
 };
 
-class CQuaverEdHookToggleBulletInvulnerability : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookToggleBulletInvulnerability : public CQuaverEdHook {
+  public:
     CQuaverEdHookToggleBulletInvulnerability() : CQuaverEdHook(HOOK_TOGGLE_BULLET_INVULNERABILITY) {}
     bool GetInvulnerable() const { return GetBoolParam(0); }
     void SetInvulnerable(bool v) { SetBoolParam(0, v); }
 };
 
-class CQuaverEdHookToggleTotalInvulnerability : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookToggleTotalInvulnerability : public CQuaverEdHook {
+  public:
     CQuaverEdHookToggleTotalInvulnerability() : CQuaverEdHook(HOOK_TOGGLE_TOTAL_INVULNERABILITY) {}
     bool GetInvulnerable() const { return GetBoolParam(0); }
     void SetInvulnerable(bool v) { SetBoolParam(0, v); }
 };
 
-class CQuaverEdHookTimer : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookTimer : public CQuaverEdHook {
+  public:
     CQuaverEdHookTimer() : CQuaverEdHook(HOOK_TIMER) {}
     float GetPeriod() const { return GetFloatParam(0); }
     void SetPeriod(float v) { SetFloatParam(0, v); }
@@ -307,31 +282,27 @@ public:
     void SetRandom(bool v) { SetBoolParam(3, v); }
 };
 
-class CQuaverEdHookRandom : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookRandom : public CQuaverEdHook {
+  public:
     CQuaverEdHookRandom() : CQuaverEdHook(HOOK_RANDOM) {}
     int GetPercent() const { return GetIntParam(0); }
     void SetPercent(int v) { SetIntParam(0, v); }
 };
 
-class CQuaverEdHookRunMaxTimes : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookRunMaxTimes : public CQuaverEdHook {
+  public:
     CQuaverEdHookRunMaxTimes() : CQuaverEdHook(HOOK_RUN_MAX_TIMES) {}
     int GetMaxTimes() const { return GetIntParam(0); }
     void SetMaxTimes(int v) { SetIntParam(0, v); }
 };
 
-class CQuaverEdHookRemoveEntity : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookRemoveEntity : public CQuaverEdHook {
+  public:
     CQuaverEdHookRemoveEntity() : CQuaverEdHook(HOOK_REMOVE_ENTITY) {}
 };
 
-class CQuaverEdHookHealthCheck : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookHealthCheck : public CQuaverEdHook {
+  public:
     CQuaverEdHookHealthCheck() : CQuaverEdHook(HOOK_HEALTH_CHECK) {}
     // Stored in write order: health value, then the comparison.
     int GetHealth() const { return GetIntParam(0); }
@@ -340,8 +311,7 @@ public:
     void SetComparison(int id) { SetIntParam(1, id); }
 };
 
-class CQuaverEdHookKillEntity : public CQuaverEdHook
-{
-public:
+class CQuaverEdHookKillEntity : public CQuaverEdHook {
+  public:
     CQuaverEdHookKillEntity() : CQuaverEdHook(HOOK_KILL_ENTITY) {}
 };

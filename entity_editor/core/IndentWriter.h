@@ -8,9 +8,8 @@
 #include <cstdio>
 #include <string>
 
-class CIndentWriter
-{
-public:
+class CIndentWriter {
+  public:
     CIndentWriter(const char* directoryPart, const char* filePart);
     ~CIndentWriter();
     CIndentWriter(const CIndentWriter&) = delete;
@@ -37,7 +36,7 @@ public:
     // anything failed; the temporary file is then removed.
     bool Finish();
 
-private:
+  private:
     void Put(const char* data, std::size_t size);
 
     std::string m_path;

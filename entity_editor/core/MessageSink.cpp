@@ -4,20 +4,16 @@ namespace {
 CMessageSink* g_messageSink = nullptr;
 }
 
-CMessageSink* SetMessageSink(CMessageSink* sink)
-{
+CMessageSink* SetMessageSink(CMessageSink* sink) {
     CMessageSink* previous = g_messageSink;
     g_messageSink = sink;
     return previous;
 }
 
-CMessageSink* GetMessageSink()
-{
+CMessageSink* GetMessageSink() {
     return g_messageSink;
 }
 
-void ShowMessage(const std::string& text)
-{
-    if (g_messageSink)
-        g_messageSink->ShowMessage(text);
+void ShowMessage(const std::string& text) {
+    if (g_messageSink) g_messageSink->ShowMessage(text);
 }

@@ -5,9 +5,8 @@
 
 #include <string>
 
-class CMessageSink
-{
-public:
+class CMessageSink {
+  public:
     virtual ~CMessageSink() = default;
     virtual void ShowMessage(const std::string& text) = 0;
 };

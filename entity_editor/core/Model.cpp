@@ -21,62 +21,49 @@ const KeywordEntry kFramesSymbols[] = {
     {"", -1},
 };
 
-std::string LowerExtension(const std::string& name)
-{
+std::string LowerExtension(const std::string& name) {
     std::size_t dot = name.rfind('.');
     std::string ext = dot == std::string::npos ? name : name.substr(dot);
     for (char& c : ext) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return ext;
 }
 
-bool MagicMatches(const std::vector<unsigned char>& bytes)
-{
+bool MagicMatches(const std::vector<unsigned char>& bytes) {
     static const char kMagic[] = "2xmq";
-    if (bytes.size() < 4)
-        return false;
+    if (bytes.size() < 4) return false;
     for (int i = 0; i < 4; ++i) {
         unsigned char c = bytes[static_cast<std::size_t>(i)];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<unsigned char>(c - 'A' + 'a');
-        if (c != static_cast<unsigned char>(kMagic[i]))
-            return false;
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+        if (c != static_cast<unsigned char>(kMagic[i])) return false;
     }
     return true;
 }
 
 // Limits how much a file may make the reader allocate: records that share
 // data or repeat cannot multiply memory beyond a few times the file size.
-class CBudget
-{
-public:
+class CBudget {
+  public:
     explicit CBudget(std::size_t fileSize) : m_left(static_cast<long long>(fileSize) * 2 + 4096) {}
-    bool Take(long long count, long long itemSize)
-    {
-        if (count < 0 || itemSize < 0)
-            return false;
-        if (itemSize != 0 && count > m_left / itemSize)
-            return false;
+    bool Take(long long count, long long itemSize) {
+        if (count < 0 || itemSize < 0) return false;
+        if (itemSize != 0 && count > m_left / itemSize) return false;
         m_left -= count * itemSize;
         return true;
     }
 
-private:
+  private:
     long long m_left;
 };
 
-void ReadFloats(CByteCursor& c, float* out, int n)
-{
-    for (int i = 0; i < n; ++i)
-        out[i] = c.F32();
+void ReadFloats(CByteCursor& c, float* out, int n) {
+    for (int i = 0; i < n; ++i) out[i] = c.F32();
 }
 
 // Moves to record i of an offset table whose offsets count from the table's
 // start; false when the record does not lie in the file or the budget.
-bool SeekTableRecord(CByteCursor& c, long long table, std::int32_t i, CBudget& budget, long long recordSize)
-{
+bool SeekTableRecord(CByteCursor& c, long long table, std::int32_t i, CBudget& budget, long long recordSize) {
     c.Seek(table + 4LL * i);
     std::int32_t offset = c.S32();
     return c.Seek(table + offset) && budget.Take(1, recordSize);
@@ -84,45 +71,35 @@ bool SeekTableRecord(CByteCursor& c, long long table, std::int32_t i, CBudget& b
 
 // Reads a count and that many indexes; false (nothing stored) when they do
 // not lie in the file.
-bool ReadIndexList(CByteCursor& c, CBudget& budget, std::vector<std::int32_t>& out)
-{
+bool ReadIndexList(CByteCursor& c, CBudget& budget, std::vector<std::int32_t>& out) {
     std::int32_t count = c.S32();
-    if (!c.Ok() || !c.Has(count, 4) || !budget.Take(count, 4))
-        return false;
+    if (!c.Ok() || !c.Has(count, 4) || !budget.Take(count, 4)) return false;
     out.resize(static_cast<std::size_t>(count));
-    for (std::int32_t& k : out)
-        k = c.S32();
+    for (std::int32_t& k : out) k = c.S32();
     return true;
 }
 
-} // namespace
+}  // namespace
 
-void CVector3::MergeMin(const CVector3& o)
-{
+void CVector3::MergeMin(const CVector3& o) {
     for (int i = 0; i < 3; ++i) {
-        if (o.m_v[i] < m_v[i])
-            m_v[i] = o.m_v[i];
+        if (o.m_v[i] < m_v[i]) m_v[i] = o.m_v[i];
     }
 }
 
-void CVector3::MergeMax(const CVector3& o)
-{
+void CVector3::MergeMax(const CVector3& o) {
     for (int i = 0; i < 3; ++i) {
-        if (o.m_v[i] > m_v[i])
-            m_v[i] = o.m_v[i];
+        if (o.m_v[i] > m_v[i]) m_v[i] = o.m_v[i];
     }
 }
 
-float SModelVertex::GetWeight(int i) const
-{
-    if (i < 0 || i > 3)
-        return 0.0f;
+float SModelVertex::GetWeight(int i) const {
+    if (i < 0 || i > 3) return 0.0f;
     std::uint32_t high = (boneWord >> (12 + 2 * i)) & 0x300;
     return static_cast<float>(high | weights[i]) * (1.0f / 1023.0f);
 }
 
-CModelPose DecodePose(const unsigned char* e)
-{
+CModelPose DecodePose(const unsigned char* e) {
     auto value = [e](int i) { return static_cast<unsigned>(e[2 * i] | (e[2 * i + 1] << 8)); };
     const float q = 1.0f / 16383.0f;
     float w = static_cast<float>(value(0)) * q - 2.0f;
@@ -145,14 +122,11 @@ CModelPose DecodePose(const unsigned char* e)
     return p;
 }
 
-CModel::CModel(const char* directory, const char* fileName)
-{
-    if (directory)
-        m_directory = directory;
+CModel::CModel(const char* directory, const char* fileName) {
+    if (directory) m_directory = directory;
     m_fileName = fileName ? fileName : "";
     std::string ext = LowerExtension(m_fileName);
-    if (ext == ".md3")
-        return;
+    if (ext == ".md3") return;
     if (ext != ".qmx") {
         ShowMessage("Unsupported model format");
         return;
@@ -162,19 +136,15 @@ CModel::CModel(const char* directory, const char* fileName)
 
 CModel::~CModel() = default;
 
-void CModel::Damaged(const std::string& message)
-{
-    if (!m_damaged)
-        ShowMessage(message);
+void CModel::Damaged(const std::string& message) {
+    if (!m_damaged) ShowMessage(message);
     m_damaged = true;
 }
 
-void CModel::ReadModel()
-{
+void CModel::ReadModel() {
     std::string path = m_directory ? *m_directory + "/" + m_fileName : m_fileName;
     for (char& c : path) {
-        if (c == '/')
-            c = '\\';
+        if (c == '/') c = '\\';
     }
     std::vector<unsigned char> bytes;
     if (!ReadWholeFile(path, bytes)) {
@@ -217,8 +187,7 @@ void CModel::ReadModel()
         info->SetName(c.Name(kNameSize));
         info->flags = c.U32();
         std::string shader = c.Name(kNameSize);
-        if (!shader.empty())
-            info->shaderName = shader;
+        if (!shader.empty()) info->shaderName = shader;
         info->shaderIndex = c.S32();
         info->parentIndex = c.S32();
         bool ok = ReadIndexList(c, budget, info->children);
@@ -274,8 +243,7 @@ void CModel::ReadModel()
             surface->SetVertexCount(vertexCount);
             surface->SetTriangleCount(triangleCount);
             c.Seek(start + triangleOffset);
-            for (std::size_t t = 0; t < surface->triangles.size(); ++t)
-                surface->triangles[t] = c.S32();
+            for (std::size_t t = 0; t < surface->triangles.size(); ++t) surface->triangles[t] = c.S32();
             c.Seek(start + vertexOffset);
             for (SModelVertex& v : surface->vertices) {
                 float n[3], p[3];
@@ -286,12 +254,10 @@ void CModel::ReadModel()
                 v.boneWord = c.U32();
                 c.Bytes(v.weights, 4);
             }
-            for (SModelVertex& v : surface->vertices)
-                ReadFloats(c, v.texCoord, 2);
+            for (SModelVertex& v : surface->vertices) ReadFloats(c, v.texCoord, 2);
             c.Seek(start + boneRefOffset);
             surface->boneRefs.resize(static_cast<std::size_t>(boneRefCount));
-            for (std::int32_t& b : surface->boneRefs)
-                b = c.S32();
+            for (std::int32_t& b : surface->boneRefs) b = c.S32();
             if (!c.Ok()) {
                 Damaged(damaged);
                 return;
@@ -308,12 +274,10 @@ void CModel::ReadModel()
     }
 }
 
-void CModel::ReadSkeleton(const std::string& skeletonName)
-{
+void CModel::ReadSkeleton(const std::string& skeletonName) {
     std::string base = m_directory ? *m_directory + "/" + skeletonName : skeletonName;
     for (char& c : base) {
-        if (c == '\\')
-            c = '/';
+        if (c == '\\') c = '/';
     }
     ReadAnimationList(base + ".frames");
 
@@ -378,8 +342,7 @@ void CModel::ReadSkeleton(const std::string& skeletonName)
             // Frames without bones still cost a little, so a huge count cannot
             // exhaust memory.
             long long limit = static_cast<long long>(bytes.size()) * 2 + 4096;
-            if (frameSize == 0 && framesRead > limit)
-                framesRead = limit;
+            if (frameSize == 0 && framesRead > limit) framesRead = limit;
         }
         m_frames.assign(bytes.begin() + (framesRead > 0 ? frameOffset : 0),
                         bytes.begin() + (framesRead > 0 ? frameOffset : 0) + framesRead * frameSize);
@@ -387,9 +350,9 @@ void CModel::ReadSkeleton(const std::string& skeletonName)
     m_frameCount = static_cast<int>(framesRead);
 
     // Pose pool.
-    bool poolOk = poolOffset >= 0 && poolEnd >= poolOffset &&
-                  static_cast<unsigned long long>(poolEnd) <= bytes.size();
-    long long poolStop = poolOk ? poolEnd : std::min<long long>(std::max(poolEnd, 0), static_cast<long long>(bytes.size()));
+    bool poolOk = poolOffset >= 0 && poolEnd >= poolOffset && static_cast<unsigned long long>(poolEnd) <= bytes.size();
+    long long poolStop =
+        poolOk ? poolEnd : std::min<long long>(std::max(poolEnd, 0), static_cast<long long>(bytes.size()));
     if (poolOffset >= 0) {
         long long count = poolStop > poolOffset ? (poolStop - poolOffset + 13) / 14 : 0;
         m_poses.reserve(static_cast<std::size_t>(count));
@@ -401,18 +364,15 @@ void CModel::ReadSkeleton(const std::string& skeletonName)
             m_poses.push_back(DecodePose(bytes.data() + at));
         }
     }
-    if (framesRead < frameCount || !poolOk)
-        Damaged(damaged);
+    if (framesRead < frameCount || !poolOk) Damaged(damaged);
 }
 
-void CModel::ReadAnimationList(const std::string& path)
-{
+void CModel::ReadAnimationList(const std::string& path) {
     CTokenizer* tk = GetFreshTokenizer();
     tk->CleanUp();
     tk->SetSymbols(kFramesSymbols);
     tk->SetFlags(kFramesFlags);
-    if (!tk->AddParseFile(NativePath(path).c_str(), 0))
-        return;
+    if (!tk->AddParseFile(NativePath(path).c_str(), 0)) return;
     try {
         for (;;) {
             CToken* t = tk->GetToken(0, 0);
@@ -423,15 +383,12 @@ void CModel::ReadAnimationList(const std::string& path)
             tk->PutBackToken(t, false, nullptr);
             std::string name = TakeTokenizerText(tk->GetPath(0, 0));
             for (char& ch : name) {
-                if (ch == '\\')
-                    ch = '/';
+                if (ch == '\\') ch = '/';
             }
             std::size_t slash = name.rfind('/');
-            if (slash != std::string::npos && slash != 0)
-                name = name.substr(slash + 1);
+            if (slash != std::string::npos && slash != 0) name = name.substr(slash + 1);
             std::size_t dot = name.rfind('.');
-            if (dot != std::string::npos && dot != 0)
-                name = name.substr(0, dot);
+            if (dot != std::string::npos && dot != 0) name = name.substr(0, dot);
             auto* animation = new CModelAnimation;
             animation->SetName(name);
             m_animations.Append(animation);
@@ -443,52 +400,39 @@ void CModel::ReadAnimationList(const std::string& path)
                 type = t->GetType();
                 t->Release();
             } while (type != kSymOpen && type != kTokenEnd);
-            if (type == kTokenEnd || !SkipBlockRest(tk, kSymOpen, kSymClose))
-                break;
+            if (type == kTokenEnd || !SkipBlockRest(tk, kSymOpen, kSymClose)) break;
         }
     } catch (CTokenizerExceptionError* e) {
         TakeErrorText(e);
     }
 }
 
-int CModel::GetFramePoseIndex(int frame, int bone) const
-{
-    if (frame < 0 || frame >= m_frameCount || bone < 0 || bone >= m_boneCount)
-        return -1;
-    std::size_t at = (static_cast<std::size_t>(frame) * static_cast<std::size_t>(m_boneCount) +
-                      static_cast<std::size_t>(bone)) * 3;
-    if (at + 3 > m_frames.size())
-        return -1;
+int CModel::GetFramePoseIndex(int frame, int bone) const {
+    if (frame < 0 || frame >= m_frameCount || bone < 0 || bone >= m_boneCount) return -1;
+    std::size_t at =
+        (static_cast<std::size_t>(frame) * static_cast<std::size_t>(m_boneCount) + static_cast<std::size_t>(bone)) * 3;
+    if (at + 3 > m_frames.size()) return -1;
     return m_frames[at] | (m_frames[at + 1] << 8) | (m_frames[at + 2] << 16);
 }
 
-const CModelPose* CModel::GetPose(int index) const
-{
-    if (index < 0 || static_cast<std::size_t>(index) >= m_poses.size())
-        return nullptr;
+const CModelPose* CModel::GetPose(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_poses.size()) return nullptr;
     return &m_poses[static_cast<std::size_t>(index)];
 }
 
-bool CModel::GetBounds(int lod, int frame, CVector3& mins, CVector3& maxs) const
-{
+bool CModel::GetBounds(int lod, int frame, CVector3& mins, CVector3& maxs) const {
     mins.Set(99999, 99999, 99999);
     maxs.Set(-99999, -99999, -99999);
-    if (lod < 0 || lod >= m_lods.Count() || frame < 0 || frame >= m_frameCount)
-        return false;
+    if (lod < 0 || lod >= m_lods.Count() || frame < 0 || frame >= m_frameCount) return false;
     const CModelLOD* record = m_lods.First();
-    for (int i = 0; i < lod && record; ++i)
-        record = record->GetNext();
-    if (!record)
-        return false;
+    for (int i = 0; i < lod && record; ++i) record = record->GetNext();
+    if (!record) return false;
 
     std::vector<const CModelSurface*> surfaces;
-    for (const CModelSurface* s = record->surfaces.First(); s; s = s->GetNext())
-        surfaces.push_back(s);
+    for (const CModelSurface* s = record->surfaces.First(); s; s = s->GetNext()) surfaces.push_back(s);
     std::vector<const CModelSurfaceInfo*> hierarchy;
-    for (const CModelSurfaceInfo* h = m_surfaces.First(); h; h = h->GetNext())
-        hierarchy.push_back(h);
-    if (surfaces.empty())
-        return false;
+    for (const CModelSurfaceInfo* h = m_surfaces.First(); h; h = h->GetNext()) hierarchy.push_back(h);
+    if (surfaces.empty()) return false;
 
     // Depth-first from surface 0 with an explicit stack; each surface is
     // visited once, so cycles end, and bad indexes are skipped.
@@ -508,8 +452,7 @@ bool CModel::GetBounds(int lod, int frame, CVector3& mins, CVector3& maxs) const
         }
         if (static_cast<std::size_t>(index) < hierarchy.size()) {
             const std::vector<std::int32_t>& children = hierarchy[static_cast<std::size_t>(index)]->children;
-            for (auto it = children.rbegin(); it != children.rend(); ++it)
-                pending.push_back(*it);
+            for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
         }
     }
     if (!any) {

@@ -9,19 +9,16 @@
 #include <string>
 #include <vector>
 
-class CVector3
-{
-public:
+class CVector3 {
+  public:
     CVector3() = default;
     CVector3(float x, float y, float z) : m_v{x, y, z} {}
-    void Set(float x, float y, float z)
-    {
+    void Set(float x, float y, float z) {
         m_v[0] = x;
         m_v[1] = y;
         m_v[2] = z;
     }
-    void Get(float& x, float& y, float& z) const
-    {
+    void Get(float& x, float& y, float& z) const {
         x = m_v[0];
         y = m_v[1];
         z = m_v[2];
@@ -33,20 +30,18 @@ public:
     void MergeMin(const CVector3& o);
     void MergeMax(const CVector3& o);
     float Dot(const CVector3& o) const { return m_v[0] * o.m_v[0] + m_v[1] * o.m_v[1] + m_v[2] * o.m_v[2]; }
-    CVector3 operator+(const CVector3& o) const
-    {
+    CVector3 operator+(const CVector3& o) const {
         return CVector3(m_v[0] + o.m_v[0], m_v[1] + o.m_v[1], m_v[2] + o.m_v[2]);
     }
 
-private:
+  private:
     float m_v[3] = {0, 0, 0};
 };
 
 // A singly linked list that owns its records, appended in constant time.
 template <class T>
-class CModelList
-{
-public:
+class CModelList {
+  public:
     CModelList() = default;
     ~CModelList() { Clear(); }
     CModelList(const CModelList&) = delete;
@@ -54,8 +49,7 @@ public:
 
     T* First() const { return m_first; }
     int Count() const { return m_count; }
-    void Append(T* item)
-    {
+    void Append(T* item) {
         item->m_next = nullptr;
         if (m_last)
             m_last->m_next = item;
@@ -64,8 +58,7 @@ public:
         m_last = item;
         ++m_count;
     }
-    void Clear()
-    {
+    void Clear() {
         while (m_first) {
             T* next = m_first->m_next;
             delete m_first;
@@ -75,32 +68,29 @@ public:
         m_count = 0;
     }
 
-private:
+  private:
     T* m_first = nullptr;
     T* m_last = nullptr;
     int m_count = 0;
 };
 
 // A record with an optional name (an empty name is stored as none).
-class CModelNamed
-{
-public:
+class CModelNamed {
+  public:
     const char* GetName() const { return m_name ? m_name->c_str() : nullptr; }
-    void SetName(const std::string& name)
-    {
+    void SetName(const std::string& name) {
         if (name.empty())
             m_name.reset();
         else
             m_name = name;
     }
 
-private:
+  private:
     std::optional<std::string> m_name;
 };
 
-class CModelSurfaceInfo : public CModelNamed
-{
-public:
+class CModelSurfaceInfo : public CModelNamed {
+  public:
     CModelSurfaceInfo* GetNext() const { return m_next; }
     std::uint32_t flags = 0;
     std::optional<std::string> shaderName;
@@ -108,14 +98,13 @@ public:
     std::int32_t parentIndex = -1;
     std::vector<std::int32_t> children;
 
-private:
+  private:
     friend class CModelList<CModelSurfaceInfo>;
     CModelSurfaceInfo* m_next = nullptr;
 };
 
-class CModelBone : public CModelNamed
-{
-public:
+class CModelBone : public CModelNamed {
+  public:
     CModelBone* GetNext() const { return m_next; }
     std::uint32_t flags = 0;
     std::int32_t parentIndex = -1;
@@ -123,13 +112,12 @@ public:
     float inverseBasePose[12] = {};
     std::vector<std::int32_t> children;
 
-private:
+  private:
     friend class CModelList<CModelBone>;
     CModelBone* m_next = nullptr;
 };
 
-struct SModelVertex
-{
+struct SModelVertex {
     CVector3 position;
     CVector3 normal;
     float texCoord[2] = {0, 0};
@@ -141,9 +129,8 @@ struct SModelVertex
     float GetWeight(int i) const;
 };
 
-class CModelSurface
-{
-public:
+class CModelSurface {
+  public:
     CModelSurface* GetNext() const { return m_next; }
     std::int32_t identifier = -1;
     std::int32_t surfaceIndex = -1;
@@ -153,43 +140,39 @@ public:
     int GetVertexCount() const { return static_cast<int>(vertices.size()); }
     int GetTriangleCount() const { return static_cast<int>(triangles.size() / 3); }
     std::vector<SModelVertex> vertices;
-    std::vector<std::int32_t> triangles;   // three vertex indexes per triangle
-    std::vector<std::int32_t> boneRefs;    // bone indexes into the skeleton
+    std::vector<std::int32_t> triangles;  // three vertex indexes per triangle
+    std::vector<std::int32_t> boneRefs;   // bone indexes into the skeleton
 
-private:
+  private:
     friend class CModelList<CModelSurface>;
     CModelSurface* m_next = nullptr;
 };
 
-class CModelLOD
-{
-public:
+class CModelLOD {
+  public:
     CModelLOD* GetNext() const { return m_next; }
     CModelList<CModelSurface> surfaces;
 
-private:
+  private:
     friend class CModelList<CModelLOD>;
     CModelLOD* m_next = nullptr;
 };
 
-class CModelAnimation : public CModelNamed
-{
-public:
+class CModelAnimation : public CModelNamed {
+  public:
     CModelAnimation* GetNext() const { return m_next; }
 
-private:
+  private:
     friend class CModelList<CModelAnimation>;
     CModelAnimation* m_next = nullptr;
 };
 
-struct CModelPose
-{
+struct CModelPose {
     float m[3][4];  // rotation in columns 0..2, translation in column 3
 };
 
-class CModel
-{
-public:
+class CModel {
+  public:
     CModel(const char* directory, const char* fileName);
     ~CModel();
     CModel(const CModel&) = delete;
@@ -224,7 +207,7 @@ public:
     // Whether every file that was found was read without damage.
     bool IsDamaged() const { return m_damaged; }
 
-private:
+  private:
     void ReadModel();
     void ReadSkeleton(const std::string& skeletonName);
     void ReadAnimationList(const std::string& path);

@@ -7,8 +7,7 @@
 #include <climits>
 #include <cstring>
 
-void ReleaseTokenizer()
-{
+void ReleaseTokenizer() {
     if (g_pTokenizer) {
         g_pTokenizer->Delete();
         g_pTokenizer = nullptr;
@@ -19,20 +18,18 @@ namespace {
 
 // The process-wide tokenizer, counting the errors it reports while reading
 // (an over-long string, an unknown directive, ...), which it skips.
-class CCountingTokenizer : public CBaseTokenizer
-{
-public:
+class CCountingTokenizer : public CBaseTokenizer {
+  public:
     void OnError(const char*, int) override { ++m_errors; }
     int m_errors = 0;
 
-protected:
+  protected:
     ~CCountingTokenizer() override = default;
 };
 
-} // namespace
+}  // namespace
 
-CTokenizer* GetFreshTokenizer()
-{
+CTokenizer* GetFreshTokenizer() {
     ReleaseTokenizer();
     auto* tokenizer = new CCountingTokenizer;
     tokenizer->Init(0);
@@ -40,45 +37,38 @@ CTokenizer* GetFreshTokenizer()
     return tokenizer;
 }
 
-int ReportedTokenizerErrors(CTokenizer* tokenizer)
-{
+int ReportedTokenizerErrors(CTokenizer* tokenizer) {
     auto* counting = dynamic_cast<CCountingTokenizer*>(tokenizer);
     return counting ? counting->m_errors : 0;
 }
 
-void FreeTokenizerText(char* text)
-{
+void FreeTokenizerText(char* text) {
     delete[] text;
 }
 
-std::string TakeTokenizerText(char* text)
-{
+std::string TakeTokenizerText(char* text) {
     std::string result = text ? text : "";
     FreeTokenizerText(text);
     return result;
 }
 
-std::string TakeErrorText(CTokenizerExceptionError* error)
-{
+std::string TakeErrorText(CTokenizerExceptionError* error) {
     std::string text;
     if (error) {
         const char* t = error->GetErrorText();
-        if (t)
-            text = t;
+        if (t) text = t;
         delete error;
     }
     return text;
 }
 
-bool SkipBlockRest(CTokenizer* tokenizer, int open, int close)
-{
+bool SkipBlockRest(CTokenizer* tokenizer, int open, int close) {
     int depth = 1;
     while (depth > 0) {
         CToken* t = tokenizer->GetToken(0, 0);
         int type = t->GetType();
         t->Release();
-        if (type == -1)
-            return false;
+        if (type == -1) return false;
         if (type == open)
             ++depth;
         else if (type == close)
@@ -88,55 +78,42 @@ bool SkipBlockRest(CTokenizer* tokenizer, int open, int close)
 }
 
 namespace {
-bool ParseOneNumber(const char* begin, const char* end, float& value)
-{
+bool ParseOneNumber(const char* begin, const char* end, float& value) {
     const char* p = begin;
-    if (p < end && *p == '-')
-        ++p;
-    if (p == end || !((*p >= '0' && *p <= '9') || *p == '.'))
-        return false;
+    if (p < end && *p == '-') ++p;
+    if (p == end || !((*p >= '0' && *p <= '9') || *p == '.')) return false;
     double d = 0.0;
     auto r = std::from_chars(begin, end, d, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != end)
-        return false;
+    if (r.ec != std::errc() || r.ptr != end) return false;
     value = static_cast<float>(d);
     return true;
 }
-} // namespace
+}  // namespace
 
-bool ParseNumberTriple(const std::string& text, float& x, float& y, float& z)
-{
+bool ParseNumberTriple(const std::string& text, float& x, float& y, float& z) {
     float values[3];
     int count = 0;
     const char* p = text.data();
     const char* end = p + text.size();
     while (p < end) {
-        while (p < end && (*p == ' ' || *p == '\t'))
-            ++p;
-        if (p == end)
-            break;
+        while (p < end && (*p == ' ' || *p == '\t')) ++p;
+        if (p == end) break;
         const char* word = p;
-        while (p < end && *p != ' ' && *p != '\t')
-            ++p;
-        if (count == 3 || !ParseOneNumber(word, p, values[count]))
-            return false;
+        while (p < end && *p != ' ' && *p != '\t') ++p;
+        if (count == 3 || !ParseOneNumber(word, p, values[count])) return false;
         ++count;
     }
-    if (count != 3)
-        return false;
+    if (count != 3) return false;
     x = values[0];
     y = values[1];
     z = values[2];
     return true;
 }
 
-int LeadingInteger(const char* text)
-{
-    if (!text)
-        return 0;
+int LeadingInteger(const char* text) {
+    if (!text) return 0;
     const char* p = text;
-    while (*p == ' ' || *p == '\t')
-        ++p;
+    while (*p == ' ' || *p == '\t') ++p;
     bool negative = false;
     if (*p == '-' || *p == '+') {
         negative = *p == '-';
@@ -144,14 +121,10 @@ int LeadingInteger(const char* text)
     }
     long long value = 0;
     for (; *p >= '0' && *p <= '9'; ++p) {
-        if (value < 10000000000LL)
-            value = value * 10 + (*p - '0');
+        if (value < 10000000000LL) value = value * 10 + (*p - '0');
     }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
     return static_cast<int>(value);
 }

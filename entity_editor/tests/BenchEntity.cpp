@@ -15,34 +15,29 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
+double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
 // Reads the file and counts its lines: the least any reader must do.
-double BaselineSeconds(const std::string& path, std::size_t& bytes)
-{
+double BaselineSeconds(const std::string& path, std::size_t& bytes) {
     auto start = std::chrono::steady_clock::now();
     std::vector<unsigned char> data;
     ReadWholeFile(path, data);
     std::size_t lines = 0;
-    for (unsigned char c : data)
-        lines += c == '\n';
+    for (unsigned char c : data) lines += c == '\n';
     bytes = data.size();
     volatile std::size_t sink = lines;
     (void)sink;
     return Seconds(start);
 }
 
-struct SEntTimes
-{
+struct SEntTimes {
     double load = 0, write = 0, baseline = 0;
     std::size_t bytes = 0;
 };
 
-SEntTimes MeasureEnt(const std::string& dir, int scale)
-{
+SEntTimes MeasureEnt(const std::string& dir, int scale) {
     const int entities = 20000 * scale;
     const int hooksPerEntity = 25;  // 500k hooks at 1x
     std::string path = dir + "/bench" + std::to_string(scale) + ".ent";
@@ -65,10 +60,9 @@ SEntTimes MeasureEnt(const std::string& dir, int scale)
     return t;
 }
 
-} // namespace
+}  // namespace
 
-int main()
-{
+int main() {
     std::string dir = "/tmp/entity_bench_" + std::to_string(static_cast<long>(getpid()));
     std::filesystem::create_directories(dir);
 
@@ -114,9 +108,9 @@ int main()
         CModel model(dir.c_str(), "m/big.QMX");
         double load = Seconds(start);
         double mb = static_cast<double>(bytes) / (1024.0 * 1024.0);
-        std::printf("RESULT entity model_load_ms=%.1f model_load_mbps=%.1f baseline_ms=%.1f ratio=%.2f poses=%d frames=%d\n",
-                    load * 1000, mb / load, baseline * 1000, load / baseline, model.GetPoseCount(),
-                    model.GetFrameCount());
+        std::printf(
+            "RESULT entity model_load_ms=%.1f model_load_mbps=%.1f baseline_ms=%.1f ratio=%.2f poses=%d frames=%d\n",
+            load * 1000, mb / load, baseline * 1000, load / baseline, model.GetPoseCount(), model.GetFrameCount());
     }
     std::filesystem::remove_all(dir);
     return 0;

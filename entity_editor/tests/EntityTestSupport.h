@@ -7,28 +7,26 @@
 #include <vector>
 
 // Collects the messages shown while it lives.
-class CCollectMessages : public CMessageSink
-{
-public:
+class CCollectMessages : public CMessageSink {
+  public:
     CCollectMessages() { m_previous = SetMessageSink(this); }
     ~CCollectMessages() override { SetMessageSink(m_previous); }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     std::vector<std::string> messages;
 
-private:
+  private:
     CMessageSink* m_previous = nullptr;
 };
 
 // A fresh folder with a lower-case path, removed at the end.
-class CTempFolder
-{
-public:
+class CTempFolder {
+  public:
     CTempFolder();
     ~CTempFolder();
     std::string Path(const std::string& name) const;
     const std::string& Root() const { return m_root; }
 
-private:
+  private:
     std::string m_root;
 };
 

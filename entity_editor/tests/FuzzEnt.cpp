@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string path = FuzzFolder() + "/in.ent";
     FuzzWrite(path, data, size);
     CEntityFile file(nullptr, path.c_str());

@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {
         SFixtureModel m = MakeSoldierModel();
         m.skeletonName = "f";
@@ -18,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzWrite(FuzzFolder() + "/f.frames", data, size);
     CModel model(FuzzFolder().c_str(), "f.QMX");
     int n = 0;
-    for (const CModelAnimation* a = model.GetAnimations(); a; a = a->GetNext())
-        ++n;
+    for (const CModelAnimation* a = model.GetAnimations(); a; a = a->GetNext()) ++n;
     (void)n;
     return 0;
 }

@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {
         SFixtureModel m = MakeSoldierModel();
         m.skeletonName = "s";
@@ -20,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CVector3 mins, maxs;
     model.GetBounds(0, 0, mins, maxs);
     for (int f = 0; f < model.GetFrameCount() && f < 4; ++f) {
-        for (int b = 0; b < model.GetBoneCount() && b < 16; ++b)
-            model.GetPose(model.GetFramePoseIndex(f, b));
+        for (int b = 0; b < model.GetBoneCount() && b < 16; ++b) model.GetPose(model.GetFramePoseIndex(f, b));
     }
     return 0;
 }

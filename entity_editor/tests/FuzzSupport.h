@@ -7,8 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-inline const std::string& FuzzFolder()
-{
+inline const std::string& FuzzFolder() {
     static const std::string folder = [] {
         std::string f = "/tmp/entity_fuzz_" + std::to_string(static_cast<long>(getpid()));
         std::filesystem::create_directories(f);
@@ -17,12 +16,9 @@ inline const std::string& FuzzFolder()
     return folder;
 }
 
-inline void FuzzWrite(const std::string& path, const unsigned char* data, std::size_t size)
-{
+inline void FuzzWrite(const std::string& path, const unsigned char* data, std::size_t size) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return;
-    if (size)
-        std::fwrite(data, 1, size, f);
+    if (!f) return;
+    if (size) std::fwrite(data, 1, size, f);
     std::fclose(f);
 }

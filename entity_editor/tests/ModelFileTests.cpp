@@ -11,58 +11,47 @@
 namespace {
 
 // Writes a model, its skeleton and its animation list under dir/models/t/.
-struct SModelFiles
-{
-    explicit SModelFiles(const CTempFolder& dir) : dir(dir)
-    {
+struct SModelFiles {
+    explicit SModelFiles(const CTempFolder& dir) : dir(dir) {
         std::filesystem::create_directories(dir.Path("models/t"));
     }
-    void Write(const SFixtureModel& m, const SFixtureSkeleton* sk, const std::string* frames)
-    {
+    void Write(const SFixtureModel& m, const SFixtureSkeleton* sk, const std::string* frames) {
         auto qmx = BuildModelFile(m);
         WriteBytes("models/t/t.QMX", qmx);
         if (sk) {
             auto qax = BuildSkeletonFile(*sk);
             WriteBytes("models/t/t.QAX", qax);
         }
-        if (frames)
-            WriteText(dir.Path("models/t/t.frames"), *frames);
+        if (frames) WriteText(dir.Path("models/t/t.frames"), *frames);
     }
-    void WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes)
-    {
+    void WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes) {
         WriteFileBytes(dir.Path(name), bytes.data(), bytes.size());
     }
-    std::unique_ptr<CModel> Load(std::vector<std::string>* messages = nullptr, const char* file = "models/t/t.QMX")
-    {
+    std::unique_ptr<CModel> Load(std::vector<std::string>* messages = nullptr, const char* file = "models/t/t.QMX") {
         CCollectMessages collect;
         auto model = std::make_unique<CModel>(dir.Root().c_str(), file);
-        if (messages)
-            *messages = collect.messages;
+        if (messages) *messages = collect.messages;
         return model;
     }
     const CTempFolder& dir;
 };
 
-SFixtureModel TestModel()
-{
+SFixtureModel TestModel() {
     SFixtureModel m = MakeSoldierModel();
     m.skeletonName = "models/t/t";
     return m;
 }
 
 template <class T>
-std::vector<std::string> ListNames(const T* item)
-{
+std::vector<std::string> ListNames(const T* item) {
     std::vector<std::string> r;
-    for (; item; item = item->GetNext())
-        r.push_back(item->GetName() ? item->GetName() : "");
+    for (; item; item = item->GetNext()) r.push_back(item->GetName() ? item->GetName() : "");
     return r;
 }
 
-} // namespace
+}  // namespace
 
-TEST(ModelReader, ReadsTheSoldier)
-{
+TEST(ModelReader, ReadsTheSoldier) {
     CTempFolder dir;
     SModelFiles files(dir);
     SFixtureSkeleton sk = MakeSoldierSkeleton();
@@ -76,8 +65,7 @@ TEST(ModelReader, ReadsTheSoldier)
               (std::vector<std::string>{"pelvis", "spine", "neck", "head", "l_upperarm", "l_forearm", "r_upperarm",
                                         "r_forearm", "l_thigh", "l_calf", "r_thigh", "r_calf"}));
     EXPECT_EQ(ListNames(model->GetSurfaces()), (std::vector<std::string>{"body", "head", "helmet", "arms", "legs"}));
-    EXPECT_EQ(ListNames(model->GetAnimations()),
-              (std::vector<std::string>{"idle", "walk", "run", "attack", "die"}));
+    EXPECT_EQ(ListNames(model->GetAnimations()), (std::vector<std::string>{"idle", "walk", "run", "attack", "die"}));
     EXPECT_EQ(model->GetFrameCount(), 60);
     EXPECT_EQ(model->GetPoseCount(), 60);
     EXPECT_EQ(model->GetBoneCount(), 12);
@@ -111,8 +99,7 @@ TEST(ModelReader, ReadsTheSoldier)
     EXPECT_NEAR(body->vertices[0].GetWeight(0), 255.0f / 1023.0f, 1e-6);
 }
 
-TEST(ModelReader, ExtensionsAndMissingFiles)
-{
+TEST(ModelReader, ExtensionsAndMissingFiles) {
     CTempFolder dir;
     SModelFiles files(dir);
     std::vector<std::string> messages;
@@ -129,8 +116,7 @@ TEST(ModelReader, ExtensionsAndMissingFiles)
     files.Load(&messages, "models/t/gone.qmx");
     std::string expected = dir.Root() + "/models/t/gone.qmx not found.";
     for (char& c : expected) {
-        if (c == '/')
-            c = '\\';
+        if (c == '/') c = '\\';
     }
     EXPECT_EQ(messages, std::vector<std::string>{expected});
 
@@ -139,8 +125,7 @@ TEST(ModelReader, ExtensionsAndMissingFiles)
     EXPECT_EQ(messages, std::vector<std::string>{"Unknown QXM model file format"});
 }
 
-TEST(ModelReader, MissingSkeletonKeepsSurfacesAndAnimations)
-{
+TEST(ModelReader, MissingSkeletonKeepsSurfacesAndAnimations) {
     CTempFolder dir;
     SModelFiles files(dir);
     std::string frames = "anims/run.xsi { a { b } }\nwalk { }\n\"c:\\x\\jump.final.xsi\" {}\n{ } after {}\n";
@@ -156,8 +141,7 @@ TEST(ModelReader, MissingSkeletonKeepsSurfacesAndAnimations)
     auto model = files.Load(&messages);
     std::string expected = dir.Root() + "/models/t/t.QAX skeleton not found.";
     for (char& c : expected) {
-        if (c == '\\')
-            c = '/';
+        if (c == '\\') c = '/';
     }
     EXPECT_EQ(messages, std::vector<std::string>{expected});
     EXPECT_EQ(model->GetSurfaceCount(), 5);
@@ -166,8 +150,7 @@ TEST(ModelReader, MissingSkeletonKeepsSurfacesAndAnimations)
     EXPECT_FALSE(model->GetBounds(0, 0, mins, maxs));
 }
 
-TEST(ModelReader, BoundsWalkTheHierarchySafely)
-{
+TEST(ModelReader, BoundsWalkTheHierarchySafely) {
     CTempFolder dir;
     SModelFiles files(dir);
     SFixtureSkeleton sk = MakeSoldierSkeleton();
@@ -179,7 +162,7 @@ TEST(ModelReader, BoundsWalkTheHierarchySafely)
     AddBox(m.surfaces[0], 0, 0, 0, 1, 1, 1);
     AddBox(m.surfaces[1], -5, 0, 0, 1, 2, 3);
     AddBox(m.surfaces[2], -100, -100, -100, 100, 100, 100);  // not reachable
-    m.surfaces[3].name = "";                                  // empty name, still a record
+    m.surfaces[3].name = "";                                 // empty name, still a record
     files.Write(m, &sk, nullptr);
     std::vector<std::string> messages;
     auto model = files.Load(&messages);
@@ -187,10 +170,10 @@ TEST(ModelReader, BoundsWalkTheHierarchySafely)
     EXPECT_EQ(ListNames(model->GetSurfaces()), (std::vector<std::string>{"", "", "", ""}));
     CVector3 mins, maxs;
     ASSERT_TRUE(model->GetBounds(0, 5, mins, maxs));
-    EXPECT_FLOAT_EQ(mins[0], 0);    // y min
-    EXPECT_FLOAT_EQ(mins[1], -1);   // -x max
-    EXPECT_FLOAT_EQ(maxs[0], 2);    // y max
-    EXPECT_FLOAT_EQ(maxs[1], 5);    // -x min
+    EXPECT_FLOAT_EQ(mins[0], 0);   // y min
+    EXPECT_FLOAT_EQ(mins[1], -1);  // -x max
+    EXPECT_FLOAT_EQ(maxs[0], 2);   // y max
+    EXPECT_FLOAT_EQ(maxs[1], 5);   // -x min
     EXPECT_FLOAT_EQ(maxs[2], 3);
 
     // No vertex visited: no box.
@@ -205,8 +188,7 @@ TEST(ModelReader, BoundsWalkTheHierarchySafely)
     EXPECT_FLOAT_EQ(maxs[2], -99999);
 }
 
-TEST(ModelReader, PoseAndNameDecoding)
-{
+TEST(ModelReader, PoseAndNameDecoding) {
     unsigned char identity[14];
     auto put = [&](int i, unsigned v) {
         identity[2 * i] = static_cast<unsigned char>(v);
@@ -218,7 +200,7 @@ TEST(ModelReader, PoseAndNameDecoding)
     put(3, 2 * 16383);
     put(4, 512 * 64 + 64);  // tx = 1
     put(5, 512 * 64);
-    put(6, 0);               // tz = -512
+    put(6, 0);  // tz = -512
     CModelPose p = DecodePose(identity);
     EXPECT_NEAR(p.m[0][0], 1, 1e-4);
     EXPECT_NEAR(p.m[1][1], 1, 1e-4);
@@ -245,8 +227,7 @@ TEST(ModelReader, PoseAndNameDecoding)
     EXPECT_EQ(std::string(model->GetModelName()), std::string(64, 'n'));
 }
 
-TEST(ModelReader, TruncatedAndCorruptedFilesNeverCrash)
-{
+TEST(ModelReader, TruncatedAndCorruptedFilesNeverCrash) {
     CTempFolder dir;
     SModelFiles files(dir);
     SFixtureModel m = TestModel();
@@ -274,8 +255,7 @@ TEST(ModelReader, TruncatedAndCorruptedFilesNeverCrash)
         EXPECT_LE(model->GetBoneRecordCount(), 12);
     }
     // Hostile counts and offsets.
-    struct
-    {
+    struct {
         std::size_t at;
         std::int32_t value;
     } pokes[] = {{0x90, 0x7fffffff}, {0x94, -8}, {0x98, 0x7fffffff}, {0x98, -1}, {0xA4, 0x7ffffff0}};
@@ -288,8 +268,7 @@ TEST(ModelReader, TruncatedAndCorruptedFilesNeverCrash)
         EXPECT_EQ(messages.size(), 1u) << p.at;
     }
     files.WriteBytes("models/t/t.QMX", qmx);
-    struct
-    {
+    struct {
         std::size_t at;
         std::int32_t value;
     } skPokes[] = {{0x4C, 0x7fffffff}, {0x54, 0x7fffffff}, {0x54, 0}, {0x58, -100}, {0x60, 0x7fffffff}};

@@ -3,23 +3,20 @@
 
 #include <gtest/gtest.h>
 
-TEST(EntityModel, NewEntityDefaults)
-{
+TEST(EntityModel, NewEntityDefaults) {
     CEntity e;
     EXPECT_EQ(e.GetPhysicsType(), PHYSICS_TYPE_NONE);
     EXPECT_EQ(e.GetClassname(), nullptr);
     EXPECT_EQ(e.GetHealth(), 0);
     EXPECT_FALSE(e.GetDefyGravity());
     EXPECT_EQ(e.GetLoadModel(), nullptr);
-    for (int s = 0; s < kEventSlotCount; ++s)
-        EXPECT_EQ(e.GetEvent(s), nullptr);
+    for (int s = 0; s < kEventSlotCount; ++s) EXPECT_EQ(e.GetEvent(s), nullptr);
     float x, y, z;
     e.GetBBoxMaxShotAt(x, y, z);
     EXPECT_EQ(x + y + z, 0.0f);
 }
 
-TEST(EntityModel, SetEventChoosesSlotByNameIgnoringCase)
-{
+TEST(EntityModel, SetEventChoosesSlotByNameIgnoringCase) {
     CCollectMessages messages;
     CEntity e;
     auto* pain = new CEntityEvent;
@@ -40,12 +37,10 @@ TEST(EntityModel, SetEventChoosesSlotByNameIgnoringCase)
     e.SetEvent(unnamed);
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(messages.messages[0], "Unknown event type");
-    for (int s = 0; s < kEventSlotCount; ++s)
-        EXPECT_EQ(e.GetEvent(s), s == 3 ? second : nullptr);
+    for (int s = 0; s < kEventSlotCount; ++s) EXPECT_EQ(e.GetEvent(s), s == 3 ? second : nullptr);
 }
 
-TEST(EntityModel, RemoveEventAndHooks)
-{
+TEST(EntityModel, RemoveEventAndHooks) {
     CCollectMessages messages;
     CEntity e;
     auto* ev = new CEntityEvent;
@@ -77,8 +72,7 @@ TEST(EntityModel, RemoveEventAndHooks)
     EXPECT_EQ(messages.messages[0], "Event not found");
 }
 
-TEST(EntityModel, EntityListAppendAndRemove)
-{
+TEST(EntityModel, EntityListAppendAndRemove) {
     CEntityFile file;
     auto* a = new CEntity;
     auto* b = new CEntity;
@@ -97,21 +91,17 @@ TEST(EntityModel, EntityListAppendAndRemove)
     EXPECT_FLOAT_EQ(file.GetVersion(), 2.0f);
 }
 
-TEST(EntityModel, KeywordLookups)
-{
+TEST(EntityModel, KeywordLookups) {
     EXPECT_EQ(KeywordIdByName(g_PhysicsTypeTable, "physics_type_npc"), 137);
     EXPECT_STREQ(KeywordNameById(g_ExecConditionTable, 100), "HOOKEXEC_ALWAYS");
     EXPECT_EQ(KeywordNameById(g_ExecConditionTable, 0), nullptr);
     EXPECT_EQ(KeywordIdByName(g_EventNameTable, "nothing"), -1);
     EXPECT_STREQ(KeywordNameById(g_HookTypeNameTable, HOOK_ACTIVATE), "Acivate");
-    for (int s = 0; s < kEventSlotCount; ++s)
-        EXPECT_EQ(KeywordIdByName(g_EventNameTable, EventSlotName(s)), 91 + s);
+    for (int s = 0; s < kEventSlotCount; ++s) EXPECT_EQ(KeywordIdByName(g_EventNameTable, EventSlotName(s)), 91 + s);
 }
 
-TEST(EntityModel, GamePaths)
-{
-    struct
-    {
+TEST(EntityModel, GamePaths) {
+    struct {
         const char* in;
         const char* out;
     } cases[] = {
@@ -120,14 +110,12 @@ TEST(EntityModel, GamePaths)
         {"D:\\other\\a.wav", "D:/other/a.wav"},
         {"C:\\Game\\Base\\a.wav", "C:/Game/Base/a.wav"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(StripToGameFolder(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(StripToGameFolder(c.in), c.out) << c.in;
     EXPECT_EQ(MakeGamePath("models/crate.QMX"), "..\\..\\base\\models\\crate.QMX");
     EXPECT_EQ(NormalisePathPart("C:/Data/Crate.ENT"), "c:\\data\\crate.ent");
 }
 
-TEST(HookModel, KindsAndDefaults)
-{
+TEST(HookModel, KindsAndDefaults) {
     for (int type = HOOK_FIRST_TYPE; type <= HOOK_LAST_TYPE; ++type) {
         CQuaverEdHook* h = CreateHook(type);
         ASSERT_NE(h, nullptr);
@@ -138,8 +126,7 @@ TEST(HookModel, KindsAndDefaults)
         const KeywordEntry* keys = HookKeyTable(type);
         ASSERT_NE(keys, nullptr);
         int n = 0;
-        while (keys[n].id != -1)
-            ++n;
+        while (keys[n].id != -1) ++n;
         EXPECT_EQ(n, 3 + h->GetParamCount());
         delete h;
     }
@@ -169,8 +156,7 @@ TEST(HookModel, KindsAndDefaults)
     EXPECT_EQ(CQuaverEdHookSurfaceDamage().GetHealth(), 100);
 }
 
-TEST(HookModel, DisplayNames)
-{
+TEST(HookModel, DisplayNames) {
     CQuaverEdHookPlayAnimation play;
     EXPECT_STREQ(play.GetDisplayName(), "Play Animation");
     play.SetAnimation("walk");
@@ -193,8 +179,7 @@ TEST(HookModel, DisplayNames)
     EXPECT_STREQ(damage.GetDisplayName(), "Surface Damage head");
 }
 
-TEST(HookModel, SubHookTreeOwnership)
-{
+TEST(HookModel, SubHookTreeOwnership) {
     auto* ev = new CEntityEvent;
     CQuaverEdHook* top = CreateHook(HOOK_TIMER);
     CQuaverEdHook* next = CreateHook(HOOK_RANDOM);

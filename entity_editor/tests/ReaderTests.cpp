@@ -8,14 +8,12 @@
 
 namespace {
 
-struct SLoaded
-{
+struct SLoaded {
     std::unique_ptr<CEntityFile> file;
     std::vector<std::string> messages;
 };
 
-SLoaded LoadText(const CTempFolder& dir, const std::string& text, const char* name = "in.ent")
-{
+SLoaded LoadText(const CTempFolder& dir, const std::string& text, const char* name = "in.ent") {
     std::string path = dir.Path(name);
     WriteText(path, text);
     CCollectMessages messages;
@@ -25,20 +23,17 @@ SLoaded LoadText(const CTempFolder& dir, const std::string& text, const char* na
     return result;
 }
 
-int CountEntities(const CEntityFile& f)
-{
+int CountEntities(const CEntityFile& f) {
     int n = 0;
-    for (CEntity* e = f.GetFirstEntity(); e; e = e->GetNext())
-        ++n;
+    for (CEntity* e = f.GetFirstEntity(); e; e = e->GetNext()) ++n;
     return n;
 }
 
 const char kHead[] = "QuaverEd\n{\n Version 2\n}\n";
 
-} // namespace
+}  // namespace
 
-TEST(EntityReader, RoundTripIsByteForByte)
-{
+TEST(EntityReader, RoundTripIsByteForByte) {
     CTempFolder dir;
     CEntityFile original;
     AddAllKindsEntity(original);
@@ -68,15 +63,13 @@ TEST(EntityReader, RoundTripIsByteForByte)
             ASSERT_NE(h->GetFirstSubHook()->GetFirstSubHook(), nullptr);
         }
     }
-    for (int t = HOOK_FIRST_TYPE; t <= HOOK_LAST_TYPE; ++t)
-        EXPECT_EQ(kinds[t], 1) << t;
+    for (int t = HOOK_FIRST_TYPE; t <= HOOK_LAST_TYPE; ++t) EXPECT_EQ(kinds[t], 1) << t;
     const CEntity* soldier = e->GetNext();
     EXPECT_STREQ(soldier->GetInitEvent()->GetFirstHook()->GetDisplayName(), "Play Animation idle");
     EXPECT_STREQ(soldier->GetLoadModel()->GetModelFile(), "models/soldier/soldier.QMX");
 }
 
-TEST(EntityReader, NullTextsComeBackEmpty)
-{
+TEST(EntityReader, NullTextsComeBackEmpty) {
     CTempFolder dir;
     CEntityFile original;
     auto* e = new CEntity;
@@ -93,8 +86,7 @@ TEST(EntityReader, NullTextsComeBackEmpty)
     EXPECT_STREQ(r->GetInitEvent()->GetFirstHook()->GetDisplayName(), "Play Animation ");
 }
 
-TEST(EntityReader, LenientKeysAndValues)
-{
+TEST(EntityReader, LenientKeysAndValues) {
     CTempFolder dir;
     SLoaded r = LoadText(dir, std::string(kHead) +
                                   "entity {\n \"CLASSNAME\" \"crate\"\n health 12abc\n"
@@ -128,11 +120,9 @@ TEST(EntityReader, LenientKeysAndValues)
     EXPECT_EQ(x * 100 + y * 10 + z, 456.0f);
 }
 
-TEST(EntityReader, QuotedTriplesNeverSpill)
-{
+TEST(EntityReader, QuotedTriplesNeverSpill) {
     CTempFolder dir;
-    struct
-    {
+    struct {
         const char* value;
         bool ok;
     } cases[] = {{"\"1 2\"", false}, {"\"1 2 3 4\"", false}, {"\"a b c\"", false}, {"\"1e2 -.5 7.\"", true}};
@@ -178,8 +168,7 @@ TEST(EntityReader, QuotedTriplesNeverSpill)
     }
 }
 
-TEST(EntityReader, EventsBySlotAndUnknownNames)
-{
+TEST(EntityReader, EventsBySlotAndUnknownNames) {
     CTempFolder dir;
     SLoaded r = LoadText(dir, std::string(kHead) +
                                   "entity {\n"
@@ -200,31 +189,35 @@ TEST(EntityReader, EventsBySlotAndUnknownNames)
     EXPECT_TRUE(static_cast<const CQuaverEdHookToggleTotalInvulnerability*>(inv)->GetInvulnerable());
 }
 
-TEST(EntityReader, BrokenElementsAndTheirMessages)
-{
+TEST(EntityReader, BrokenElementsAndTheirMessages) {
     CTempFolder dir;
-    struct
-    {
+    struct {
         const char* body;
         std::vector<std::string> messages;
         int entities;
     } cases[] = {
         {"entity { event { name \"Init\" hook { name Jump } hook { name \"Jumpp\" } hook { name Timer } } }\n",
-         {"Error parsing hook -- Jumpp", "Error parsing quaverEdfile event."}, 1},
+         {"Error parsing hook -- Jumpp", "Error parsing quaverEdfile event."},
+         1},
         {"entity { event { name \"Init\" hook { name Timer period 2 \"volume\" 3 } } }\nentity { }\n",
-         {"Error parsing quaverEdfile event."}, 1},
+         {"Error parsing quaverEdfile event."},
+         1},
         {"entity { classname a modelfile x }\nentity { }\n", {"Error parsing quaverEdfile entity."}, 1},
         {"entity { loadmodel { name \"m\" volume 1 } }\n", {"Error parsing quaverEdfile loadmodel."}, 1},
         {"entity { loadmodel { name bare } classname b }\n",
-         {"Error parsing loadmodel -- bare", "Error parsing quaverEdfile entity."}, 1},
+         {"Error parsing loadmodel -- bare", "Error parsing quaverEdfile entity."},
+         1},
         {"entity { skin abc }\nentity { classname ok }\n",
-         {"Error parsing entity -- abc", "Error parsing quaverEdfile->"}, 0},
+         {"Error parsing entity -- abc", "Error parsing quaverEdfile->"},
+         0},
         {"entity { event { name \"Init\" hook { name Timer period x } } }\n",
-         {"Error parsing hook -- x", "Error parsing quaverEdfile event."}, 1},
+         {"Error parsing hook -- x", "Error parsing quaverEdfile event."},
+         1},
         {"entity { event { name 5 } }\n", {"Error parsing event -- 5", "Error parsing quaverEdfile entity."}, 1},
         {"bogus\nentity { }\n", {"Error parsing quaverEdfile->"}, 0},
         {"QuaverEd { Version x }\nentity { }\n",
-         {"Error parsing QuaverEd header -- x", "Error parsing quaverEdfile->"}, 0},
+         {"Error parsing QuaverEd header -- x", "Error parsing quaverEdfile->"},
+         0},
     };
     for (const auto& c : cases) {
         SLoaded r = LoadText(dir, std::string(kHead) + c.body);
@@ -244,8 +237,7 @@ TEST(EntityReader, BrokenElementsAndTheirMessages)
     EXPECT_EQ(jump->GetNext(), nullptr);
 }
 
-TEST(EntityReader, HeaderAndEmptyFiles)
-{
+TEST(EntityReader, HeaderAndEmptyFiles) {
     CTempFolder dir;
     SLoaded r = LoadText(dir, "QuaverEd { Version 3 }\n");
     EXPECT_TRUE(r.messages.empty());
@@ -266,8 +258,8 @@ TEST(EntityReader, HeaderAndEmptyFiles)
     EXPECT_TRUE(skipped.messages.empty());
     EXPECT_EQ(CountEntities(*skipped.file), 1);
     EXPECT_EQ(skipped.file->GetLoadStatus(), ELoadStatus::Incomplete);
-    SLoaded tooLong = LoadText(dir, std::string(kHead) + "entity { \"designer comment\" \"" +
-                                        std::string(3000, 'x') + "\" }\n");
+    SLoaded tooLong =
+        LoadText(dir, std::string(kHead) + "entity { \"designer comment\" \"" + std::string(3000, 'x') + "\" }\n");
     EXPECT_EQ(tooLong.file->GetLoadStatus(), ELoadStatus::Incomplete);
 
     // A truncated file keeps what it has and says it is incomplete.
@@ -278,14 +270,11 @@ TEST(EntityReader, HeaderAndEmptyFiles)
     EXPECT_NE(cut.file->GetFirstEntity()->GetInitEvent(), nullptr);
 }
 
-TEST(EntityReader, NestingIsLimited)
-{
+TEST(EntityReader, NestingIsLimited) {
     CTempFolder dir;
     std::string deep = std::string(kHead) + "entity { classname deep event { name \"Init\"\n";
-    for (int i = 0; i < kMaxHookDepth + 10; ++i)
-        deep += "hook { name Timer\n";
-    for (int i = 0; i < kMaxHookDepth + 10; ++i)
-        deep += "}\n";
+    for (int i = 0; i < kMaxHookDepth + 10; ++i) deep += "hook { name Timer\n";
+    for (int i = 0; i < kMaxHookDepth + 10; ++i) deep += "}\n";
     deep += "hook { name Jump } } }\nentity { classname next }\n";
     SLoaded r = LoadText(dir, deep);
     ASSERT_EQ(r.messages.size(), 1u);
@@ -299,24 +288,21 @@ TEST(EntityReader, NestingIsLimited)
 
     // Hostile depth: a million braces neither crash nor hang.
     std::string hostile = std::string(kHead) + "entity { event { name \"Init\" ";
-    for (int i = 0; i < 200000; ++i)
-        hostile += "hook { name Timer ";
+    for (int i = 0; i < 200000; ++i) hostile += "hook { name Timer ";
     SLoaded h = LoadText(dir, hostile);
     EXPECT_EQ(CountEntities(*h.file), 1);
 }
 
-TEST(EntityReader, EachFileStartsWithAFreshTokenizer)
-{
+TEST(EntityReader, EachFileStartsWithAFreshTokenizer) {
     CTempFolder dir;
-    SLoaded first = LoadText(dir, "#define npc_x replaced\n" + std::string(kHead) + "entity { classname npc_x }\n",
-                             "one.ent");
+    SLoaded first =
+        LoadText(dir, "#define npc_x replaced\n" + std::string(kHead) + "entity { classname npc_x }\n", "one.ent");
     EXPECT_STREQ(first.file->GetFirstEntity()->GetClassname(), "replaced");
     SLoaded second = LoadText(dir, std::string(kHead) + "entity { classname npc_x }\n", "two.ent");
     EXPECT_STREQ(second.file->GetFirstEntity()->GetClassname(), "npc_x");
 }
 
-TEST(EntityReader, CommittedFilesRoundTrip)
-{
+TEST(EntityReader, CommittedFilesRoundTrip) {
     const std::string files[] = {std::string(ENTITY_SOURCE_DIR) + "/tests/data/allkinds.ent",
                                  std::string(ENTITY_SOURCE_DIR) + "/../examples/studio/S/base/entities/soldier.ent"};
     for (const std::string& path : files) {
@@ -334,8 +320,7 @@ TEST(EntityReader, CommittedFilesRoundTrip)
     }
 }
 
-TEST(EntityReader, TextsThatLookLikeSyntaxRoundTrip)
-{
+TEST(EntityReader, TextsThatLookLikeSyntaxRoundTrip) {
     CTempFolder dir;
     CEntityFile original;
     auto* e = new CEntity;

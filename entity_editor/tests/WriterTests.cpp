@@ -9,60 +9,51 @@
 
 namespace {
 
-std::string Pad(const std::string& key, int indent)
-{
+std::string Pad(const std::string& key, int indent) {
     int column = indent + static_cast<int>(key.size());
     int n = indent + 35 - column;
-    return std::string(static_cast<std::size_t>(indent), ' ') + key + std::string(static_cast<std::size_t>(n >= 1 ? n : 4), ' ');
+    return std::string(static_cast<std::size_t>(indent), ' ') + key +
+           std::string(static_cast<std::size_t>(n >= 1 ? n : 4), ' ');
 }
 
-std::string Line(const std::string& key, const std::string& value, int indent)
-{
+std::string Line(const std::string& key, const std::string& value, int indent) {
     return Pad(key, indent) + value + "\r\n";
 }
 
 const char kHeader[] = "QuaverEd\r\n{\r\n    Version                            2\r\n}\r\n";
 
-std::string Save(CEntityFile& file, const CTempFolder& dir, const char* name = "out.ent")
-{
+std::string Save(CEntityFile& file, const CTempFolder& dir, const char* name = "out.ent") {
     std::string path = dir.Path(name);
     EXPECT_TRUE(file.SaveAs(nullptr, path.c_str()));
     return ReadText(path);
 }
 
-} // namespace
+}  // namespace
 
-TEST(EntityWriter, HeaderOnly)
-{
+TEST(EntityWriter, HeaderOnly) {
     CTempFolder dir;
     CEntityFile file;
     EXPECT_EQ(Save(file, dir), kHeader);
 }
 
-TEST(EntityWriter, NewEntityLines)
-{
+TEST(EntityWriter, NewEntityLines) {
     CTempFolder dir;
     CEntityFile file;
     file.AddEntity(new CEntity);
-    std::string expected = std::string(kHeader) + "entity\r\n{\r\n" +
-                           Line("\"classname\"", "\"\"", 4) + Line("\"health\"", "\"0\"", 4) +
-                           Line("\"bbox minimum extent\"", "\"0 0 0\"", 4) +
-                           Line("\"bbox maximum extent\"", "\"0 0 0\"", 4) +
-                           Line("\"Physics type\"", "\"PHYSICS_TYPE_NONE\"", 4) +
-                           Line("\"designer comment\"", "\"\"", 4) + Line("\"skinfile\"", "\"\"", 4) +
-                           Line("\"skin\"", "\"0\"", 4) +
-                           Line("\"bbox minimum when shot at\"", "\"0 0 0\"", 4) +
-                           Line("\"bbox maximum when shot at\"", "\"0 0 0\"", 4) +
-                           Line("\"defy gravity\"", "\"0\"", 4) + Line("\"explosion health\"", "\"0\"", 4) +
-                           Line("\"use explosion health\"", "\"0\"", 4) +
-                           Line("\"nothing collides with this\"", "\"0\"", 4) + "}\r\n";
+    std::string expected =
+        std::string(kHeader) + "entity\r\n{\r\n" + Line("\"classname\"", "\"\"", 4) + Line("\"health\"", "\"0\"", 4) +
+        Line("\"bbox minimum extent\"", "\"0 0 0\"", 4) + Line("\"bbox maximum extent\"", "\"0 0 0\"", 4) +
+        Line("\"Physics type\"", "\"PHYSICS_TYPE_NONE\"", 4) + Line("\"designer comment\"", "\"\"", 4) +
+        Line("\"skinfile\"", "\"\"", 4) + Line("\"skin\"", "\"0\"", 4) +
+        Line("\"bbox minimum when shot at\"", "\"0 0 0\"", 4) + Line("\"bbox maximum when shot at\"", "\"0 0 0\"", 4) +
+        Line("\"defy gravity\"", "\"0\"", 4) + Line("\"explosion health\"", "\"0\"", 4) +
+        Line("\"use explosion health\"", "\"0\"", 4) + Line("\"nothing collides with this\"", "\"0\"", 4) + "}\r\n";
     EXPECT_EQ(Save(file, dir), expected);
     // The classname line: 4 spaces, the key (11 characters), 24 spaces.
     EXPECT_NE(expected.find("    \"classname\"                        \"\""), std::string::npos);
 }
 
-TEST(EntityWriter, EventsLoadModelAndHooks)
-{
+TEST(EntityWriter, EventsLoadModelAndHooks) {
     CTempFolder dir;
     CEntityFile file;
     auto* e = new CEntity;
@@ -99,10 +90,9 @@ TEST(EntityWriter, EventsLoadModelAndHooks)
         "        hook\r\n        {\r\n" +
         Line("name", "\"Timer\"", 12) + Line("\"period\"", "\"0.5\"", 12) + Line("\"range minimum\"", "\"0\"", 12) +
         Line("\"range maximum\"", "\"100\"", 12) + Line("\"random\"", "\"0\"", 12) +
-        Line("\"execution condition\"", "\"HOOKEXEC_ALWAYS\"", 12) +
-        "            hook\r\n            {\r\n" + Line("name", "\"Health Check\"", 16) +
-        Line("\"health value\"", "\"100\"", 16) + Line("\"less-than/greater-than\"", "\"HOOK_LESSTHANEQUAL\"", 16) +
-        Line("\"comment\"", "\"\"", 16) +
+        Line("\"execution condition\"", "\"HOOKEXEC_ALWAYS\"", 12) + "            hook\r\n            {\r\n" +
+        Line("name", "\"Health Check\"", 16) + Line("\"health value\"", "\"100\"", 16) +
+        Line("\"less-than/greater-than\"", "\"HOOK_LESSTHANEQUAL\"", 16) + Line("\"comment\"", "\"\"", 16) +
         "                hook\r\n                {\r\n" + Line("name", "\"Jump\"", 20) +
         Line("\"minimum forward motion\"", "\"50\"", 20) + Line("\"maximum forward motion\"", "\"100\"", 20) +
         Line("\"minimum right motion\"", "\"50\"", 20) + Line("\"maximum right motion\"", "\"100\"", 20) +
@@ -112,8 +102,7 @@ TEST(EntityWriter, EventsLoadModelAndHooks)
     EXPECT_EQ(events, expected);
 }
 
-TEST(EntityWriter, LongKeyGetsDefaultPadAndFloatsUseShortForm)
-{
+TEST(EntityWriter, LongKeyGetsDefaultPadAndFloatsUseShortForm) {
     CTempFolder dir;
     CEntityFile file;
     auto* e = new CEntity;
@@ -143,8 +132,7 @@ TEST(EntityWriter, LongKeyGetsDefaultPadAndFloatsUseShortForm)
     EXPECT_EQ(w.GetColumn(), 55);
 }
 
-TEST(EntityWriter, UnknownEnumValuesWriteTheDefaultName)
-{
+TEST(EntityWriter, UnknownEnumValuesWriteTheDefaultName) {
     CTempFolder dir;
     CEntityFile file;
     auto* e = new CEntity;
@@ -164,13 +152,11 @@ TEST(EntityWriter, UnknownEnumValuesWriteTheDefaultName)
     EXPECT_EQ(text.find("\"\"\r\n            \"up"), std::string::npos);
 }
 
-TEST(EntityWriter, UnreadableTextsFailTheSaveAndKeepTheOldFile)
-{
+TEST(EntityWriter, UnreadableTextsFailTheSaveAndKeepTheOldFile) {
     CTempFolder dir;
     std::string path = dir.Path("keep.ent");
     WriteText(path, "old contents");
-    struct
-    {
+    struct {
         const char* what;
         std::string text;
     } cases[] = {
@@ -206,8 +192,7 @@ TEST(EntityWriter, UnreadableTextsFailTheSaveAndKeepTheOldFile)
     EXPECT_TRUE(file.SaveAs(nullptr, path.c_str()));
 }
 
-TEST(EntityWriter, SaveFailuresAreReported)
-{
+TEST(EntityWriter, SaveFailuresAreReported) {
     CTempFolder dir;
     CCollectMessages messages;
     CEntityFile file;

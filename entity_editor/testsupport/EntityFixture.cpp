@@ -5,28 +5,20 @@
 namespace {
 
 // Gives every parameter a value that differs from its default.
-void FillHook(CQuaverEdHook* h, int seed)
-{
+void FillHook(CQuaverEdHook* h, int seed) {
     for (int f = 0; f < h->GetParamCount(); ++f) {
         const SHookFieldDesc* d = h->GetParamDesc(f);
         switch (d->type) {
         case EHookField::Text:
             h->SetTextParam(f, (std::string("name_") + std::to_string(seed) + "_" + std::to_string(f)).c_str());
             break;
-        case EHookField::Float:
-            h->SetFloatParam(f, 0.5f + static_cast<float>(seed) * 0.25f);
-            break;
-        case EHookField::Int:
-            h->SetIntParam(f, -3 + seed * 7);
-            break;
-        case EHookField::Bool:
-            h->SetBoolParam(f, true);
-            break;
+        case EHookField::Float: h->SetFloatParam(f, 0.5f + static_cast<float>(seed) * 0.25f); break;
+        case EHookField::Int: h->SetIntParam(f, -3 + seed * 7); break;
+        case EHookField::Bool: h->SetBoolParam(f, true); break;
         case EHookField::Enum: {
             // The last entry of the table.
             const KeywordEntry* e = d->table;
-            while (e[1].id != -1)
-                ++e;
+            while (e[1].id != -1) ++e;
             h->SetIntParam(f, e->id);
             break;
         }
@@ -37,22 +29,20 @@ void FillHook(CQuaverEdHook* h, int seed)
             break;
         }
     }
-    h->SetCondition(seed % 3 == 0 ? HOOKEXEC_ALWAYS : (seed % 3 == 1 ? HOOKEXEC_PARENT_FAILS : HOOKEXEC_PARENT_SUCCEEDS));
-    if (seed % 2 == 0)
-        h->SetComment((std::string("comment for ") + std::to_string(seed)).c_str());
+    h->SetCondition(seed % 3 == 0 ? HOOKEXEC_ALWAYS
+                                  : (seed % 3 == 1 ? HOOKEXEC_PARENT_FAILS : HOOKEXEC_PARENT_SUCCEEDS));
+    if (seed % 2 == 0) h->SetComment((std::string("comment for ") + std::to_string(seed)).c_str());
 }
 
-CEntityEvent* NamedEvent(const char* name)
-{
+CEntityEvent* NamedEvent(const char* name) {
     auto* ev = new CEntityEvent;
     ev->SetName(name);
     return ev;
 }
 
-} // namespace
+}  // namespace
 
-void AddAllKindsEntity(CEntityFile& file)
-{
+void AddAllKindsEntity(CEntityFile& file) {
     auto* e = new CEntity;
     e->SetClassname("test_allkinds");
     e->SetHealth(250);
@@ -94,8 +84,7 @@ void AddAllKindsEntity(CEntityFile& file)
     file.AddEntity(e);
 }
 
-void AddSoldierEntity(CEntityFile& file)
-{
+void AddSoldierEntity(CEntityFile& file) {
     auto* e = new CEntity;
     e->SetClassname("npc_soldier");
     e->SetHealth(100);
@@ -198,8 +187,7 @@ void AddSoldierEntity(CEntityFile& file)
     file.AddEntity(e);
 }
 
-void AddBulkEntities(CEntityFile& file, int count, int hooksPerEntity)
-{
+void AddBulkEntities(CEntityFile& file, int count, int hooksPerEntity) {
     for (int i = 0; i < count; ++i) {
         auto* e = new CEntity;
         e->SetClassname(("bulk_" + std::to_string(i)).c_str());

@@ -9,8 +9,7 @@
 #include <filesystem>
 #include <string>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--allkinds") {
         CEntityFile file;
         AddAllKindsEntity(file);

@@ -6,63 +6,52 @@
 
 namespace {
 
-class CByteWriter
-{
-public:
+class CByteWriter {
+  public:
     std::vector<unsigned char> bytes;
 
     std::size_t Tell() const { return bytes.size(); }
-    void U32(std::uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    void U32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
     }
     void S32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
-    void U16(std::uint16_t v)
-    {
+    void U16(std::uint16_t v) {
         bytes.push_back(static_cast<unsigned char>(v));
         bytes.push_back(static_cast<unsigned char>(v >> 8));
     }
-    void U24(std::uint32_t v)
-    {
-        for (int i = 0; i < 3; ++i)
-            bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    void U24(std::uint32_t v) {
+        for (int i = 0; i < 3; ++i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
     }
-    void F32(float f)
-    {
+    void F32(float f) {
         std::uint32_t u;
         std::memcpy(&u, &f, 4);
         U32(u);
     }
-    void Name(const std::string& s)
-    {
+    void Name(const std::string& s) {
         for (std::size_t i = 0; i < 64; ++i)
             bytes.push_back(i < s.size() && i < 63 ? static_cast<unsigned char>(s[i]) : 0);
     }
     void Raw(const char* s, std::size_t n) { bytes.insert(bytes.end(), s, s + n); }
-    void PatchS32(std::size_t at, std::int32_t v)
-    {
+    void PatchS32(std::size_t at, std::int32_t v) {
         for (int i = 0; i < 4; ++i)
-            bytes[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * i));
+            bytes[at + static_cast<std::size_t>(i)] =
+                static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * i));
     }
 };
 
-std::uint16_t QuatValue(float c)
-{
+std::uint16_t QuatValue(float c) {
     long v = std::lround((c + 2.0f) * 16383.0f);
     return static_cast<std::uint16_t>(v < 0 ? 0 : (v > 65535 ? 65535 : v));
 }
 
-std::uint16_t TransValue(float t)
-{
+std::uint16_t TransValue(float t) {
     long v = std::lround((t + 512.0f) * 64.0f);
     return static_cast<std::uint16_t>(v < 0 ? 0 : (v > 65535 ? 65535 : v));
 }
 
-} // namespace
+}  // namespace
 
-std::vector<unsigned char> BuildModelFile(const SFixtureModel& model)
-{
+std::vector<unsigned char> BuildModelFile(const SFixtureModel& model) {
     CByteWriter w;
     const int surfaceCount = static_cast<int>(model.surfaces.size());
     w.Raw("2XMQ", 4);
@@ -78,8 +67,7 @@ std::vector<unsigned char> BuildModelFile(const SFixtureModel& model)
     w.U32(0);
     w.U32(0);
     std::size_t tableAt = w.Tell();  // 0xA4
-    for (int i = 0; i < surfaceCount; ++i)
-        w.S32(0);
+    for (int i = 0; i < surfaceCount; ++i) w.S32(0);
     for (int i = 0; i < surfaceCount; ++i) {
         const SFixtureSurface& s = model.surfaces[static_cast<std::size_t>(i)];
         w.PatchS32(tableAt + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(w.Tell() - tableAt));
@@ -89,16 +77,14 @@ std::vector<unsigned char> BuildModelFile(const SFixtureModel& model)
         w.S32(i);
         w.S32(s.parent);
         w.S32(static_cast<std::int32_t>(s.children.size()));
-        for (int c : s.children)
-            w.S32(c);
+        for (int c : s.children) w.S32(c);
     }
     w.PatchS32(lodOffsetAt, static_cast<std::int32_t>(w.Tell()));
     for (int l = 0; l < model.lodCount; ++l) {
         std::size_t lodStart = w.Tell();
         w.S32(0);
         std::size_t surfTable = w.Tell();
-        for (int i = 0; i < surfaceCount; ++i)
-            w.S32(0);
+        for (int i = 0; i < surfaceCount; ++i) w.S32(0);
         for (int i = 0; i < surfaceCount; ++i) {
             const SFixtureSurface& s = model.surfaces[static_cast<std::size_t>(i)];
             std::size_t start = w.Tell();
@@ -120,8 +106,7 @@ std::vector<unsigned char> BuildModelFile(const SFixtureModel& model)
             w.S32(boneRefCount);
             w.S32(boneOffset);
             w.U32(0);
-            for (int t = 0; t < triangleCount * 3; ++t)
-                w.S32(s.triangles[static_cast<std::size_t>(t)]);
+            for (int t = 0; t < triangleCount * 3; ++t) w.S32(s.triangles[static_cast<std::size_t>(t)]);
             for (const auto& p : s.positions) {
                 float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
                 float k = len > 0 ? 1.0f / len : 0.0f;
@@ -138,17 +123,14 @@ std::vector<unsigned char> BuildModelFile(const SFixtureModel& model)
                 w.F32(p[0] * 0.01f + 0.5f);
                 w.F32(p[2] * 0.01f + 0.5f);
             }
-            for (int b : s.boneRefs)
-                w.S32(b);
+            for (int b : s.boneRefs) w.S32(b);
         }
-        if (l + 1 < model.lodCount)
-            w.PatchS32(lodStart, static_cast<std::int32_t>(w.Tell() - lodStart));
+        if (l + 1 < model.lodCount) w.PatchS32(lodStart, static_cast<std::int32_t>(w.Tell() - lodStart));
     }
     return w.bytes;
 }
 
-std::vector<unsigned char> BuildSkeletonFile(const SFixtureSkeleton& sk)
-{
+std::vector<unsigned char> BuildSkeletonFile(const SFixtureSkeleton& sk) {
     CByteWriter w;
     const int boneCount = static_cast<int>(sk.bones.size());
     w.Raw("2XAQ", 4);
@@ -165,8 +147,7 @@ std::vector<unsigned char> BuildSkeletonFile(const SFixtureSkeleton& sk)
     std::size_t poolEndAt = w.Tell();
     w.S32(0);
     std::size_t tableAt = w.Tell();  // 0x64
-    for (int i = 0; i < boneCount; ++i)
-        w.S32(0);
+    for (int i = 0; i < boneCount; ++i) w.S32(0);
     for (int i = 0; i < boneCount; ++i) {
         const SFixtureBone& b = sk.bones[static_cast<std::size_t>(i)];
         w.PatchS32(tableAt + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(w.Tell() - tableAt));
@@ -174,21 +155,19 @@ std::vector<unsigned char> BuildSkeletonFile(const SFixtureSkeleton& sk)
         w.U32(b.flags);
         w.S32(b.parent);
         static const float identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
-        for (float f : identity)
-            w.F32(f);
-        for (float f : identity)
-            w.F32(f);
+        for (float f : identity) w.F32(f);
+        for (float f : identity) w.F32(f);
         w.S32(static_cast<std::int32_t>(b.children.size()));
-        for (int c : b.children)
-            w.S32(c);
+        for (int c : b.children) w.S32(c);
     }
     w.PatchS32(frameOffsetAt, static_cast<std::int32_t>(w.Tell()));
     const std::size_t poolSize = sk.poses.empty() ? 1 : sk.poses.size();
     for (int f = 0; f < sk.frameCount; ++f) {
         for (int b = 0; b < boneCount; ++b) {
-            std::size_t k = static_cast<std::size_t>(f) * static_cast<std::size_t>(boneCount) + static_cast<std::size_t>(b);
-            std::uint32_t index = k < sk.framePoses.size() ? sk.framePoses[k]
-                                                          : static_cast<std::uint32_t>(k % poolSize);
+            std::size_t k =
+                static_cast<std::size_t>(f) * static_cast<std::size_t>(boneCount) + static_cast<std::size_t>(b);
+            std::uint32_t index =
+                k < sk.framePoses.size() ? sk.framePoses[k] : static_cast<std::uint32_t>(k % poolSize);
             w.U24(index);
         }
     }
@@ -206,8 +185,7 @@ std::vector<unsigned char> BuildSkeletonFile(const SFixtureSkeleton& sk)
     return w.bytes;
 }
 
-std::string BuildAnimationList(const std::vector<std::string>& paths)
-{
+std::string BuildAnimationList(const std::vector<std::string>& paths) {
     std::string text;
     int first = 0;
     for (const std::string& p : paths) {
@@ -218,10 +196,8 @@ std::string BuildAnimationList(const std::vector<std::string>& paths)
     return text;
 }
 
-void LinkBoneChildren(std::vector<SFixtureBone>& bones)
-{
-    for (SFixtureBone& b : bones)
-        b.children.clear();
+void LinkBoneChildren(std::vector<SFixtureBone>& bones) {
+    for (SFixtureBone& b : bones) b.children.clear();
     for (std::size_t i = 0; i < bones.size(); ++i) {
         int p = bones[i].parent;
         if (p >= 0 && static_cast<std::size_t>(p) < bones.size())
@@ -229,31 +205,25 @@ void LinkBoneChildren(std::vector<SFixtureBone>& bones)
     }
 }
 
-void AddBox(SFixtureSurface& s, float x0, float y0, float z0, float x1, float y1, float z1)
-{
+void AddBox(SFixtureSurface& s, float x0, float y0, float z0, float x1, float y1, float z1) {
     int base = static_cast<int>(s.positions.size());
-    for (int i = 0; i < 8; ++i)
-        s.positions.push_back({(i & 1) ? x1 : x0, (i & 2) ? y1 : y0, (i & 4) ? z1 : z0});
+    for (int i = 0; i < 8; ++i) s.positions.push_back({(i & 1) ? x1 : x0, (i & 2) ? y1 : y0, (i & 4) ? z1 : z0});
     static const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
                                      {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
     for (const auto& f : faces) {
-        for (int k : f)
-            s.triangles.push_back(base + k);
+        for (int k : f) s.triangles.push_back(base + k);
     }
 }
 
-bool WriteFileBytes(const std::string& path, const void* data, std::size_t size)
-{
+bool WriteFileBytes(const std::string& path, const void* data, std::size_t size) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
+    if (!f) return false;
     bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
     ok = std::fclose(f) == 0 && ok;
     return ok;
 }
 
-SFixtureModel MakeSoldierModel()
-{
+SFixtureModel MakeSoldierModel() {
     SFixtureModel m;
     m.modelName = "soldier";
     m.skeletonName = "models/soldier/soldier";
@@ -268,11 +238,11 @@ SFixtureModel MakeSoldierModel()
     }
     m.surfaces[0].children = {1, 3, 4};
     m.surfaces[1].children = {2};
-    AddBox(m.surfaces[0], -10, -6, 30, 10, 6, 56);     // torso
-    AddBox(m.surfaces[1], -5, -5, 56, 5, 5, 66);       // head
-    AddBox(m.surfaces[2], -6, -6, 64, 6, 6, 70);       // helmet
-    AddBox(m.surfaces[3], -22, -4, 36, 22, 4, 54);     // arms
-    AddBox(m.surfaces[4], -9, -5, 0, 9, 5, 30);        // legs
+    AddBox(m.surfaces[0], -10, -6, 30, 10, 6, 56);  // torso
+    AddBox(m.surfaces[1], -5, -5, 56, 5, 5, 66);    // head
+    AddBox(m.surfaces[2], -6, -6, 64, 6, 6, 70);    // helmet
+    AddBox(m.surfaces[3], -22, -4, 36, 22, 4, 54);  // arms
+    AddBox(m.surfaces[4], -9, -5, 0, 9, 5, 30);     // legs
     const std::vector<int> refs[5] = {{0, 1, 2}, {3}, {3}, {4, 5, 6, 7}, {8, 9, 10, 11}};
     for (int i = 0; i < 5; ++i) {
         m.surfaces[static_cast<std::size_t>(i)].boneRefs = refs[i];
@@ -281,14 +251,13 @@ SFixtureModel MakeSoldierModel()
     return m;
 }
 
-SFixtureSkeleton MakeSoldierSkeleton()
-{
+SFixtureSkeleton MakeSoldierSkeleton() {
     SFixtureSkeleton sk;
     sk.name = "soldier";
     sk.version = 3;
     sk.scale = 1.0f;
-    const char* names[12] = {"pelvis",     "spine",      "neck",    "head",   "l_upperarm", "l_forearm",
-                             "r_upperarm", "r_forearm",  "l_thigh", "l_calf", "r_thigh",    "r_calf"};
+    const char* names[12] = {"pelvis",     "spine",     "neck",    "head",   "l_upperarm", "l_forearm",
+                             "r_upperarm", "r_forearm", "l_thigh", "l_calf", "r_thigh",    "r_calf"};
     const int parents[12] = {-1, 0, 1, 2, 2, 4, 2, 6, 0, 8, 0, 10};
     for (int i = 0; i < 12; ++i) {
         SFixtureBone b;
@@ -308,14 +277,12 @@ SFixtureSkeleton MakeSoldierSkeleton()
         sk.poses.push_back(p);
     }
     for (int f = 0; f < 60; ++f) {
-        for (int b = 0; b < 12; ++b)
-            sk.framePoses.push_back(static_cast<std::uint32_t>(b == 0 ? f : f % 12));
+        for (int b = 0; b < 12; ++b) sk.framePoses.push_back(static_cast<std::uint32_t>(b == 0 ? f : f % 12));
     }
     return sk;
 }
 
-std::vector<std::string> SoldierAnimationPaths()
-{
+std::vector<std::string> SoldierAnimationPaths() {
     return {"models/soldier/anims/idle.anm", "models/soldier/anims/walk.anm", "models/soldier/anims/run.anm",
             "models/soldier/anims/attack.anm", "models/soldier/anims/die.anm"};
 }

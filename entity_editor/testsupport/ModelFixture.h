@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-struct SFixtureSurface
-{
+struct SFixtureSurface {
     std::string name;
     std::string shader;
     std::uint32_t flags = 0;
@@ -17,11 +16,10 @@ struct SFixtureSurface
     std::vector<std::array<float, 3>> positions;
     std::vector<int> triangles;  // three vertex indexes each
     std::vector<int> boneRefs;
-    std::uint32_t boneWord = 0;   // the same for every vertex
+    std::uint32_t boneWord = 0;  // the same for every vertex
 };
 
-struct SFixtureModel
-{
+struct SFixtureModel {
     std::string modelName;
     std::string skeletonName;  // relative to the model folder, no extension
     int version = 1;
@@ -29,8 +27,7 @@ struct SFixtureModel
     std::vector<SFixtureSurface> surfaces;
 };
 
-struct SFixtureBone
-{
+struct SFixtureBone {
     std::string name;
     std::uint32_t flags = 0;
     int parent = -1;
@@ -38,14 +35,12 @@ struct SFixtureBone
 };
 
 // One pose-pool entry: quaternion w, x, y, z and translation.
-struct SFixturePose
-{
+struct SFixturePose {
     float w = 1, x = 0, y = 0, z = 0;
     float tx = 0, ty = 0, tz = 0;
 };
 
-struct SFixtureSkeleton
-{
+struct SFixtureSkeleton {
     std::string name;
     int version = 1;
     float scale = 1.0f;

@@ -15,8 +15,7 @@ constexpr int kMessageText = 0xffff;
 
 LRESULT Send(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(wnd, msg, wp, lp, SMTO_ABORTIFHUNG | SMTO_BLOCK, kSendWaitMs, &result))
-        return -1;
+    if (!SendMessageTimeoutA(wnd, msg, wp, lp, SMTO_ABORTIFHUNG | SMTO_BLOCK, kSendWaitMs, &result)) return -1;
     return static_cast<LRESULT>(result);
 }
 
@@ -80,8 +79,8 @@ std::string ItemText(HWND ctl, UINT lenMsg, UINT textMsg, int index) {
         return "";
     std::wstring wide(static_cast<size_t>(len) + 1, L'\0');
     DWORD_PTR got = 0;
-    if (!SendMessageTimeoutW(ctl, textMsg, index, reinterpret_cast<LPARAM>(wide.data()),
-                             SMTO_ABORTIFHUNG | SMTO_BLOCK, kSendWaitMs, &got) ||
+    if (!SendMessageTimeoutW(ctl, textMsg, index, reinterpret_cast<LPARAM>(wide.data()), SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                             kSendWaitMs, &got) ||
         static_cast<LRESULT>(got) < 0)
         return "";
     wide.resize(std::min<size_t>(static_cast<size_t>(got), static_cast<size_t>(len)));
@@ -146,7 +145,9 @@ std::vector<HWND> TopWindows(DWORD pid) {
     return st.out;
 }
 
-HWND Control(HWND dlg, int id) { return WaitControl(dlg, id); }
+HWND Control(HWND dlg, int id) {
+    return WaitControl(dlg, id);
+}
 
 std::string GetText(HWND dlg, int id) {
     HWND ctl = WaitControl(dlg, id);
@@ -298,7 +299,9 @@ bool CancelFileDialog(const std::string& caption, DWORD pid, int waitMs) {
     return WaitGone(dlg, waitMs);
 }
 
-bool Close(HWND wnd) { return PostMessageA(wnd, WM_SYSCOMMAND, SC_CLOSE, 0) != 0; }
+bool Close(HWND wnd) {
+    return PostMessageA(wnd, WM_SYSCOMMAND, SC_CLOSE, 0) != 0;
+}
 
 Process::~Process() {
     if (Running()) Kill();

@@ -16,11 +16,10 @@ constexpr int kDefaultWaitMs = 10000;
 
 // A top-level window. Empty caption or class means "any". pid 0 means any
 // process. Only visible windows are matched.
-HWND FindTopWindow(const std::string& caption, const std::string& className = "",
-                   DWORD pid = 0, int waitMs = kDefaultWaitMs);
+HWND FindTopWindow(const std::string& caption, const std::string& className = "", DWORD pid = 0,
+                   int waitMs = kDefaultWaitMs);
 // Like FindTopWindow but matches a caption that starts with the given text.
-HWND FindTopWindowPrefix(const std::string& captionPrefix, DWORD pid = 0,
-                         int waitMs = kDefaultWaitMs);
+HWND FindTopWindowPrefix(const std::string& captionPrefix, DWORD pid = 0, int waitMs = kDefaultWaitMs);
 // Waits until the window is gone (destroyed or hidden).
 bool WaitGone(HWND wnd, int waitMs = kDefaultWaitMs);
 // All visible top-level windows of a process.
@@ -58,22 +57,21 @@ struct MessageBoxInfo {
     std::string caption;
     std::string text;
 };
-bool AnswerMessageBox(int button, MessageBoxInfo* info = nullptr, const std::string& caption = "",
-                      DWORD pid = 0, int waitMs = kDefaultWaitMs);
+bool AnswerMessageBox(int button, MessageBoxInfo* info = nullptr, const std::string& caption = "", DWORD pid = 0,
+                      int waitMs = kDefaultWaitMs);
 
 // Common open/save dialogs: types the file name and presses Open/Save, or
 // cancels. An empty caption matches any dialog with a file name field.
-bool AnswerFileDialog(const std::string& fileName, const std::string& caption = "",
-                      DWORD pid = 0, int waitMs = kDefaultWaitMs);
-bool CancelFileDialog(const std::string& caption = "", DWORD pid = 0,
+bool AnswerFileDialog(const std::string& fileName, const std::string& caption = "", DWORD pid = 0,
                       int waitMs = kDefaultWaitMs);
+bool CancelFileDialog(const std::string& caption = "", DWORD pid = 0, int waitMs = kDefaultWaitMs);
 
 // Posts a close to a window (the system menu's Close).
 bool Close(HWND wnd);
 
 // A program started for a test, killed on destruction if still running.
 class Process {
-public:
+  public:
     Process() = default;
     ~Process();
     Process(const Process&) = delete;
@@ -89,7 +87,7 @@ public:
     bool Running() const;
     void Kill();
 
-private:
+  private:
     PROCESS_INFORMATION info_{};
 };
 

@@ -75,7 +75,8 @@ std::vector<std::string> TreeChildTexts(HWND dlg, int id, HTREEITEM parent) {
     std::vector<std::string> texts;
     HWND tree = GetDlgItem(dlg, id);
     if (!tree) return texts;
-    for (HTREEITEM i = FirstChild(tree, parent); i; i = Next(tree, i, TVGN_NEXT)) texts.push_back(TreeItemText(tree, i));
+    for (HTREEITEM i = FirstChild(tree, parent); i; i = Next(tree, i, TVGN_NEXT))
+        texts.push_back(TreeItemText(tree, i));
     return texts;
 }
 

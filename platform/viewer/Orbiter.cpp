@@ -67,9 +67,12 @@ void Paint(HWND wnd) {
         for (const std::string& s : m->sequences) seqs += " " + s;
         line(seqs);
         std::string locked = g_commands->LockedSequenceName();
-        if (locked.empty()) line("Sequence: none");
-        else if (g_commands->Playing()) line("Playing: " + locked + "  frame " + std::to_string(g_frame));
-        else line("Sequence: " + locked + " (stopped)");
+        if (locked.empty())
+            line("Sequence: none");
+        else if (g_commands->Playing())
+            line("Playing: " + locked + "  frame " + std::to_string(g_frame));
+        else
+            line("Sequence: " + locked + " (stopped)");
         // A bar that moves while the sequence plays.
         RECT bar = {8, y + 4, 8 + 20 + (g_frame % 30) * 8, y + 16};
         FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(g_commands->Playing() ? DKGRAY_BRUSH : LTGRAY_BRUSH)));
@@ -91,14 +94,9 @@ LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             InvalidateRect(wnd, nullptr, TRUE);
         }
         return 0;
-    case WM_PAINT:
-        Paint(wnd);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcA(wnd, msg, wParam, lParam);
+    case WM_PAINT: Paint(wnd); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcA(wnd, msg, wParam, lParam);
     }
 }
 
@@ -167,8 +165,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int cmdShow) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = kClassName;
     RegisterClassA(&wc);
-    HWND wnd = CreateWindowA(kClassName, "Orbiter", WS_OVERLAPPEDWINDOW, 40, 40, 640, 300, nullptr, nullptr,
-                             instance, nullptr);
+    HWND wnd = CreateWindowA(kClassName, "Orbiter", WS_OVERLAPPEDWINDOW, 40, 40, 640, 300, nullptr, nullptr, instance,
+                             nullptr);
     ShowWindow(wnd, minimised ? SW_SHOWMINNOACTIVE : cmdShow);
     UpdateWindow(wnd);
     SetTimer(wnd, kPollTimer, 5, nullptr);

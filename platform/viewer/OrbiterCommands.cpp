@@ -60,9 +60,13 @@ bool OrbiterCommands::ModelArgument(const std::string& args, const OrbiterModel*
 
 namespace {
 
-bool Valid(const OrbiterModel& m, int bone) { return bone >= 0 && static_cast<size_t>(bone) < m.bones.size(); }
+bool Valid(const OrbiterModel& m, int bone) {
+    return bone >= 0 && static_cast<size_t>(bone) < m.bones.size();
+}
 
-bool IsRoot(const OrbiterModel& m, int bone) { return !Valid(m, m.bones[static_cast<size_t>(bone)].parent); }
+bool IsRoot(const OrbiterModel& m, int bone) {
+    return !Valid(m, m.bones[static_cast<size_t>(bone)].parent);
+}
 
 }  // namespace
 

@@ -24,7 +24,7 @@ struct OrbiterModel {
 using OrbiterModelLoader = std::function<bool(const std::string& path, OrbiterModel& model, std::string& error)>;
 
 class OrbiterCommands {
-public:
+  public:
     explicit OrbiterCommands(OrbiterModelLoader loader) : loader_(std::move(loader)) {}
 
     // Carries out one command. True: acknowledge with `reply`; false:
@@ -44,7 +44,7 @@ public:
     static int ItemOf(int handle, int bone) { return handle * kItemsPerModel + bone + 1; }
     static constexpr int kItemsPerModel = 65536;
 
-private:
+  private:
     bool FindItem(int item, const OrbiterModel*& model, int& bone) const;
     bool ModelArgument(const std::string& args, const OrbiterModel*& model, int& handle, std::string& reply) const;
 

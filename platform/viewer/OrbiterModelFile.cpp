@@ -8,7 +8,7 @@
 namespace {
 
 class CollectingSink : public CMessageSink {
-public:
+  public:
     void ShowMessage(const std::string& text) override {
         if (!messages.empty()) messages += "; ";
         messages += text;

@@ -11,7 +11,7 @@ struct PreviewTextureRecord {
 };
 
 class IPreviewHost {
-public:
+  public:
     virtual ~IPreviewHost() = default;
     // The host's texture of that name (without "textures/" and extension);
     // false when the host has none.

@@ -10,11 +10,9 @@ namespace {
 using std::string_view;
 
 bool EqualsNoCase(string_view a, string_view b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     return true;
 }
 
@@ -27,16 +25,13 @@ bool EndsWithNoCase(string_view s, string_view suffix) {
 }
 
 string_view TrimBlanks(string_view s) {
-    while (!s.empty() && IsBlankChar(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlankChar(s.back()))
-        s.remove_suffix(1);
+    while (!s.empty() && IsBlankChar(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlankChar(s.back())) s.remove_suffix(1);
     return s;
 }
 
 string_view TrimLeadingBlanks(string_view s) {
-    while (!s.empty() && IsBlankChar(s.front()))
-        s.remove_prefix(1);
+    while (!s.empty() && IsBlankChar(s.front())) s.remove_prefix(1);
     return s;
 }
 
@@ -47,38 +42,38 @@ string_view AfterFirstSpace(string_view s) {
 }
 
 // The text up to the first space (all of it when there is none).
-string_view UpToFirstSpace(string_view s) { return s.substr(0, s.find(' ')); }
+string_view UpToFirstSpace(string_view s) {
+    return s.substr(0, s.find(' '));
+}
 
 // Text after the first n characters; empty when the text is shorter.
-string_view DropPrefix(string_view s, size_t n) { return s.size() > n ? s.substr(n) : string_view(); }
+string_view DropPrefix(string_view s, size_t n) {
+    return s.size() > n ? s.substr(n) : string_view();
+}
 
 std::vector<string_view> SplitBlanks(string_view s) {
     std::vector<string_view> parts;
     size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && IsBlankChar(s[i]))
-            ++i;
+        while (i < s.size() && IsBlankChar(s[i])) ++i;
         size_t start = i;
-        while (i < s.size() && !IsBlankChar(s[i]))
-            ++i;
-        if (i > start)
-            parts.push_back(s.substr(start, i - start));
+        while (i < s.size() && !IsBlankChar(s[i])) ++i;
+        if (i > start) parts.push_back(s.substr(start, i - start));
     }
     return parts;
 }
 
 // atof in the "C" locale: the leading number of the text, 0 when there is none.
 double LeadingNumber(string_view s) {
-    while (!s.empty() && (IsBlankChar(s.front()) || s.front() == '\n' || s.front() == '\r' || s.front() == '\f' ||
-                          s.front() == '\v'))
+    while (!s.empty() &&
+           (IsBlankChar(s.front()) || s.front() == '\n' || s.front() == '\r' || s.front() == '\f' || s.front() == '\v'))
         s.remove_prefix(1);
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         negative = s.front() == '-';
         s.remove_prefix(1);
     }
-    if (s.empty() || s.front() == '+' || s.front() == '-')
-        return 0.0;
+    if (s.empty() || s.front() == '+' || s.front() == '-') return 0.0;
     double value = 0.0;
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
@@ -93,24 +88,23 @@ double LeadingNumber(string_view s) {
     return negative ? -value : value;
 }
 
-float ReadFloat(string_view s) { return SaturatedFloat(LeadingNumber(s)); }
+float ReadFloat(string_view s) {
+    return SaturatedFloat(LeadingNumber(s));
+}
 
 string_view StripQuotes(string_view s) {
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
-        return s.substr(1, s.size() - 2);
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
     return s;
 }
 
 std::string StripTexturesPrefix(string_view s) {
     constexpr string_view prefix = "textures/";
-    if (s.substr(0, prefix.size()) == prefix)
-        s.remove_prefix(prefix.size());
+    if (s.substr(0, prefix.size()) == prefix) s.remove_prefix(prefix.size());
     return std::string(s);
 }
 
 void StripImageExtension(std::string& name) {
-    if (EndsWithNoCase(name, ".tga") || EndsWithNoCase(name, ".jpg"))
-        name.resize(name.size() - 4);
+    if (EndsWithNoCase(name, ".tga") || EndsWithNoCase(name, ".jpg")) name.resize(name.size() - 4);
 }
 
 struct NameCode {
@@ -120,8 +114,7 @@ struct NameCode {
 
 int LookupCode(string_view word, const NameCode* table, size_t count, int fallback) {
     for (size_t i = 0; i < count; ++i)
-        if (EqualsNoCase(word, table[i].name))
-            return table[i].code;
+        if (EqualsNoCase(word, table[i].name)) return table[i].code;
     return fallback;
 }
 
@@ -130,15 +123,22 @@ int LookupCode(string_view word, const NameCode (&table)[N], int fallback) {
     return LookupCode(word, table, N, fallback);
 }
 
-const NameCode kWaves[] = {{"sin", kWaveSin}, {"triangle", kWaveTriangle}, {"square", kWaveSquare},
-                           {"sawtooth", kWaveSawtooth}, {"inversesawtooth", kWaveInverseSawtooth}};
-const NameCode kTcMods[] = {{"rotate", kTcModRotate}, {"scale", kTcModScale}, {"scroll", kTcModScroll},
+const NameCode kWaves[] = {{"sin", kWaveSin},
+                           {"triangle", kWaveTriangle},
+                           {"square", kWaveSquare},
+                           {"sawtooth", kWaveSawtooth},
+                           {"inversesawtooth", kWaveInverseSawtooth}};
+const NameCode kTcMods[] = {{"rotate", kTcModRotate},   {"scale", kTcModScale},         {"scroll", kTcModScroll},
                             {"stretch", kTcModStretch}, {"transform", kTcModTransform}, {"turb", kTcModTurb}};
-const NameCode kTcGens[] = {{"base", kTcGenBase}, {"lightmap", kTcGenLightmap},
-                            {"environment", kTcGenEnvironment}, {"vector", kTcGenVector}};
-const NameCode kColours[] = {{"identity", kColourIdentity}, {"wave", kColourWave}, {"entity", kColourEntity},
-                             {"oneminusentity", kColourOneMinusEntity}, {"vertex", kColourVertex},
-                             {"oneminusvertex", kColourOneMinusVertex}, {"lightindiffuse", kColourLightInDiffuse}};
+const NameCode kTcGens[] = {
+    {"base", kTcGenBase}, {"lightmap", kTcGenLightmap}, {"environment", kTcGenEnvironment}, {"vector", kTcGenVector}};
+const NameCode kColours[] = {{"identity", kColourIdentity},
+                             {"wave", kColourWave},
+                             {"entity", kColourEntity},
+                             {"oneminusentity", kColourOneMinusEntity},
+                             {"vertex", kColourVertex},
+                             {"oneminusvertex", kColourOneMinusVertex},
+                             {"lightindiffuse", kColourLightInDiffuse}};
 const NameCode kBlendFactors[] = {
     {"GL_ONE", preview_gl::kOne},
     {"GL_ZERO", preview_gl::kZero},
@@ -150,7 +150,9 @@ const NameCode kBlendFactors[] = {
     {"GL_ONE_MINUS_SRC_COLOR", preview_gl::kOneMinusSrcColor},
 };
 
-int WaveCode(string_view word) { return LookupCode(word, kWaves, kWaveNone); }
+int WaveCode(string_view word) {
+    return LookupCode(word, kWaves, kWaveNone);
+}
 
 // Words of the values text into slots 1 to 10; the first word is also read as
 // a wave name.
@@ -158,8 +160,7 @@ void FillSlots(PreviewRecord& record, string_view values) {
     std::vector<string_view> words = SplitBlanks(values);
     for (size_t i = 0; i < words.size() && i < 10; ++i) {
         record.slot[i + 1] = ReadFloat(words[i]);
-        if (i == 0)
-            record.wave = WaveCode(words[i]);
+        if (i == 0) record.wave = WaveCode(words[i]);
     }
 }
 
@@ -169,8 +170,7 @@ void AddFrame(PreviewStage& stage, const PreviewTextureRecord& record, int textu
 }
 
 void InterpretTexture(PreviewStage& stage, string_view text, IPreviewHost& host, bool& skipWarning) {
-    if (StartsWithNoCase(text, "clampmap"))
-        stage.clamp = true;
+    if (StartsWithNoCase(text, "clampmap")) stage.clamp = true;
     string_view raw = StripQuotes(AfterFirstSpace(text));
     std::string name;
     if (EqualsNoCase(raw, "$lightmap"))
@@ -261,45 +261,36 @@ void InterpretRgbGen(PreviewStage& stage, string_view text) {
         stage.colourGen.wave = WaveCode(UpToFirstSpace(after));
         string_view values = TrimBlanks(AfterFirstSpace(after));
         std::vector<string_view> words = SplitBlanks(values);
-        for (size_t i = 0; i < words.size() && i < 10; ++i)
-            stage.colourGen.slot[i + 1] = ReadFloat(words[i]);
+        for (size_t i = 0; i < words.size() && i < 10; ++i) stage.colourGen.slot[i + 1] = ReadFloat(words[i]);
     }
 }
 
 }  // namespace
 
 float SaturatedFloat(double d) {
-    if (std::isnan(d))
-        return std::numeric_limits<float>::quiet_NaN();
-    if (d > static_cast<double>(std::numeric_limits<float>::max()))
-        return std::numeric_limits<float>::infinity();
-    if (d < -static_cast<double>(std::numeric_limits<float>::max()))
-        return -std::numeric_limits<float>::infinity();
+    if (std::isnan(d)) return std::numeric_limits<float>::quiet_NaN();
+    if (d > static_cast<double>(std::numeric_limits<float>::max())) return std::numeric_limits<float>::infinity();
+    if (d < -static_cast<double>(std::numeric_limits<float>::max())) return -std::numeric_limits<float>::infinity();
     return static_cast<float>(d);
 }
 
 int PreviewStage::CurrentTexture() const {
-    if (currentFrame < 0 || static_cast<size_t>(currentFrame) >= frames.size())
-        return -1;
+    if (currentFrame < 0 || static_cast<size_t>(currentFrame) >= frames.size()) return -1;
     return frames[static_cast<size_t>(currentFrame)];
 }
 
 std::pair<float, float> PreviewStage::CurrentRatio() const {
-    if (currentFrame < 0 || static_cast<size_t>(currentFrame) >= ratios.size())
-        return {1.0f, 1.0f};
+    if (currentFrame < 0 || static_cast<size_t>(currentFrame) >= ratios.size()) return {1.0f, 1.0f};
     return ratios[static_cast<size_t>(currentFrame)];
 }
 
 std::pair<float, float> TextureRatio(int width, int height) {
-    if (width <= 0 || height <= 0)
-        return {1.0f, 1.0f};
-    if (width > height)
-        return {1.0f, static_cast<float>(width / height)};
+    if (width <= 0 || height <= 0) return {1.0f, 1.0f};
+    if (width > height) return {1.0f, static_cast<float>(width / height)};
     return {static_cast<float>(height / width), 1.0f};
 }
 
-void InterpretStageDirective(PreviewStage& stage, const std::string& directive, IPreviewHost& host,
-                             bool& skipWarning) {
+void InterpretStageDirective(PreviewStage& stage, const std::string& directive, IPreviewHost& host, bool& skipWarning) {
     string_view text = directive;
     if (StartsWithNoCase(text, "map") || StartsWithNoCase(text, "clampmap"))
         InterpretTexture(stage, text, host, skipWarning);

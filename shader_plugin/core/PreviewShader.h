@@ -26,13 +26,33 @@ constexpr int kGreater = 0x0204;
 constexpr int kGequal = 0x0206;
 }  // namespace preview_gl
 
-enum TcModType { kTcModOther = 0, kTcModRotate = 1, kTcModScale = 2, kTcModScroll = 3, kTcModStretch = 4,
-                 kTcModTransform = 5, kTcModTurb = 6 };
+enum TcModType {
+    kTcModOther = 0,
+    kTcModRotate = 1,
+    kTcModScale = 2,
+    kTcModScroll = 3,
+    kTcModStretch = 4,
+    kTcModTransform = 5,
+    kTcModTurb = 6
+};
 enum TcGenType { kTcGenOther = 0, kTcGenBase = 1, kTcGenLightmap = 2, kTcGenEnvironment = 3, kTcGenVector = 4 };
-enum ColourType { kColourIdentity = 0, kColourWave = 1, kColourEntity = 2, kColourOneMinusEntity = 3,
-                  kColourVertex = 4, kColourOneMinusVertex = 5, kColourLightInDiffuse = 6 };
-enum WaveType { kWaveNone = 0, kWaveSin = 1, kWaveTriangle = 2, kWaveSquare = 3, kWaveSawtooth = 4,
-                kWaveInverseSawtooth = 5 };
+enum ColourType {
+    kColourIdentity = 0,
+    kColourWave = 1,
+    kColourEntity = 2,
+    kColourOneMinusEntity = 3,
+    kColourVertex = 4,
+    kColourOneMinusVertex = 5,
+    kColourLightInDiffuse = 6
+};
+enum WaveType {
+    kWaveNone = 0,
+    kWaveSin = 1,
+    kWaveTriangle = 2,
+    kWaveSquare = 3,
+    kWaveSawtooth = 4,
+    kWaveInverseSawtooth = 5
+};
 
 // A modifier, generator or colour record: a type, the numbers of the
 // directive in slots 1 to 10 (0 when not given) and a wave type.
@@ -97,7 +117,7 @@ double Wave(int type, float frequency, float phase, double t);
 void InterpretStageDirective(PreviewStage& stage, const std::string& text, IPreviewHost& host, bool& skipWarning);
 
 class PreviewShader {
-public:
+  public:
     // startTick: the tick count (milliseconds) at which the preview starts.
     explicit PreviewShader(uint32_t startTick = 0) : startTick_(startTick) {}
 
@@ -116,7 +136,7 @@ public:
     bool SkipWarning() const { return skipWarning_; }
     uint32_t StartTick() const { return startTick_; }
 
-private:
+  private:
     std::vector<PreviewStage> stages_;
     uint32_t startTick_;
     bool skipWarning_ = false;

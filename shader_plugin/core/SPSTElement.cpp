@@ -5,8 +5,7 @@ namespace {
 // Moves past the rest of a "//" comment, stopping on the character that ends
 // its line (line feed or carriage return) or on the end of the text.
 const char* SkipCommentBody(const char* p) {
-    while (*p != '\0' && *p != '\n' && *p != '\r')
-        ++p;
+    while (*p != '\0' && *p != '\n' && *p != '\r') ++p;
     return p;
 }
 
@@ -14,8 +13,7 @@ const char* SkipCommentBody(const char* p) {
 
 void SkipBlanks(const char** cursor) {
     const char* p = *cursor;
-    while (IsBlankChar(*p))
-        ++p;
+    while (IsBlankChar(*p)) ++p;
     *cursor = p;
 }
 
@@ -39,34 +37,34 @@ void SkipWhitespace(const char** cursor) {
 
 void SPSTElement::Write(std::string&) const {}
 
-void SPSTWord::Write(std::string& out) const { out += value; }
+void SPSTWord::Write(std::string& out) const {
+    out += value;
+}
 
 void SPSTWord::Parse(const char** cursor) {
     value.clear();
     SkipWhitespace(cursor);
     const char* start = *cursor;
     const char* p = start;
-    while (!IsWordEnd(*p))
-        ++p;
+    while (!IsWordEnd(*p)) ++p;
     value.assign(start, p);
     *cursor = p;
 }
 
 void SPSTLowerWord::Parse(const char** cursor) {
     SPSTWord::Parse(cursor);
-    for (char& c : value)
-        c = LowerAscii(c);
+    for (char& c : value) c = LowerAscii(c);
 }
 
-void SPSTChar::Write(std::string& out) const { out += expected_; }
+void SPSTChar::Write(std::string& out) const {
+    out += expected_;
+}
 
 void SPSTChar::Parse(const char** cursor) {
     SkipWhitespace(cursor);
     const char c = **cursor;
-    if (c == '\0')
-        throw SPSTParseException("Unexpected EOF", *cursor);
-    if (c != expected_)
-        throw SPSTParseException(std::string("Invalid Char : Expected ") + expected_, *cursor);
+    if (c == '\0') throw SPSTParseException("Unexpected EOF", *cursor);
+    if (c != expected_) throw SPSTParseException(std::string("Invalid Char : Expected ") + expected_, *cursor);
     ++*cursor;
 }
 
@@ -83,14 +81,12 @@ void SPSTWordList::Parse(const char** cursor) {
     for (;;) {
         // Blanks and lone slashes separate the words of the line; a "//"
         // comment or the line end closes the list.
-        while (IsBlankChar(*p) || (*p == '/' && p[1] != '/'))
-            ++p;
+        while (IsBlankChar(*p) || (*p == '/' && p[1] != '/')) ++p;
         if (*p == '/') {
             p = SkipCommentBody(p);
             break;
         }
-        if (IsWordEnd(*p))
-            break;
+        if (IsWordEnd(*p)) break;
         *cursor = p;
         words.emplace_back();
         words.back().Parse(cursor);

@@ -9,7 +9,7 @@
 // The parse error. Carries its message and the place in the text where the
 // parse stopped (the cursor is left there as well).
 class SPSTParseException : public std::exception {
-public:
+  public:
     SPSTParseException(const std::string& msg, const char* where) : message(msg), position(where) {}
 
     std::string message;
@@ -23,14 +23,14 @@ void SkipBlanks(const char** cursor);
 void SkipWhitespace(const char** cursor);
 
 class SPSTElement {
-public:
+  public:
     virtual ~SPSTElement() = default;
     virtual void Write(std::string& out) const;
     virtual void Parse(const char** cursor) = 0;
 };
 
 class SPSTWord : public SPSTElement {
-public:
+  public:
     SPSTWord() = default;
     explicit SPSTWord(std::string v) : value(std::move(v)) {}
 
@@ -41,7 +41,7 @@ public:
 };
 
 class SPSTLowerWord : public SPSTWord {
-public:
+  public:
     SPSTLowerWord() = default;
     explicit SPSTLowerWord(std::string v) : SPSTWord(std::move(v)) {}
 
@@ -49,24 +49,24 @@ public:
 };
 
 class SPSTChar : public SPSTElement {
-public:
+  public:
     explicit SPSTChar(char expected) : expected_(expected) {}
 
     void Write(std::string& out) const override;
     void Parse(const char** cursor) override;
     char Expected() const { return expected_; }
 
-private:
+  private:
     char expected_;
 };
 
 class SPSTOpenBrace : public SPSTChar {
-public:
+  public:
     SPSTOpenBrace() : SPSTChar('{') {}
 };
 
 class SPSTCloseBrace : public SPSTChar {
-public:
+  public:
     SPSTCloseBrace() : SPSTChar('}') {}
 };
 
@@ -74,7 +74,7 @@ public:
 // text), and a trailing "//" comment ends it as well; the line end itself is
 // left for the next element.
 class SPSTWordList : public SPSTElement {
-public:
+  public:
     void Write(std::string& out) const override;
     void Parse(const char** cursor) override;
 
@@ -84,7 +84,7 @@ public:
 // An A followed by a B.
 template <class A, class B>
 class SPSTPair {
-public:
+  public:
     virtual ~SPSTPair() = default;
     virtual void Parse(const char** cursor) {
         first.Parse(cursor);
@@ -100,6 +100,12 @@ public:
 };
 
 // Character helpers shared by the shader code: plain ASCII, no locale.
-inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-inline bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
-inline bool IsWordEnd(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\0'; }
+inline char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+inline bool IsBlankChar(char c) {
+    return c == ' ' || c == '\t';
+}
+inline bool IsWordEnd(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\0';
+}

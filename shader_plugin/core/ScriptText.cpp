@@ -37,13 +37,11 @@ bool ParseWhole(const std::string& text, Element& element, ScriptParseError& err
 }  // namespace
 
 bool ParseScriptText(const std::string& text, ShaderScript& script, ScriptParseError& error) {
-    if (!ParseWhole(text, script, error))
-        return false;
+    if (!ParseWhole(text, script, error)) return false;
     // The parse stops at the first zero byte; one inside the text would
     // otherwise drop everything after it without a word.
     const size_t nul = text.find('\0');
-    if (nul == std::string::npos)
-        return true;
+    if (nul == std::string::npos) return true;
     script.MarkPartial();
     error.message = "Unexpected NUL character";
     error.offset = nul;
@@ -59,8 +57,7 @@ std::string ToCrLf(const std::string& text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
     for (char c : text) {
-        if (c == '\n')
-            out += '\r';
+        if (c == '\n') out += '\r';
         out += c;
     }
     return out;

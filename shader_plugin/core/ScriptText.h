@@ -13,8 +13,8 @@ int LineOfPosition(const char* text, const char* position);
 
 struct ScriptParseError {
     std::string message;
-    int line = 0;          // 1-based
-    size_t offset = 0;     // bytes from the start of the text
+    int line = 0;       // 1-based
+    size_t offset = 0;  // bytes from the start of the text
 };
 
 // Parses the whole text into the script. Returns false with the error filled

@@ -4,7 +4,9 @@
 
 namespace {
 
-bool AtEnd(const char* p) { return *p == '\0'; }
+bool AtEnd(const char* p) {
+    return *p == '\0';
+}
 
 // Directive lines: each written after its indent and ended by a line feed.
 void WriteDirectives(const std::list<ShaderDirective>& directives, const char* indent, std::string& out) {
@@ -36,13 +38,21 @@ std::string ShaderDirective::Text() const {
     return out;
 }
 
-void ShaderDirectiveList::Write(std::string& out) const { WriteDirectives(directives, "\t", out); }
+void ShaderDirectiveList::Write(std::string& out) const {
+    WriteDirectives(directives, "\t", out);
+}
 
-void ShaderDirectiveList::Parse(const char** cursor) { ParseDirectives(directives, cursor); }
+void ShaderDirectiveList::Parse(const char** cursor) {
+    ParseDirectives(directives, cursor);
+}
 
-void StageDirectiveList::Write(std::string& out) const { WriteDirectives(directives, "\t\t", out); }
+void StageDirectiveList::Write(std::string& out) const {
+    WriteDirectives(directives, "\t\t", out);
+}
 
-void StageDirectiveList::Parse(const char** cursor) { ParseDirectives(directives, cursor); }
+void StageDirectiveList::Parse(const char** cursor) {
+    ParseDirectives(directives, cursor);
+}
 
 void StageBlock::Write(std::string& out) const {
     out += '\t';
@@ -61,8 +71,7 @@ void StageBlock::Parse(const char** cursor) {
 }
 
 void StageList::Write(std::string& out) const {
-    for (const StageBlock& s : stages)
-        s.Write(out);
+    for (const StageBlock& s : stages) s.Write(out);
 }
 
 void StageList::Parse(const char** cursor) {
@@ -128,7 +137,9 @@ void ShaderScript::Parse(const char** cursor) {
     }
 }
 
-bool ShaderScript::Contains(const std::string& name) const { return Lookup(name) != nullptr; }
+bool ShaderScript::Contains(const std::string& name) const {
+    return Lookup(name) != nullptr;
+}
 
 const ShaderEntry* ShaderScript::Lookup(const std::string& name) const {
     auto it = entries_.find(name);
@@ -137,8 +148,7 @@ const ShaderEntry* ShaderScript::Lookup(const std::string& name) const {
 
 ShaderEntry& ShaderScript::Find(const std::string& name) {
     auto it = entries_.find(name);
-    if (it == entries_.end())
-        throw std::out_of_range("no shader named " + name);
+    if (it == entries_.end()) throw std::out_of_range("no shader named " + name);
     return it->second;
 }
 
@@ -148,8 +158,7 @@ const ShaderEntry& ShaderScript::Find(const std::string& name) const {
 
 bool ShaderScript::Erase(const std::string& name) {
     auto it = entries_.find(name);
-    if (it == entries_.end())
-        return false;
+    if (it == entries_.end()) return false;
     entries_.erase(it);
     return true;
 }
@@ -161,7 +170,6 @@ bool ShaderScript::Add(const ShaderEntry& entry) {
 
 std::list<SPSTWord> ShaderScript::Names() const {
     std::list<SPSTWord> names;
-    for (const auto& kv : entries_)
-        names.emplace_back(kv.first.value);
+    for (const auto& kv : entries_) names.emplace_back(kv.first.value);
     return names;
 }

@@ -10,7 +10,7 @@
 
 // One directive line: its keyword and the words that follow on the line.
 class ShaderDirective : public SPSTPair<SPSTWord, SPSTWordList> {
-public:
+  public:
     SPSTWord& Keyword() { return first; }
     const SPSTWord& Keyword() const { return first; }
     SPSTWordList& Arguments() { return second; }
@@ -21,7 +21,7 @@ public:
 };
 
 class ShaderDirectiveList : public SPSTElement {
-public:
+  public:
     void Write(std::string& out) const override;
     void Parse(const char** cursor) override;
 
@@ -29,7 +29,7 @@ public:
 };
 
 class StageDirectiveList : public SPSTElement {
-public:
+  public:
     void Write(std::string& out) const override;
     void Parse(const char** cursor) override;
 
@@ -37,7 +37,7 @@ public:
 };
 
 class StageBlock : public SPSTElement {
-public:
+  public:
     void Write(std::string& out) const override;
     void Parse(const char** cursor) override;
 
@@ -47,7 +47,7 @@ public:
 };
 
 class StageList : public SPSTElement {
-public:
+  public:
     void Write(std::string& out) const override;
     void Parse(const char** cursor) override;
 
@@ -55,7 +55,7 @@ public:
 };
 
 class ShaderBody : public SPSTElement {
-public:
+  public:
     void Write(std::string& out) const override;
     void Parse(const char** cursor) override;
 
@@ -66,7 +66,7 @@ public:
 };
 
 class ShaderEntry : public SPSTElement {
-public:
+  public:
     void Write(std::string& out) const override;
     void Parse(const char** cursor) override;
 
@@ -85,7 +85,7 @@ struct ShaderNameLess {
 };
 
 class ShaderScript : public SPSTElement {
-public:
+  public:
     using EntryMap = std::map<SPSTLowerWord, ShaderEntry, ShaderNameLess>;
 
     void Write(std::string& out) const override;
@@ -113,7 +113,7 @@ public:
     void ClearPartial() { partial_ = false; }
     void MarkPartial() { partial_ = true; }
 
-private:
+  private:
     EntryMap entries_;
     bool partial_ = false;
 };

@@ -9,29 +9,23 @@ namespace {
 // Fractional part, truncated toward zero: in (-1, 1); 0 for a value that is
 // not finite.
 double Fraction(double d) {
-    if (!std::isfinite(d))
-        return 0.0;
+    if (!std::isfinite(d)) return 0.0;
     return d - std::trunc(d);
 }
 
 // t / (1 / rate), with a rate of 0 giving 0.
 double Cycles(double t, float rate) {
-    if (rate == 0.0f)
-        return 0.0;
+    if (rate == 0.0f) return 0.0;
     return t / (1.0 / static_cast<double>(rate));
 }
 
 int FrameIndex(float frequency, double t, size_t count) {
-    if (count <= 1)
-        return 0;
+    if (count <= 1) return 0;
     double v = static_cast<double>(frequency) * t;
-    if (!std::isfinite(v))
-        return 0;
+    if (!std::isfinite(v)) return 0;
     double m = std::fmod(std::trunc(v), static_cast<double>(count));
-    if (m < 0.0)
-        m += static_cast<double>(count);
-    if (!(m >= 0.0) || m >= static_cast<double>(count))
-        return 0;
+    if (m < 0.0) m += static_cast<double>(count);
+    if (!(m >= 0.0) || m >= static_cast<double>(count)) return 0;
     return static_cast<int>(m);
 }
 
@@ -40,8 +34,7 @@ int FrameIndex(float frequency, double t, size_t count) {
 double Wave(int type, float frequency, float phase, double t) {
     double x = Fraction(Cycles(t, frequency) + static_cast<double>(phase));
     switch (type) {
-    case kWaveSin:
-        return std::sin(x * 6.28);
+    case kWaveSin: return std::sin(x * 6.28);
     case kWaveTriangle: {
         double e;
         if (x < 0.25)
@@ -52,14 +45,10 @@ double Wave(int type, float frequency, float phase, double t) {
             e = (x - 0.75) * 4.0 - 1.0;
         return e * 0.5 + 0.5;
     }
-    case kWaveSquare:
-        return x >= 0.5 ? -1.0 : 1.0;
-    case kWaveSawtooth:
-        return x;
-    case kWaveInverseSawtooth:
-        return 1.0 - x;
-    default:
-        return 0.0;
+    case kWaveSquare: return x >= 0.5 ? -1.0 : 1.0;
+    case kWaveSawtooth: return x;
+    case kWaveInverseSawtooth: return 1.0 - x;
+    default: return 0.0;
     }
 }
 
@@ -69,23 +58,19 @@ void UpdateStage(PreviewStage& stage, double t) {
     for (const PreviewRecord& mod : stage.tcMods) {
         const float* s = mod.slot;
         switch (mod.type) {
-        case kTcModRotate:
-            stage.rotation = SaturatedFloat(static_cast<double>(s[1]) * t);
-            break;
+        case kTcModRotate: stage.rotation = SaturatedFloat(static_cast<double>(s[1]) * t); break;
         case kTcModScroll:
             stage.scrollS = static_cast<float>(Fraction(Cycles(t, s[1])));
             stage.scrollT = static_cast<float>(Fraction(Cycles(t, s[2])));
             break;
         case kTcModStretch:
-            if (mod.wave != 0)
-                stage.stretch = SaturatedFloat(s[2] - s[3] * Wave(mod.wave, s[5], s[4], t));
+            if (mod.wave != 0) stage.stretch = SaturatedFloat(s[2] - s[3] * Wave(mod.wave, s[5], s[4], t));
             break;
         case kTcModTurb:
             stage.turbS = 1.0f + s[2] * static_cast<float>(Wave(kWaveSin, s[4], s[3], t));
             stage.turbT = 1.0f + s[2] * static_cast<float>(Wave(kWaveSin, s[4], s[3] + 0.25f, t));
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -96,8 +81,7 @@ void UpdateStage(PreviewStage& stage, double t) {
 }
 
 void PreviewShader::UpdateAt(double t) {
-    for (PreviewStage& stage : stages_)
-        UpdateStage(stage, t);
+    for (PreviewStage& stage : stages_) UpdateStage(stage, t);
 }
 
 void PreviewShader::Update(uint32_t nowTick) {

@@ -23,8 +23,9 @@ void InfoBox(const std::string& text) {
 
 std::string SystemMessage(DWORD code) {
     char* buf = nullptr;
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, code, 0, reinterpret_cast<char*>(&buf), 0, nullptr);
+    DWORD n =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<char*>(&buf), 0, nullptr);
     std::string text = n && buf ? std::string(buf, n) : "Error " + std::to_string(code);
     if (buf) LocalFree(buf);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
@@ -32,11 +33,11 @@ std::string SystemMessage(DWORD code) {
 }
 
 class WaitCursor {
-public:
+  public:
     WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
     ~WaitCursor() { SetCursor(previous_ ? previous_ : LoadCursor(nullptr, IDC_ARROW)); }
 
-private:
+  private:
     HCURSOR previous_;
 };
 
@@ -78,23 +79,35 @@ void CommArea_Close() {
     g_state.mapping = nullptr;
 }
 
-bool CommArea_IsIdle() { return g_state.channel.IsIdle(); }
+bool CommArea_IsIdle() {
+    return g_state.channel.IsIdle();
+}
 
 CommAreaResult CommArea_SendCommand(const char* text, const void* data, std::int32_t length) {
     return g_state.channel.SendCommand(text ? text : "", data, length);
 }
 
-std::optional<commarea::Received> CommArea_GetCommand() { return Present(g_state.channel.GetCommand()); }
-std::optional<commarea::Received> CommArea_GetAcknowledge() { return Present(g_state.channel.GetAcknowledge()); }
-std::optional<commarea::Received> CommArea_GetError() { return Present(g_state.channel.GetError()); }
+std::optional<commarea::Received> CommArea_GetCommand() {
+    return Present(g_state.channel.GetCommand());
+}
+std::optional<commarea::Received> CommArea_GetAcknowledge() {
+    return Present(g_state.channel.GetAcknowledge());
+}
+std::optional<commarea::Received> CommArea_GetError() {
+    return Present(g_state.channel.GetError());
+}
 
 CommAreaResult CommArea_Acknowledge(const char* text, const void* data, std::int32_t length) {
     return g_state.channel.Acknowledge(text ? text : "", data, length);
 }
 
-CommAreaResult CommArea_ReportError(const char* text) { return g_state.channel.ReportError(text ? text : ""); }
+CommAreaResult CommArea_ReportError(const char* text) {
+    return g_state.channel.ReportError(text ? text : "");
+}
 
-CommAreaResult CommArea_Clear() { return g_state.channel.Clear(); }
+CommAreaResult CommArea_Clear() {
+    return g_state.channel.Clear();
+}
 
 void CommArea_Serve() {
     if (g_state.serving || CommArea_IsIdle()) return;
@@ -106,8 +119,10 @@ void CommArea_Serve() {
             InfoBox("CommsTest: Command recieved: \"" + text + "\"");
             int answer = MessageBoxA(nullptr, "CommsTest: Report as error? ('NO' will report success)", "Query",
                                      MB_YESNO | MB_TASKMODAL | MB_ICONWARNING);
-            if (answer == IDYES) CommArea_ReportError(("CommsTest: Failed to complete task '" + text + "'").c_str());
-            else CommArea_Acknowledge(nullptr);
+            if (answer == IDYES)
+                CommArea_ReportError(("CommsTest: Failed to complete task '" + text + "'").c_str());
+            else
+                CommArea_Acknowledge(nullptr);
         } else if (auto error = CommArea_GetError()) {
             ErrorBox("CommTest: Other program reported an error:\n\n\"" + error->message.text + "\"");
             CommArea_Clear();

@@ -4,6 +4,6 @@
 #include <afxwin.h>
 
 class CTamblinApp : public CWinApp {
-public:
+  public:
     BOOL InitInstance() override;
 };

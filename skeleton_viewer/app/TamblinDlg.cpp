@@ -12,7 +12,7 @@ namespace {
 
 // Skeleton warnings as OK boxes.
 class CBoxReporter : public SkeletonReporter {
-public:
+  public:
     void Warning(const std::string& text) override { AfxMessageBox(text.c_str(), MB_OK); }
 };
 
@@ -102,7 +102,9 @@ void CTamblinDlg::OnPaint() {
     }
 }
 
-HCURSOR CTamblinDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+HCURSOR CTamblinDlg::OnQueryDragIcon() {
+    return static_cast<HCURSOR>(m_hIcon);
+}
 
 void CTamblinDlg::FillPoseLists() {
     m_primitiveList.ResetContent();

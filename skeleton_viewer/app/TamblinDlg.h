@@ -15,16 +15,16 @@ class Skeleton;
 struct SkeletonTreeItem;
 
 class CAboutDlg : public CDialog {
-public:
+  public:
     CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
 };
 
 class CTamblinDlg : public CDialog {
-public:
+  public:
     explicit CTamblinDlg(CWnd* parent = nullptr);
     ~CTamblinDlg() override;
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnSysCommand(UINT id, LPARAM lParam);
@@ -35,7 +35,7 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
     void FillPoseLists();
     void LoadSkeleton(const CString& path);
     void ShowSkeleton();

@@ -5,7 +5,7 @@
 #include "link/ViewerLink.h"
 
 class CViewerHostWin : public ViewerHost {
-public:
+  public:
     bool OpenChannel() override;
     void CloseChannel() override;
     bool SendAndWait(const std::string& command, std::string& reply) override;

@@ -7,8 +7,8 @@
 namespace {
 
 const std::string kKindNames[kPrimitiveKindCount] = {
-    "None", "Damage", "Attack", "Inventory", "Communication", "Interaction",
-    "DMove", "HMove", "VMove", "Stationary", "Script",
+    "None",  "Damage", "Attack", "Inventory",  "Communication", "Interaction",
+    "DMove", "HMove",  "VMove",  "Stationary", "Script",
 };
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
@@ -42,7 +42,9 @@ const std::string& PrimitiveName(int kind) {
 
 ActionPrimitive::ActionPrimitive(int kind) : kind_(kind) {}
 
-unsigned ActionPrimitive::Stance() const { return poseWord_ & 0x1F; }
+unsigned ActionPrimitive::Stance() const {
+    return poseWord_ & 0x1F;
+}
 
 std::uint32_t ActionPrimitive::PoseKey() const {
     return (poseWord_ & 0x7FFF) + ((poseWord_ >> 3) & 0x3000);
@@ -51,8 +53,7 @@ std::uint32_t ActionPrimitive::PoseKey() const {
 std::string ActionPrimitive::PoseText() const {
     return poses::Health.NameOf(static_cast<int>(HealthValue())) + "+" +
            poses::ItemPose.NameOf(static_cast<int>(ItemPoseValue())) + "+" +
-           poses::Mood.NameOf(static_cast<int>(MoodValue())) + "+" +
-           poses::Stance.NameOf(static_cast<int>(Stance()));
+           poses::Mood.NameOf(static_cast<int>(MoodValue())) + "+" + poses::Stance.NameOf(static_cast<int>(Stance()));
 }
 
 const char* ActionPrimitive::Param1Name() const {
@@ -95,8 +96,7 @@ std::uint32_t DamagePrimitive::PoseKey() const {
 }
 
 std::string DamagePrimitive::PoseText() const {
-    return ActionPrimitive::PoseText() + "+" +
-           poses::DamageType.NameOf(static_cast<int>(DamageTypeValue())) + "+" +
+    return ActionPrimitive::PoseText() + "+" + poses::DamageType.NameOf(static_cast<int>(DamageTypeValue())) + "+" +
            poses::DamageLevel.NameOf(static_cast<int>(DamageLevelValue())) + "+" +
            poses::HitRegions.NameOf(static_cast<int>(HitRegionValue()));
 }
@@ -114,8 +114,10 @@ std::unique_ptr<ActionPrimitive> CreatePrimitive(const TextGroup& actionGroup) {
     int kind = PrimitiveKind(actionGroup.GetValue("Primitive", "<NONE>"));
     if (kind == kPrimitiveNone) return nullptr;
     std::unique_ptr<ActionPrimitive> p;
-    if (kind == kPrimitiveDamage) p = std::make_unique<DamagePrimitive>();
-    else p = std::make_unique<ActionPrimitive>(kind);
+    if (kind == kPrimitiveDamage)
+        p = std::make_unique<DamagePrimitive>();
+    else
+        p = std::make_unique<ActionPrimitive>(kind);
     p->Fill(actionGroup);
     return p;
 }

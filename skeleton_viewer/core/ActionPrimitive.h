@@ -29,7 +29,7 @@ int PrimitiveKind(const std::string& name);
 const std::string& PrimitiveName(int kind);
 
 class ActionPrimitive {
-public:
+  public:
     explicit ActionPrimitive(int kind);
     virtual ~ActionPrimitive() = default;
 
@@ -54,7 +54,7 @@ public:
     const char* Param1Name() const;
     const char* Param2Name() const;
 
-protected:
+  protected:
     int kind_;
     std::uint32_t poseWord_ = 0;
     std::uint32_t savedPoseWord_ = 0;
@@ -62,7 +62,7 @@ protected:
 };
 
 class DamagePrimitive : public ActionPrimitive {
-public:
+  public:
     DamagePrimitive();
 
     std::uint32_t PoseKey() const override;
@@ -74,7 +74,7 @@ public:
     unsigned DamageLevelValue() const { return (damageWord_ >> 5) & 0xF; }
     unsigned HitRegionValue() const { return (damageWord_ >> 9) & 0x3F; }
 
-private:
+  private:
     std::uint32_t damageWord_ = 0;
     std::uint32_t savedDamageWord_ = 0;
 };

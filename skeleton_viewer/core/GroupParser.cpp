@@ -19,7 +19,9 @@ bool HasControlCharacter(const std::string& s) {
 TextGroup::TextGroup(std::string groupName, TextGroup* parentGroup, bool keep)
     : name(std::move(groupName)), parent(parentGroup), keepOrder(keep) {}
 
-TextGroup::~TextGroup() { ClearGroups(); }
+TextGroup::~TextGroup() {
+    ClearGroups();
+}
 
 void TextGroup::ClearGroups() {
     std::vector<std::unique_ptr<TextGroup>> pending;
@@ -91,8 +93,10 @@ GroupParser::Token GroupParser::ReadToken() {
         if (text_[pos_] == '/' && pos_ + 1 < n && text_[pos_ + 1] == '/') {
             pos_ += 2;
             while (pos_ < n && text_[pos_] != '\n') {
-                if (text_[pos_] == '{') RaiseDepth();
-                else if (text_[pos_] == '}') LowerDepth();
+                if (text_[pos_] == '{')
+                    RaiseDepth();
+                else if (text_[pos_] == '}')
+                    LowerDepth();
                 ++pos_;
             }
             continue;
@@ -119,8 +123,10 @@ GroupParser::Token GroupParser::ReadToken() {
         }
         std::size_t start = pos_;
         while (pos_ < n && !IsSpace(text_[pos_])) {
-            if (text_[pos_] == '{') RaiseDepth();
-            else if (text_[pos_] == '}') LowerDepth();
+            if (text_[pos_] == '{')
+                RaiseDepth();
+            else if (text_[pos_] == '}')
+                LowerDepth();
             ++pos_;
         }
         std::size_t len = pos_ - start;

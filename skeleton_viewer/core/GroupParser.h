@@ -12,7 +12,7 @@
 
 // One node of the parsed tree. A group owns its sub-groups.
 class TextGroup {
-public:
+  public:
     using GroupMap = std::multimap<std::string, std::unique_ptr<TextGroup>>;
 
     explicit TextGroup(std::string groupName = {}, TextGroup* parentGroup = nullptr, bool keep = false);
@@ -43,7 +43,7 @@ public:
 };
 
 class GroupParser {
-public:
+  public:
     static constexpr std::size_t kMaxToken = 1024;
 
     // Reads groups and pairs of `text` into the root. With `clear`, the
@@ -58,7 +58,7 @@ public:
     // characters (such values would travel into viewer commands).
     const std::vector<int>& RefusedValueLines() const { return refusedLines_; }
 
-private:
+  private:
     struct Token {
         std::string text;
         bool end = false;  // no token: the text is used up
@@ -66,7 +66,9 @@ private:
     Token ReadToken();
     void SkipBlock();
     void RaiseDepth() { ++braceDepth_; }
-    void LowerDepth() { if (braceDepth_ > 0) --braceDepth_; }
+    void LowerDepth() {
+        if (braceDepth_ > 0) --braceDepth_;
+    }
 
     TextGroup root_;
     TextGroup* current_ = nullptr;

@@ -26,9 +26,8 @@ const std::string& PoseEnum::NameOf(int value) const {
 
 void PoseEnum::LoadIndexed(const TextGroup& group) {
     auto declared = group.pairs.find("-1");
-    std::size_t size = (declared != group.pairs.end() && !declared->second.empty())
-                           ? kDeclaredTableSize
-                           : group.pairs.size();
+    std::size_t size =
+        (declared != group.pairs.end() && !declared->second.empty()) ? kDeclaredTableSize : group.pairs.size();
     names.resize(size);
     for (const auto& [number, name] : group.pairs) {
         std::optional<int> value = StrictDecimalInt(number);
@@ -77,7 +76,9 @@ void LoadPoses(const TextGroup& root) {
     for (const Entry& e : table) {
         const TextGroup* g = root.FindGroup(e.group, false);
         if (!g) continue;
-        if (e.labels) e.target->LoadLabels(*g);
-        else e.target->LoadIndexed(*g);
+        if (e.labels)
+            e.target->LoadLabels(*g);
+        else
+            e.target->LoadIndexed(*g);
     }
 }

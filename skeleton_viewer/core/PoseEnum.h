@@ -8,7 +8,7 @@
 class TextGroup;
 
 class PoseEnum {
-public:
+  public:
     // The value of a name, 0 when the name is unknown.
     int IndexOf(const std::string& name) const;
     // The name stored at a value; empty when none was given or the value
@@ -22,7 +22,7 @@ public:
     // Group of pairs "item label"; the distinct labels become the names.
     void LoadLabels(const TextGroup& group);
 
-    std::vector<std::string> names;   // index = value
+    std::vector<std::string> names;     // index = value
     std::map<std::string, int> values;  // never emptied by a load
 };
 

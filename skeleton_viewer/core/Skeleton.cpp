@@ -69,8 +69,7 @@ Action* ActionRegistry::RegisterAction(std::unique_ptr<Action> action) {
 }
 
 void ActionRegistry::AddTransition(Action& action, const std::string& targetKey, const std::string& syncText,
-                                   int duration, int randomDuration, bool reverse,
-                                   const std::string& animationFile) {
+                                   int duration, int randomDuration, bool reverse, const std::string& animationFile) {
     Action* target = Find(targetKey);
     if (!target) {
         auto placeholder = std::make_unique<Action>();
@@ -87,8 +86,10 @@ void ActionRegistry::AddTransition(Action& action, const std::string& targetKey,
     t.animationFile = animationFile;
     bool first = action.set && targetKey.find(action.set->name) != std::string::npos;
     if (t.sync != kSyncFirstFrame) action.unsynchronised = true;
-    if (first) action.transitions.push_front(std::move(t));
-    else action.transitions.push_back(std::move(t));
+    if (first)
+        action.transitions.push_front(std::move(t));
+    else
+        action.transitions.push_back(std::move(t));
 }
 
 std::vector<const Action*> ActionRegistry::UnfilledPlaceholders() const {
@@ -174,10 +175,9 @@ bool ReadAction(Skeleton& skeleton, const TextGroup& g) {
         } else if (groupName == "Transition") {
             const TextGroup* anim = sub->FindGroup("AnimationFile", false);
             skeleton.registry.AddTransition(
-                *action, elementName + "|" + sub->GetValue("ToAction", "none"),
-                sub->GetValue("Sync", "First Frame"), DecimalInt(sub->GetValue("Duration", "150")),
-                DecimalInt(sub->GetValue("RandomDur", "0")), !sub->GetValue("Reverse", "").empty(),
-                anim ? anim->GetValue("File", "<NO FILE>") : std::string());
+                *action, elementName + "|" + sub->GetValue("ToAction", "none"), sub->GetValue("Sync", "First Frame"),
+                DecimalInt(sub->GetValue("Duration", "150")), DecimalInt(sub->GetValue("RandomDur", "0")),
+                !sub->GetValue("Reverse", "").empty(), anim ? anim->GetValue("File", "<NO FILE>") : std::string());
         }
     }
 
@@ -186,8 +186,8 @@ bool ReadAction(Skeleton& skeleton, const TextGroup& g) {
     return true;
 }
 
-std::unique_ptr<Skeleton> ReadSkeleton(const TextGroup& root, const std::string& path,
-                                       const std::string& modelsFolder, SkeletonReporter& reporter) {
+std::unique_ptr<Skeleton> ReadSkeleton(const TextGroup& root, const std::string& path, const std::string& modelsFolder,
+                                       SkeletonReporter& reporter) {
     auto skeleton = std::make_unique<Skeleton>();
     const TextGroup* info = root.FindGroup("SkeletonInfo", false);
     if (info) {

@@ -39,7 +39,7 @@ struct Transition {
 };
 
 class Action {
-public:
+  public:
     // A placeholder stands for a transition target not read yet.
     bool IsPlaceholder() const { return !primitive; }
 
@@ -55,7 +55,7 @@ public:
 };
 
 class ActionSet {
-public:
+  public:
     std::string name;  // the Primitive text of the action that made the set
     int kind = kPrimitiveNone;
     // pose key -> action name -> action (owned by the registry)
@@ -63,7 +63,7 @@ public:
 };
 
 class Skelement {
-public:
+  public:
     ActionSet* SetOfKind(int kind) const;
 
     std::string name, parent, bone, bone1, bone2;
@@ -80,7 +80,7 @@ struct PCJBone {
 };
 
 class PCJ {
-public:
+  public:
     int h = 45, v = 45, vItem = 0, hCrouch = 0;
     std::string name, parent;
     PCJBone boneAim, boneExtra, boneSmooth, boneRelative;
@@ -89,39 +89,39 @@ public:
 // Every action of a skeleton, by key. It owns the actions, also those that
 // were never filed in a set and the placeholders never filled.
 class ActionRegistry {
-public:
+  public:
     Action* Find(const std::string& key) const;
     // The action that stands for `action->key` (see the .skl reader).
     Action* RegisterAction(std::unique_ptr<Action> action);
     // Adds a transition to the action at `targetKey` (a placeholder when
     // that key is not known yet).
-    void AddTransition(Action& action, const std::string& targetKey, const std::string& syncText,
-                       int duration, int randomDuration, bool reverse, const std::string& animationFile);
+    void AddTransition(Action& action, const std::string& targetKey, const std::string& syncText, int duration,
+                       int randomDuration, bool reverse, const std::string& animationFile);
     void Clear() { actions_.clear(); }
     std::size_t Size() const { return actions_.size(); }
     // Placeholders that no action filled, with their keys.
     std::vector<const Action*> UnfilledPlaceholders() const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<Action>> actions_;
 };
 
 class Skeleton {
-public:
+  public:
     std::string path;
     std::string modelsFolder;
     std::string qmxFile = "<NONE>";
     std::string framesFile = "<NONE>";
     int maxSpeed = 100;
     std::map<std::string, std::unique_ptr<Skelement>> elements;  // a repeated name keeps the first
-    std::vector<std::string> elementNamesRead;  // every element read, in file order, repeats included
+    std::vector<std::string> elementNamesRead;                   // every element read, in file order, repeats included
     std::vector<PCJ> pcjs;
     ActionRegistry registry;  // emptied with the skeleton
 };
 
 // Builds a skeleton from a parsed .skl file; never fails.
-std::unique_ptr<Skeleton> ReadSkeleton(const TextGroup& root, const std::string& path,
-                                       const std::string& modelsFolder, SkeletonReporter& reporter);
+std::unique_ptr<Skeleton> ReadSkeleton(const TextGroup& root, const std::string& path, const std::string& modelsFolder,
+                                       SkeletonReporter& reporter);
 // Files one action group; false when its element is unknown, its primitive
 // kind is 0 or no set can be made.
 bool ReadAction(Skeleton& skeleton, const TextGroup& actionGroup);

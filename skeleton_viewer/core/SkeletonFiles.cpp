@@ -16,9 +16,8 @@ namespace {
 void ReportRefusedValues(const GroupParser& parser, const std::string& path, SkeletonReporter& reporter) {
     const auto& lines = parser.RefusedValueLines();
     if (lines.empty()) return;
-    reporter.Warning("Warning: Ignored " + std::to_string(lines.size()) +
-                     " Value(s) Holding Control Characters In " + path + " (first on line " +
-                     std::to_string(lines.front()) + ")");
+    reporter.Warning("Warning: Ignored " + std::to_string(lines.size()) + " Value(s) Holding Control Characters In " +
+                     path + " (first on line " + std::to_string(lines.front()) + ")");
 }
 
 }  // namespace

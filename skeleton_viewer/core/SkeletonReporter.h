@@ -6,14 +6,14 @@
 #include <vector>
 
 class SkeletonReporter {
-public:
+  public:
     virtual ~SkeletonReporter() = default;
     virtual void Warning(const std::string& text) = 0;
 };
 
 // Keeps the warnings in order.
 class SkeletonWarningList : public SkeletonReporter {
-public:
+  public:
     void Warning(const std::string& text) override { warnings.push_back(text); }
     std::vector<std::string> warnings;
 };

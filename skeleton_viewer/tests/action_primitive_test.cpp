@@ -18,8 +18,8 @@ TEST(SkeletonPrimitive, Kinds) {
         const char* name;
         int kind;
     } cases[] = {{"Damage", 1}, {"attack", 2}, {"INVENTORY", 3}, {"Communication", 4}, {"Interaction", 5},
-                 {"dmove", 6},  {"HMove", 7},  {"VMove", 8},      {"Stationary", 9},   {"script", 10},
-                 {"None", 0},   {"Walk", 0},   {"", 0},           {"DMoveX", 0}};
+                 {"dmove", 6},  {"HMove", 7},  {"VMove", 8},     {"Stationary", 9},    {"script", 10},
+                 {"None", 0},   {"Walk", 0},   {"", 0},          {"DMoveX", 0}};
     for (const Case& c : cases) EXPECT_EQ(PrimitiveKind(c.name), c.kind) << c.name;
     EXPECT_EQ(PrimitiveName(6), "DMove");
     EXPECT_EQ(PrimitiveName(11), "");

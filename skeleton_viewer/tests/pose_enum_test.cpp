@@ -68,8 +68,7 @@ TEST(SkeletonPoses, StudioPosesFile) {
     ASSERT_TRUE(LoadPosesFile(std::string(SKELETON_STUDIO_BASE) + "ext_data/KVT3.poses", w));
     EXPECT_TRUE(w.warnings.empty());
     EXPECT_EQ(poses::Stance.Count(), 70);
-    EXPECT_EQ(PoseListItems("HEALTH", poses::Health),
-              (std::vector<std::string>{"HEALTH", "Full", "Hurt", "Critical"}));
+    EXPECT_EQ(PoseListItems("HEALTH", poses::Health), (std::vector<std::string>{"HEALTH", "Full", "Hurt", "Critical"}));
     EXPECT_EQ(PoseListItems("ITEM POSE", poses::ItemPose),
               (std::vector<std::string>{"ITEM POSE", "None", "OneHand", "TwoHand"}));
     EXPECT_EQ(poses::DamageType.NameOf(0), "none");

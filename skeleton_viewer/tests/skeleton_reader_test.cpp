@@ -165,8 +165,7 @@ TEST(SkeletonReader, ActionsThatCannotBeFiledWarn) {
         "Action { Name B Primitive Walk Skelement Body }\n"
         "Action { Name C Skelement Body }\n"
         "Action { Name D Primitive Attack Skelement Body }\n");
-    EXPECT_EQ(l.warnings.warnings,
-              std::vector<std::string>(3, "Warning: Could Not Add Action For Some Reaon..."));
+    EXPECT_EQ(l.warnings.warnings, std::vector<std::string>(3, "Warning: Could Not Add Action For Some Reaon..."));
     EXPECT_EQ(l.skeleton->elements.count("Arm"), 0u);
     ASSERT_EQ(l.skeleton->elements.at("Body")->sets.size(), 1u);
     EXPECT_NE(Filed(*l.skeleton, "Body", "Attack", 0, "D"), nullptr);
@@ -175,8 +174,7 @@ TEST(SkeletonReader, ActionsThatCannotBeFiledWarn) {
 TEST(SkeletonReader, NoSkeletonInfo) {
     Loaded l = Load("Action { Name A Primitive DMove Skelement Body }\n", "");
     ASSERT_EQ(l.warnings.warnings.size(), 2u);
-    EXPECT_EQ(l.warnings.warnings[0],
-              "Warning: Could not find Skeleton Info In File... \n Creating Empty Skeleton...");
+    EXPECT_EQ(l.warnings.warnings[0], "Warning: Could not find Skeleton Info In File... \n Creating Empty Skeleton...");
     EXPECT_EQ(l.warnings.warnings[1], "Warning: Could Not Add Action For Some Reaon...");
     EXPECT_TRUE(l.skeleton->elements.empty());
     EXPECT_EQ(l.skeleton->qmxFile, "<NONE>");

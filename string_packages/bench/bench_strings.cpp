@@ -17,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const char* const kLanguages[] = {"english", "french", "german",   "italian", "spanish",
+const char* const kLanguages[] = {"english", "french",   "german", "italian", "spanish",
                                   "british", "japanese", "korean", "chinese", "taiwanese"};
 
 StringPackage MakePackage(int id, int strings, size_t textLength) {
@@ -34,7 +34,8 @@ StringPackage MakePackage(int id, int strings, size_t textLength) {
         e->SetText(0, english);
         for (int lang = 1; lang < 10; ++lang)
             if ((s + lang) % 4 != 0)
-                e->SetText(lang, (lang == 3 && s % 5 == 0 ? "%s / %d " : "%d / %s ") + std::string(textLength, 'a' + lang));
+                e->SetText(lang,
+                           (lang == 3 && s % 5 == 0 ? "%s / %d " : "%d / %s ") + std::string(textLength, 'a' + lang));
         e->SetUsed(true);
     }
     return p;
@@ -49,7 +50,9 @@ void MakeFolder(const fs::path& dir, int count) {
     }
 }
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 double TimeBatch(const fs::path& dir, int rounds) {
     std::string folder = dir.string() + "/";

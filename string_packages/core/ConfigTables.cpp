@@ -62,9 +62,7 @@ void ConfigTables::HandleLine(std::string_view line) {
     }
 
     switch (LookupSection(word)) {
-    case kConfigTable:
-        inConfig_ = true;
-        return;
+    case kConfigTable: inConfig_ = true; return;
     case kLanguageTable:
         nextLanguage_ = 0;
         for (auto& s : languages_) s.clear();
@@ -76,13 +74,9 @@ void ConfigTables::HandleLine(std::string_view line) {
         inFlags_ = true;
         return;
     case kColorTable:
-    case kOpen:
-        return;
-    case kClose:
-        inConfig_ = inLanguages_ = inFlags_ = false;
-        return;
-    default:
-        break;
+    case kOpen: return;
+    case kClose: inConfig_ = inLanguages_ = inFlags_ = false; return;
+    default: break;
     }
 
     if (inLanguages_) {
@@ -96,8 +90,8 @@ void ConfigTables::HandleLine(std::string_view line) {
         if (nextFlag_ < kFlagNameTableSize) {
             if (!EqualsNoCase(word, "null")) flagNames_[nextFlag_] = std::string(word);
         } else {
-            LogLine(FormatText("(Config: flag table holds only %d names, \"", kFlagNameTableSize) +
-                    std::string(word) + "\" ignored)\n");
+            LogLine(FormatText("(Config: flag table holds only %d names, \"", kFlagNameTableSize) + std::string(word) +
+                    "\" ignored)\n");
         }
         ++nextFlag_;
     } else if (inConfig_) {
@@ -153,9 +147,10 @@ std::string ConfigTables::GetPackageFolder(const std::string& nameHint, bool qui
     if (!packageFolder_.empty() || quiet) return packageFolder_;
     if (!folderInfoShown_) {
         folderInfoShown_ = true;
-        InfoBox("You now need to browse to '<anyfile>.sp'\n\nThe actual filename will be ignored, it's only used for "
-                "getting the dir path for '*.sp'",
-                "Information           ( this info box only appears once )");
+        InfoBox(
+            "You now need to browse to '<anyfile>.sp'\n\nThe actual filename will be ignored, it's only used for "
+            "getting the dir path for '*.sp'",
+            "Information           ( this info box only appears once )");
     }
     UserInterface* ui = GetUserInterface();
     std::string chosen = ui ? ui->BrowseForPackageFile(nameHint) : std::string();

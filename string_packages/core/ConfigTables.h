@@ -10,7 +10,7 @@ constexpr int kLanguageTableSize = 16;
 constexpr int kFlagNameTableSize = 16;
 
 class ConfigTables {
-public:
+  public:
     // False (and nothing changed) when the file cannot be opened.
     bool Load(const std::string& path);
     // Parses configuration text; Load's second half.
@@ -35,7 +35,7 @@ public:
     std::string GetPackageFolder(const std::string& nameHint, bool quiet);
     const std::string& PackageFolder() const { return packageFolder_; }
 
-private:
+  private:
     void HandleLine(std::string_view line);
 
     std::string configPath_;

@@ -44,8 +44,7 @@ bool CollectSymbols(const StringPackage& package, std::vector<int>& slots) {
     for (int s = 0; s < kSlotCount; ++s) {
         const StringEntry* e = package.Entry(s);
         if (!e->IsUsed() || e->Reference().empty()) continue;
-        if (!IsCIdentifier(e->Reference()))
-            bad += FormatText("#%d ", s) + "\"" + e->Reference() + "\"\n";
+        if (!IsCIdentifier(e->Reference())) bad += FormatText("#%d ", s) + "\"" + e->Reference() + "\"\n";
         slots.push_back(s);
     }
     if (!IsCIdentifier(prefix)) bad = "package reference \"" + prefix + "\"\n" + bad;
@@ -110,8 +109,7 @@ std::string DsHeaderText(const StringPackage& package, const std::string& path) 
     std::string out = "// __" + guard + "\r\n//\r\n\r\n\r\n";
     AddDescription(out, package);
     out += "#define PACKAGE_" + package.Reference() + FormatText("\t\t0x%02x\r\n\r\n", package.ID());
-    for (int s : slots)
-        out += "#define " + Symbol(package, s) + FormatText("\t\t\t0x%02x%02x\r\n", package.ID(), s);
+    for (int s : slots) out += "#define " + Symbol(package, s) + FormatText("\t\t\t0x%02x%02x\r\n", package.ID(), s);
     out += "\r\n\r\n// __" + guard + "\r\n";
     return out;
 }

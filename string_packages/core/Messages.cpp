@@ -40,8 +40,12 @@ std::string VFormat(const char* format, va_list args) {
 
 }  // namespace
 
-void SetUserInterface(UserInterface* ui) { g_ui = ui; }
-UserInterface* GetUserInterface() { return g_ui; }
+void SetUserInterface(UserInterface* ui) {
+    g_ui = ui;
+}
+UserInterface* GetUserInterface() {
+    return g_ui;
+}
 
 std::string FormatText(const char* format, ...) {
     va_list args;
@@ -84,8 +88,12 @@ void CloseProcessingLog() {
     g_log = LogState{};
 }
 
-bool IsLogOpen() { return g_log.open; }
-const std::string& LogText() { return g_log.text; }
+bool IsLogOpen() {
+    return g_log.open;
+}
+const std::string& LogText() {
+    return g_log.text;
+}
 
 void LogAppend(const std::string& text) {
     if (!g_log.open) return;
@@ -114,8 +122,10 @@ bool LogLine(const std::string& text) {
     std::string out;
     out.reserve(text.size() + 16);
     for (char c : text) {
-        if (c == '\n') out += "\r\n";
-        else out += c;
+        if (c == '\n')
+            out += "\r\n";
+        else
+            out += c;
     }
     if (g_remaining != -1 && StartsWithNoCase(text, "sourcesafe:"))
         out += FormatText("( %d files remaining )\r\n", g_remaining);
@@ -123,5 +133,9 @@ bool LogLine(const std::string& text) {
     return true;
 }
 
-void SetRemainingFiles(int count) { g_remaining = count; }
-int RemainingFiles() { return g_remaining; }
+void SetRemainingFiles(int count) {
+    g_remaining = count;
+}
+int RemainingFiles() {
+    return g_remaining;
+}

@@ -14,7 +14,7 @@
 enum class BoxIcon { Error, Information, Warning };
 
 class UserInterface {
-public:
+  public:
     virtual ~UserInterface() = default;
     // A task-modal message box with an OK button.
     virtual void ShowMessage(const std::string& text, const std::string& caption, BoxIcon icon) = 0;

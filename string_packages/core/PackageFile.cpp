@@ -47,7 +47,9 @@ bool ParseInRange(const std::string& value, long long lo, long long hi, long lon
 
 // ---- PackageFile -----------------------------------------------------------
 
-void PackageFile::SetFollowConfigLines(bool follow) { g_followConfigLines = follow; }
+void PackageFile::SetFollowConfigLines(bool follow) {
+    g_followConfigLines = follow;
+}
 
 bool PackageFile::ParseKeyword(LineReader&, int token, const std::string& value) {
     switch (token) {
@@ -63,9 +65,10 @@ bool PackageFile::ParseKeyword(LineReader&, int token, const std::string& value)
     }
     case TOKEN_REFERENCE:
         if (!reference_.empty()) {
-            WarningBox("The package reference appears twice in this file. Please report this error!\n\n"
-                       "Do NOT save or do anything!  OldReference: " +
-                       reference_ + ", New: " + value);
+            WarningBox(
+                "The package reference appears twice in this file. Please report this error!\n\n"
+                "Do NOT save or do anything!  OldReference: " +
+                reference_ + ", New: " + value);
             MarkPartial();
         }
         SetReference(value);
@@ -73,10 +76,8 @@ bool PackageFile::ParseKeyword(LineReader&, int token, const std::string& value)
     case TOKEN_CONFIG:
         if (g_followConfigLines) Config().Load(value);
         return true;
-    case TOKEN_END:
-        return false;
-    case TOKEN_VERSION:
-        return true;
+    case TOKEN_END: return false;
+    case TOKEN_VERSION: return true;
     case TOKEN_INDEX:
         // A block beyond the counted ones is not read.
         LogLine("(INDEX \"" + value + "\" comes after the counted blocks, its block was not read)\n");
@@ -250,9 +251,7 @@ bool PackageFile::Save(const std::string& path, int languageFilter, bool batch, 
 
 bool StringPackage::ParseKeyword(LineReader& reader, int token, const std::string& value) {
     switch (token) {
-    case TOKEN_DESCRIPTION:
-        SetDescription(value);
-        return true;
+    case TOKEN_DESCRIPTION: SetDescription(value); return true;
     case TOKEN_COUNT: {
         long long count = 0;
         if (!ParseDecimal(value, count)) {
@@ -262,8 +261,7 @@ bool StringPackage::ParseKeyword(LineReader& reader, int token, const std::strin
         }
         return ReadBlocks(reader, count);
     }
-    default:
-        return PackageFile::ParseKeyword(reader, token, value);
+    default: return PackageFile::ParseKeyword(reader, token, value);
     }
 }
 

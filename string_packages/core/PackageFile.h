@@ -25,7 +25,7 @@ const char* LoadResultText(LoadResult r);
 enum class ParseResult { NotAPackage, Partial, Complete };
 
 class PackageFile {
-public:
+  public:
     PackageFile() = default;
     PackageFile(const PackageFile&) = default;
     PackageFile& operator=(const PackageFile&) = default;
@@ -53,14 +53,14 @@ public:
     const std::string& Reference() const { return reference_; }
     void SetReference(std::string_view reference) { reference_.assign(reference); }
 
-protected:
+  protected:
     // VERSION and CONFIG lines, then Write; true when an entry was written.
     bool AppendFileText(std::string& out, int languageFilter) const;
     // Marks the current parse as having dropped something.
     void MarkPartial() { partial_ = true; }
     bool writeAll_ = false;
 
-private:
+  private:
     uint8_t id_ = 0;
     std::string reference_;
     bool partial_ = false;

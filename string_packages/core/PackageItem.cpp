@@ -35,9 +35,7 @@ void PackageItem::Clear() {
 
 bool PackageItem::ParseKeyword(int token, const std::string& value) {
     switch (token) {
-    case TOKEN_REFERENCE:
-        SetReference(value);
-        return true;
+    case TOKEN_REFERENCE: SetReference(value); return true;
     case TOKEN_FLAGS: {
         std::string_view rest = value;
         for (;;) {
@@ -48,10 +46,8 @@ bool PackageItem::ParseKeyword(int token, const std::string& value) {
         return true;
     }
     case TOKEN_CLOSE:
-    case TOKEN_END:
-        return false;
-    default:
-        return true;
+    case TOKEN_END: return false;
+    default: return true;
     }
 }
 

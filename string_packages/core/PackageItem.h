@@ -25,7 +25,7 @@ constexpr uint32_t kUserFlagMask = 0x1FF;
 constexpr uint32_t kAllFlagsMask = 0x3FF;
 
 class PackageItem {
-public:
+  public:
     PackageItem() = default;
     PackageItem(const PackageItem&) = default;
     PackageItem& operator=(const PackageItem&) = default;
@@ -45,10 +45,10 @@ public:
     uint32_t Flags() const { return flags_; }
     void SetFlags(uint32_t flags) { flags_ = flags & kAllFlagsMask; }
 
-protected:
+  protected:
     int lastToken_ = -1;  // the line that ended the last block
 
-private:
+  private:
     uint32_t flags_ = 0;
     std::string reference_;
 };

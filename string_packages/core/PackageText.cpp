@@ -5,20 +5,51 @@
 namespace {
 
 const char* const kKeywords[kKeywordCount] = {
-    "VERSION",        "ID",             "REFERENCE",      "DESCRIPTION",    "COUNT",          "FLAGS",
-    "SP_FLAG1",       "SP_FLAG2",       "SP_FLAG3",       "SP_FLAG4",       "SP_FLAG5",       "SP_FLAG6",
-    "SP_FLAG7",       "SP_FLAG8",       "SP_FLAG9",       "SP_FLAG_ORIGINAL", "{",            "}",
-    "INDEX",          "NOTES",          "CONFIG",         "TEXT_LANGUAGE1", "TEXT_LANGUAGE2", "TEXT_LANGUAGE3",
-    "TEXT_LANGUAGE4", "TEXT_LANGUAGE5", "TEXT_LANGUAGE6", "TEXT_LANGUAGE7", "TEXT_LANGUAGE8", "TEXT_LANGUAGE9",
+    "VERSION",
+    "ID",
+    "REFERENCE",
+    "DESCRIPTION",
+    "COUNT",
+    "FLAGS",
+    "SP_FLAG1",
+    "SP_FLAG2",
+    "SP_FLAG3",
+    "SP_FLAG4",
+    "SP_FLAG5",
+    "SP_FLAG6",
+    "SP_FLAG7",
+    "SP_FLAG8",
+    "SP_FLAG9",
+    "SP_FLAG_ORIGINAL",
+    "{",
+    "}",
+    "INDEX",
+    "NOTES",
+    "CONFIG",
+    "TEXT_LANGUAGE1",
+    "TEXT_LANGUAGE2",
+    "TEXT_LANGUAGE3",
+    "TEXT_LANGUAGE4",
+    "TEXT_LANGUAGE5",
+    "TEXT_LANGUAGE6",
+    "TEXT_LANGUAGE7",
+    "TEXT_LANGUAGE8",
+    "TEXT_LANGUAGE9",
     "TEXT_LANGUAGE10",
 };
 
-bool IsBreak(char c) { return c == '\r' || c == '\n'; }
-bool IsGap(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBreak(char c) {
+    return c == '\r' || c == '\n';
+}
+bool IsGap(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 }  // namespace
 
-const char* KeywordText(int token) { return token >= 0 && token < kKeywordCount ? kKeywords[token] : ""; }
+const char* KeywordText(int token) {
+    return token >= 0 && token < kKeywordCount ? kKeywords[token] : "";
+}
 
 int LookupKeyword(std::string_view word) {
     for (int i = 0; i < kKeywordCount; ++i)
@@ -96,8 +127,10 @@ void WriteQuoted(std::string& out, std::string_view text) {
     out += '"';
     for (char c : text) {
         if (c == '\r') continue;
-        if (c == '\n') out += "\\n";
-        else out += c;
+        if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
     }
     out += '"';
 }

@@ -35,12 +35,12 @@ int LookupKeywordPrefix(std::string_view& text);
 
 // Hands out the lines of a text buffer, each with its line feed.
 class LineSource {
-public:
+  public:
     explicit LineSource(std::string_view text) : text_(text) {}
     // False when nothing remains.
     bool ReadLine(std::string_view& line);
 
-private:
+  private:
     std::string_view text_;
     size_t pos_ = 0;
 };
@@ -52,13 +52,13 @@ struct PackageLine {
 
 // Turns package text into keyword lines.
 class LineReader {
-public:
+  public:
     explicit LineReader(std::string_view text) : source_(text) {}
     // The next non-blank line, or token -1 with an empty value at the end.
     PackageLine NextLine();
     bool AtEnd() const { return atEnd_; }
 
-private:
+  private:
     LineSource source_;
     bool atEnd_ = false;
 };

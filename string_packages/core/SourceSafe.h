@@ -7,7 +7,7 @@
 #include <string>
 
 class SourceSafeLayer {
-public:
+  public:
     virtual ~SourceSafeLayer() = default;
     // True when a connection can be made (configured tells whether both
     // settings are present; CanConnect asks with configured forced true).

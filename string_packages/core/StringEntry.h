@@ -6,7 +6,7 @@
 #include <array>
 
 class StringEntry : public PackageItem {
-public:
+  public:
     void Clear() override;
     bool ParseKeyword(int token, const std::string& value) override;
     bool ReadBlock(LineReader& reader) override;
@@ -22,7 +22,7 @@ public:
     void SetUsed(bool used) { used_ = used; }
     bool HasAnyText() const;
 
-private:
+  private:
     std::array<std::string, kLanguageCount> texts_{};
     std::string notes_;
     bool used_ = false;

@@ -7,7 +7,7 @@
 #include <array>
 
 class StringPackage : public PackageFile {
-public:
+  public:
     bool ParseKeyword(LineReader& reader, int token, const std::string& value) override;
     bool Write(std::string& out, int languageFilter) const override;
 
@@ -29,7 +29,7 @@ public:
     const std::string& Description() const { return description_; }
     void SetDescription(std::string_view description) { description_.assign(description); }
 
-private:
+  private:
     bool ReadBlocks(LineReader& reader, long long count);
 
     std::array<StringEntry, kSlotCount> entries_{};

@@ -20,7 +20,7 @@ struct Box {
 
 // Records every box and question; questions get the queued answers (then No).
 class RecordingUI : public UserInterface {
-public:
+  public:
     void ShowMessage(const std::string& text, const std::string& caption, BoxIcon icon) override {
         boxes.push_back({text, caption, icon});
     }
@@ -48,7 +48,7 @@ public:
 
 // A fresh temporary folder, an installed recorder and an empty configuration.
 class PackageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // Unique per run, so builds testing at the same time do not meet.
         dir_ = std::filesystem::temp_directory_path() /
@@ -76,9 +76,7 @@ protected:
         std::filesystem::remove_all(dir_, ec);
     }
     // Path of a file in the temporary folder (with a trailing separator for "").
-    std::string Path(const std::string& name) const {
-        return (dir_ / name).string();
-    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     std::string Folder() const {
         std::string f = dir_.string();
         return f + (f.find('\\') != std::string::npos ? "\\" : "/");

@@ -19,28 +19,38 @@ TEST_F(PackageTest, FormatSignatures) {
     struct {
         const char* text;
         const char* sig;
-    } cases[] = {{"%d items in %s", "%d%s"}, {"100%%", "%%"}, {"100 %%", "%%"}, {"%hd", "%hd"},
-                 {"%Hs!", "%Hs"},         {"ends %", "%"},   {"%h", "%h"},     {"none", ""}};
+    } cases[] = {{"%d items in %s", "%d%s"},
+                 {"100%%", "%%"},
+                 {"100 %%", "%%"},
+                 {"%hd", "%hd"},
+                 {"%Hs!", "%Hs"},
+                 {"ends %", "%"},
+                 {"%h", "%h"},
+                 {"none", ""}};
     for (auto& c : cases) EXPECT_EQ(FormatSignature(c.text), c.sig) << c.text;
 }
 
 TEST_F(PackageTest, CheckReportsMisorderedFormatsAndUntranslatedStrings) {
     SetLanguages({"english", "french", "british", "japanese", "", "german"});
-    WriteFile("b.sp",
-              Package(1,
-                      Block(0, "   TEXT_LANGUAGE1 \"%d of %s\"\r\n   TEXT_LANGUAGE2 \"%s of %d\"\r\n"
-                               "   TEXT_LANGUAGE4 \"%d / %s\"\r\n   TEXT_LANGUAGE6 \"%d von %s\"\r\n") +
-                          Block(1, "   FLAGS SP_FLAG9\r\n   TEXT_LANGUAGE1 \"Asia only\"\r\n") +
-                          Block(2, "   FLAGS SP_FLAG2\r\n   TEXT_LANGUAGE1 \"never\"\r\n") +
-                          Block(3, "   TEXT_LANGUAGE1 \"100%%\"\r\n   TEXT_LANGUAGE2 \"100 %%\"\r\n"
-                                   "   TEXT_LANGUAGE4 \"hyaku %%\"\r\n   TEXT_LANGUAGE6 \"100%% !\"\r\n"),
-                      4));
-    WriteFile("A.SP", Package(2, Block(0, "   TEXT_LANGUAGE1 \"x\"\r\n   TEXT_LANGUAGE2 \"y\"\r\n"
-                                          "   TEXT_LANGUAGE4 \"z\"\r\n   TEXT_LANGUAGE6 \"w\"\r\n"),
+    WriteFile("b.sp", Package(1,
+                              Block(0,
+                                    "   TEXT_LANGUAGE1 \"%d of %s\"\r\n   TEXT_LANGUAGE2 \"%s of %d\"\r\n"
+                                    "   TEXT_LANGUAGE4 \"%d / %s\"\r\n   TEXT_LANGUAGE6 \"%d von %s\"\r\n") +
+                                  Block(1, "   FLAGS SP_FLAG9\r\n   TEXT_LANGUAGE1 \"Asia only\"\r\n") +
+                                  Block(2, "   FLAGS SP_FLAG2\r\n   TEXT_LANGUAGE1 \"never\"\r\n") +
+                                  Block(3,
+                                        "   TEXT_LANGUAGE1 \"100%%\"\r\n   TEXT_LANGUAGE2 \"100 %%\"\r\n"
+                                        "   TEXT_LANGUAGE4 \"hyaku %%\"\r\n   TEXT_LANGUAGE6 \"100%% !\"\r\n"),
+                              4));
+    WriteFile("A.SP", Package(2,
+                              Block(0,
+                                    "   TEXT_LANGUAGE1 \"x\"\r\n   TEXT_LANGUAGE2 \"y\"\r\n"
+                                    "   TEXT_LANGUAGE4 \"z\"\r\n   TEXT_LANGUAGE6 \"w\"\r\n"),
                               1));
     WriteFile("c.sp", "not a package\r\n");
-    WriteFile("d.sp", Package(3, Block(0, "   TEXT_LANGUAGE1 \"%d\"\r\n   TEXT_LANGUAGE2 \"%d fois\"\r\n") +
-                                     "INDEX 1\r\n{\r\n   BROKEN\r\n}\r\n",
+    WriteFile("d.sp", Package(3,
+                              Block(0, "   TEXT_LANGUAGE1 \"%d\"\r\n   TEXT_LANGUAGE2 \"%d fois\"\r\n") +
+                                  "INDEX 1\r\n{\r\n   BROKEN\r\n}\r\n",
                               2));
     WriteFile("e.spe", "VERSION 1\r\n");
     std::string pattern = Folder() + "*.sp";
@@ -48,16 +58,17 @@ TEST_F(PackageTest, CheckReportsMisorderedFormatsAndUntranslatedStrings) {
     ASSERT_EQ(ui.finishedLogs.size(), 1u);
     EXPECT_FALSE(IsLogOpen());
     EXPECT_EQ(ui.finishedLogs[0],
-              "Check For Errors\r\nFiles: " + pattern + "\r\n\r\nGetting List...\r\nChecking...\r\n"
-              "\tChecking a.sp...\r\n\t\t( All 1 strings translated )\r\n"
-              "\tChecking b.sp...\r\n"
-              "\t\tText '%d of %s' improperly ordered for language french\r\n"
-              "\t\tEnglish Format: %d%s  french Format: %s%d\r\n\r\n"
-              "\t\t( 1/4 strings untranslated, 1 untranslated language variants)\r\n"
-              "\tChecking c.sp...\r\n\t*** NOT A STRING PACKAGE c.sp...\r\n"
-              "\tChecking d.sp...\r\n\t*** FILE d.sp COULD ONLY BE PARTLY READ, checking what was read...\r\n"
-              "\t\t( 1/1 strings untranslated, 2 untranslated language variants)\r\n"
-              "\r\nResults:\r\n\tErrors: 3\r\n");
+              "Check For Errors\r\nFiles: " + pattern +
+                  "\r\n\r\nGetting List...\r\nChecking...\r\n"
+                  "\tChecking a.sp...\r\n\t\t( All 1 strings translated )\r\n"
+                  "\tChecking b.sp...\r\n"
+                  "\t\tText '%d of %s' improperly ordered for language french\r\n"
+                  "\t\tEnglish Format: %d%s  french Format: %s%d\r\n\r\n"
+                  "\t\t( 1/4 strings untranslated, 1 untranslated language variants)\r\n"
+                  "\tChecking c.sp...\r\n\t*** NOT A STRING PACKAGE c.sp...\r\n"
+                  "\tChecking d.sp...\r\n\t*** FILE d.sp COULD ONLY BE PARTLY READ, checking what was read...\r\n"
+                  "\t\t( 1/1 strings untranslated, 2 untranslated language variants)\r\n"
+                  "\r\nResults:\r\n\tErrors: 3\r\n");
 }
 
 TEST_F(PackageTest, IdScanProposesTheLowestFreeId) {
@@ -68,8 +79,7 @@ TEST_F(PackageTest, IdScanProposesTheLowestFreeId) {
     for (const auto& c : cases) {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
-        for (size_t i = 0; i < c.ids.size(); ++i)
-            WriteFile("p" + std::to_string(i) + ".sp", Package(c.ids[i], "", 0));
+        for (size_t i = 0; i < c.ids.size(); ++i) WriteFile("p" + std::to_string(i) + ".sp", Package(c.ids[i], "", 0));
         EXPECT_EQ(ScanPackageIds(Folder()), c.proposal);
     }
     const std::string& log = ui.finishedLogs.back();

@@ -81,14 +81,16 @@ TEST_F(PackageTest, QuotedValuesKeepQuotesBackslashesAndLongLines) {
 }
 
 TEST_F(PackageTest, TranslationEqualToEnglishIsDropped) {
-    auto p = Parse("VERSION 1\nCOUNT 1\nINDEX 0\n{\nTEXT_LANGUAGE1 \"Quit\"\nTEXT_LANGUAGE2 \"Quit\"\n"
-                   "TEXT_LANGUAGE3 \"quit\"\n}\n");
+    auto p = Parse(
+        "VERSION 1\nCOUNT 1\nINDEX 0\n{\nTEXT_LANGUAGE1 \"Quit\"\nTEXT_LANGUAGE2 \"Quit\"\n"
+        "TEXT_LANGUAGE3 \"quit\"\n}\n");
     EXPECT_FALSE(p->Entry(0)->HasText(1));
     EXPECT_EQ(p->Entry(0)->Text(2), "quit");
 }
 
 TEST_F(PackageTest, FlagsAreReadInAnyOrderAndWrittenInTableOrder) {
-    auto p = Parse("VERSION 1\nCOUNT 1\nINDEX 0\n{\nFLAGS sp_flag_original SP_FLAG2 SP_FLAG9\nTEXT_LANGUAGE1 \"a\"\n}\n");
+    auto p =
+        Parse("VERSION 1\nCOUNT 1\nINDEX 0\n{\nFLAGS sp_flag_original SP_FLAG2 SP_FLAG9\nTEXT_LANGUAGE1 \"a\"\n}\n");
     EXPECT_EQ(p->Entry(0)->Flags(), SP_FLAG_ORIGINAL | SP_FLAG2 | SP_FLAG9);
     EXPECT_NE(p->FileText(ALL_LANGUAGES).find("   FLAGS SP_FLAG2 SP_FLAG9 SP_FLAG_ORIGINAL\r\n"), std::string::npos);
 }
@@ -144,10 +146,12 @@ TEST_F(PackageTest, BrokenBlocksStopTheParseAndLeaveNoStaleData) {
         const char* name;
         std::string text;
     } cases[] = {
-        {"unknown keyword", "VERSION 1\nCOUNT 3\nINDEX 0\n{\nTEXT_LANGUAGE1 \"a\"\n}\nINDEX 1\n{\n"
-                            "TEXT_LANGUAGE1 \"b\"\nBOGUS 1\n}\nINDEX 2\n{\nTEXT_LANGUAGE1 \"c\"\n}\n"},
-        {"blank-only line", "VERSION 1\nCOUNT 3\nINDEX 0\n{\nTEXT_LANGUAGE1 \"a\"\n}\nINDEX 1\n{\n"
-                            "TEXT_LANGUAGE1 \"b\"\n   \t\n}\nINDEX 2\n{\nTEXT_LANGUAGE1 \"c\"\n}\n"},
+        {"unknown keyword",
+         "VERSION 1\nCOUNT 3\nINDEX 0\n{\nTEXT_LANGUAGE1 \"a\"\n}\nINDEX 1\n{\n"
+         "TEXT_LANGUAGE1 \"b\"\nBOGUS 1\n}\nINDEX 2\n{\nTEXT_LANGUAGE1 \"c\"\n}\n"},
+        {"blank-only line",
+         "VERSION 1\nCOUNT 3\nINDEX 0\n{\nTEXT_LANGUAGE1 \"a\"\n}\nINDEX 1\n{\n"
+         "TEXT_LANGUAGE1 \"b\"\n   \t\n}\nINDEX 2\n{\nTEXT_LANGUAGE1 \"c\"\n}\n"},
         {"truncated", "VERSION 1\nCOUNT 3\nINDEX 0\n{\nTEXT_LANGUAGE1 \"a\"\n}\nINDEX 1\n{\nTEXT_LANGUAGE1 \"b\"\n"},
         {"missing brace", "VERSION 1\nCOUNT 3\nINDEX 0\n{\nTEXT_LANGUAGE1 \"a\"\n}\nINDEX 1\nTEXT_LANGUAGE1 \"b\"\n"},
     };
@@ -174,9 +178,10 @@ TEST_F(PackageTest, NonPackagesAndBadNumbersAreReported) {
     Parse("\r\n\r\nVERSION 1\r\n");
 
     OpenProcessingLog();
-    auto p = Parse("VERSION 1\nID 300\nCOUNT 3\nINDEX 256\n{\nTEXT_LANGUAGE1 \"x\"\n}\nINDEX -1\n{\n"
-                   "TEXT_LANGUAGE1 \"y\"\n}\nINDEX 255\n{\nTEXT_LANGUAGE1 \"z\"\n}\n",
-                   ParseResult::Partial);
+    auto p = Parse(
+        "VERSION 1\nID 300\nCOUNT 3\nINDEX 256\n{\nTEXT_LANGUAGE1 \"x\"\n}\nINDEX -1\n{\n"
+        "TEXT_LANGUAGE1 \"y\"\n}\nINDEX 255\n{\nTEXT_LANGUAGE1 \"z\"\n}\n",
+        ParseResult::Partial);
     EXPECT_EQ(p->ID(), 0);
     EXPECT_EQ(p->Entry(255)->Text(0), "z");
     EXPECT_EQ(p->UsedCount(), 1);
@@ -187,8 +192,9 @@ TEST_F(PackageTest, NonPackagesAndBadNumbersAreReported) {
 }
 
 TEST_F(PackageTest, HeaderLinesAfterBlocksAndRepeatedSlots) {
-    auto p = Parse("VERSION 1\nCOUNT 2\nINDEX 4\n{\nTEXT_LANGUAGE1 \"first\"\nNOTES \"n\"\n}\nINDEX 4\n{\n"
-                   "TEXT_LANGUAGE1 \"second\"\n}\nID 9\nREFERENCE PK\n");
+    auto p = Parse(
+        "VERSION 1\nCOUNT 2\nINDEX 4\n{\nTEXT_LANGUAGE1 \"first\"\nNOTES \"n\"\n}\nINDEX 4\n{\n"
+        "TEXT_LANGUAGE1 \"second\"\n}\nID 9\nREFERENCE PK\n");
     EXPECT_EQ(p->Entry(4)->Text(0), "second");
     EXPECT_EQ(p->Entry(4)->Notes(), "");
     EXPECT_EQ(p->ID(), 9);

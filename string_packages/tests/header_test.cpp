@@ -74,9 +74,8 @@ TEST_F(PackageTest, GuardAndInitialHeaderNames) {
     struct {
         const char* in;
         const char* guard;
-    } guards[] = {{"c:\\my dir\\my strings.h", "my_strings_h"},
-                  {"/tmp/a-b+c.h", "a_b_c_h"},
-                  {"strings.h", "strings_h"}};
+    } guards[] = {
+        {"c:\\my dir\\my strings.h", "my_strings_h"}, {"/tmp/a-b+c.h", "a_b_c_h"}, {"strings.h", "strings_h"}};
     for (auto& g : guards) EXPECT_EQ(HeaderGuardName(g.in), g.guard) << g.in;
 
     EXPECT_EQ(HeaderNameFor("s:\\base.v2\\skein\\menu.sp", ".h"), "s:\\base.v2\\skein\\menu.h");

@@ -7,7 +7,7 @@
 namespace {
 
 class FakeSourceSafe : public SourceSafeLayer {
-public:
+  public:
     bool Available(bool) override { return true; }
     bool IsUnderControl(const std::string&) override { return underControl; }
     bool IsCheckedOut(const std::string&) override { return checkedOut; }
@@ -17,10 +17,24 @@ public:
         count = 1;
         return !users.empty();
     }
-    bool CheckOutFile(const std::string&) override { calls += "out;"; checkedOut = mine = checkOutWorks; return checkOutWorks; }
-    bool CheckInFile(const std::string&) override { calls += "in;"; return true; }
-    bool UndoCheckOutFile(const std::string&) override { calls += "undo;"; return true; }
-    bool AddToDatabase(const std::string&) override { calls += "add;"; underControl = true; return true; }
+    bool CheckOutFile(const std::string&) override {
+        calls += "out;";
+        checkedOut = mine = checkOutWorks;
+        return checkOutWorks;
+    }
+    bool CheckInFile(const std::string&) override {
+        calls += "in;";
+        return true;
+    }
+    bool UndoCheckOutFile(const std::string&) override {
+        calls += "undo;";
+        return true;
+    }
+    bool AddToDatabase(const std::string&) override {
+        calls += "add;";
+        underControl = true;
+        return true;
+    }
     void DropConnection() override { calls += "drop;"; }
 
     bool underControl = true, checkedOut = false, mine = false, checkOutWorks = true;
@@ -28,7 +42,7 @@ public:
 };
 
 class SourceSafeFlowTest : public PackageTest {
-protected:
+  protected:
     void SetUp() override {
         PackageTest::SetUp();
         SS_SetIniPath("x:\\vss\\srcsafe.ini");

@@ -64,7 +64,9 @@ TempFolder::~TempFolder() {
     fs::remove_all(m_path, ec);
 }
 
-std::string TempFolder::File(std::string_view name) const { return (fs::path(m_path) / std::string(name)).string(); }
+std::string TempFolder::File(std::string_view name) const {
+    return (fs::path(m_path) / std::string(name)).string();
+}
 
 std::string ReadFileText(const std::string& path) {
     std::string bytes;

@@ -24,15 +24,14 @@ struct BaselineStats {
 };
 
 inline BaselineStats ScanBaseline(const char* data, size_t size) {
-    static const double kNegPow10[19] = {1e0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,
-                                         1e-7, 1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13,
-                                         1e-14, 1e-15, 1e-16, 1e-17, 1e-18};
+    static const double kNegPow10[19] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8, 1e-9,
+                                         1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18};
     struct WordTable {
         bool word[256];
         WordTable() {
             for (int c = 0; c < 256; ++c)
-                word[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          c == '_' || c == '-' || c == '.' || c == '/' || c == '\\';
+                word[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                          c == '-' || c == '.' || c == '/' || c == '\\';
         }
     };
     static const WordTable table;

@@ -7,8 +7,9 @@ namespace {
 enum { SYM_OPEN = 9, SYM_CLOSE };
 const KeywordEntry kSymbols[] = {{"{", SYM_OPEN}, {"}", SYM_CLOSE}, {"", -1}};
 enum { KW_ENTITY = 20, KW_NAME, KW_HEALTH, KW_SCALE, KW_MODEL, KW_SOLID, KW_DESCRIPTION, KW_CLASS };
-const KeywordEntry kWords[] = {{"QuaverEd", 30}, {"entity", KW_ENTITY}, {"name", KW_NAME},
-                               {"health", KW_HEALTH}, {"scale", KW_SCALE}, {"model", KW_MODEL},
+const KeywordEntry kWords[] = {{"QuaverEd", 30},    {"entity", KW_ENTITY},
+                               {"name", KW_NAME},   {"health", KW_HEALTH},
+                               {"scale", KW_SCALE}, {"model", KW_MODEL},
                                {"solid", KW_SOLID}, {"description", KW_DESCRIPTION},
                                {"class", KW_CLASS}, {"", -1}};
 }  // namespace
@@ -40,15 +41,15 @@ ReadStats ReadEntityMix(const char* path) {
                 if (id == SYM_CLOSE) break;
                 ++s.tokens;
                 switch (id) {
-                    case KW_HEALTH: s.checksum += tk->GetInteger(); break;
-                    case KW_SCALE: s.checksum += tk->GetFloat(); break;
-                    case KW_SOLID: s.checksum += tk->GetBoolean(); break;
-                    default: {
-                        CToken* v = tk->GetToken();
-                        s.checksum += double(std::strlen(v->GetString()));
-                        v->Release();
-                        break;
-                    }
+                case KW_HEALTH: s.checksum += tk->GetInteger(); break;
+                case KW_SCALE: s.checksum += tk->GetFloat(); break;
+                case KW_SOLID: s.checksum += tk->GetBoolean(); break;
+                default: {
+                    CToken* v = tk->GetToken();
+                    s.checksum += double(std::strlen(v->GetString()));
+                    v->Release();
+                    break;
+                }
                 }
             }
         }

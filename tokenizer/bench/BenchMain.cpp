@@ -35,8 +35,12 @@ void Free(void* p) {
     std::free(p);
 }
 }  // namespace
-void* operator new(size_t n) { return Allocate(n); }
-void* operator new[](size_t n) { return Allocate(n); }
+void* operator new(size_t n) {
+    return Allocate(n);
+}
+void* operator new[](size_t n) {
+    return Allocate(n);
+}
 void* operator new(size_t n, const std::nothrow_t&) noexcept {
     try {
         return Allocate(n);
@@ -51,10 +55,18 @@ void* operator new[](size_t n, const std::nothrow_t&) noexcept {
         return nullptr;
     }
 }
-void operator delete(void* p) noexcept { Free(p); }
-void operator delete[](void* p) noexcept { Free(p); }
-void operator delete(void* p, size_t) noexcept { Free(p); }
-void operator delete[](void* p, size_t) noexcept { Free(p); }
+void operator delete(void* p) noexcept {
+    Free(p);
+}
+void operator delete[](void* p) noexcept {
+    Free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    Free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    Free(p);
+}
 
 // ---- inputs -------------------------------------------------------------------
 namespace {
@@ -69,7 +81,7 @@ struct Lcg {
 };
 
 class Writer {
-public:
+  public:
     explicit Writer(const std::string& path) : m_out(path, std::ios::binary) {}
     void Put(const char* s, size_t n) {
         m_buf.append(s, n);
@@ -83,7 +95,7 @@ public:
     }
     size_t Size() const { return m_size; }
 
-private:
+  private:
     std::ofstream m_out;
     std::string m_buf;
     size_t m_size = 0;
@@ -96,8 +108,9 @@ void MakeXsi(const std::string& path, size_t target) {
     char line[128];
     for (int obj = 0; w.Size() < target; ++obj) {
         int n = 8 + int(r.Next() % 57);
-        w.Put(line, size_t(std::snprintf(line, sizeof line, "SI_Mesh MSH-obj%d {\n\tSI_Shape SHP-obj%d-ORG {\n\t\t%d,\n\t\t\"%s\",\n",
-                                         obj, obj, n, (obj % 3) ? "POSITION" : "NORMAL")));
+        w.Put(line, size_t(std::snprintf(line, sizeof line,
+                                         "SI_Mesh MSH-obj%d {\n\tSI_Shape SHP-obj%d-ORG {\n\t\t%d,\n\t\t\"%s\",\n", obj,
+                                         obj, n, (obj % 3) ? "POSITION" : "NORMAL")));
         for (int i = 0; i < n; ++i) {
             double a = r.Unit() * 200 - 100, b = r.Unit() * 200 - 100, c = r.Unit() * 2 - 1;
             w.Put(line, size_t(std::snprintf(line, sizeof line, "\t\t%.6f,%.6f,%.6f,\n", a, b, c)));
@@ -112,7 +125,7 @@ void MakeEntity(const std::string& path, size_t target) {
     Writer w(path);
     static const char* kNames[] = {"Barrel", "Crate", "Lamp", "Door", "Guard", "Torch"};
     static const char* kWords[] = {"A wooden barrel", "Heavy crate of supplies", "Flickering lamp",
-                                   "Locked door", "Patrolling guard", "Wall torch"};
+                                   "Locked door",     "Patrolling guard",        "Wall torch"};
     char buf[512];
     for (int e = 0; w.Size() < target; ++e) {
         int k = int(r.Next() % 6);
@@ -133,7 +146,9 @@ void MakeEntity(const std::string& path, size_t target) {
     w.Flush();
 }
 
-size_t FileSize(const std::string& path) { return size_t(std::filesystem::file_size(path)); }
+size_t FileSize(const std::string& path) {
+    return size_t(std::filesystem::file_size(path));
+}
 
 double Seconds(std::chrono::steady_clock::time_point a) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
@@ -212,8 +227,7 @@ int main() {
             std::printf("RESULT tokenizer %s_%dmb_peak_mb=%.2f input_mb=%.2f limit_mb=%.2f\n", m.name, size, f.peakMb,
                         f.inputMb, f.inputMb + 16);
             if (size == 1) first = f.mbps;
-            if (size == 128)
-                std::printf("RESULT tokenizer %s_128mb_vs_1mb=%.3f target=0.8\n", m.name, f.mbps / first);
+            if (size == 128) std::printf("RESULT tokenizer %s_128mb_vs_1mb=%.3f target=0.8\n", m.name, f.mbps / first);
             std::fflush(stdout);
         }
     }

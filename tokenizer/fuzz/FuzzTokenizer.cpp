@@ -8,12 +8,12 @@
 
 namespace {
 
-const KeywordEntry kSymbols[] = {{"{", 9}, {"}", 10}, {";", 11}, {",", 12}, {"+", 13},
+const KeywordEntry kSymbols[] = {{"{", 9},   {"}", 10},  {";", 11},   {",", 12}, {"+", 13},
                                  {"+=", 14}, {"->", 15}, {"<<=", 16}, {"", -1}};
 const KeywordEntry kKeywords[] = {{"entity", 20}, {"Name", 21}, {"true", 22}, {"", -1}};
 
 class CQuietTokenizer : public CBaseTokenizer {
-public:
+  public:
     void OnError(const char* message, int) override { reports += message[0] != 0; }
     int reports = 0;
 };
@@ -35,16 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (unsigned step = 0;; ++step) {
         try {
             switch (step % 8) {
-                case 1: tk->GetInteger(); break;
-                case 2: tk->GetDouble(); break;
-                case 3: delete[] tk->GetString(); break;
-                case 4: delete[] tk->GetPath(); break;
-                case 5: tk->GetKeyword(kKeywords); break;
-                case 6: tk->GetBoolean(); break;
-                case 7:
-                    if (CToken* t = tk->AcceptToken(9)) t->Release();
-                    break;
-                default: break;
+            case 1: tk->GetInteger(); break;
+            case 2: tk->GetDouble(); break;
+            case 3: delete[] tk->GetString(); break;
+            case 4: delete[] tk->GetPath(); break;
+            case 5: tk->GetKeyword(kKeywords); break;
+            case 6: tk->GetBoolean(); break;
+            case 7:
+                if (CToken* t = tk->AcceptToken(9)) t->Release();
+                break;
+            default: break;
             }
         } catch (CTokenizerExceptionError* e) {
             (void)e->GetErrorText();

@@ -6,7 +6,7 @@ namespace {
 const KeywordEntry kBraces[] = {{"{", 9}, {"}", 10}, {"", -1}};
 enum { KW_QUAVERED = 20, KW_ENTITY, KW_NAME, KW_HEALTH, KW_SCALE, KW_SOLID, KW_MODEL };
 const KeywordEntry kEntityWords[] = {
-    {"QuaverEd", KW_QUAVERED}, {"entity", KW_ENTITY}, {"name", KW_NAME}, {"health", KW_HEALTH},
+    {"QuaverEd", KW_QUAVERED}, {"entity", KW_ENTITY}, {"name", KW_NAME},   {"health", KW_HEALTH},
     {"scale", KW_SCALE},       {"solid", KW_SOLID},   {"model", KW_MODEL}, {"", -1}};
 
 const char kEntityFile[] =
@@ -49,26 +49,26 @@ TEST(CallerPatterns, EntityFile) {
         k->Release();
         if (id == 10) break;
         switch (id) {
-            case KW_NAME: {
-                char* v = tk->GetString();
-                EXPECT_STREQ(v, "Barrel");
-                delete[] v;
-                break;
-            }
-            case KW_HEALTH: EXPECT_EQ(tk->GetInteger(), 100); break;
-            case KW_SCALE:
-                EXPECT_EQ(tk->GetFloat(), 1.5f);
-                EXPECT_EQ(tk->GetFloat(), 2.0f);
-                EXPECT_EQ(tk->GetFloat(), -3.0f);
-                break;
-            case KW_SOLID: EXPECT_TRUE(tk->GetBoolean()); break;
-            case KW_MODEL: {
-                char* v = tk->GetPath();
-                EXPECT_STREQ(v, "models\\barrel.qmx");  // no escapes under 0x80000
-                delete[] v;
-                break;
-            }
-            default: ADD_FAILURE() << "unexpected key " << id; return;
+        case KW_NAME: {
+            char* v = tk->GetString();
+            EXPECT_STREQ(v, "Barrel");
+            delete[] v;
+            break;
+        }
+        case KW_HEALTH: EXPECT_EQ(tk->GetInteger(), 100); break;
+        case KW_SCALE:
+            EXPECT_EQ(tk->GetFloat(), 1.5f);
+            EXPECT_EQ(tk->GetFloat(), 2.0f);
+            EXPECT_EQ(tk->GetFloat(), -3.0f);
+            break;
+        case KW_SOLID: EXPECT_TRUE(tk->GetBoolean()); break;
+        case KW_MODEL: {
+            char* v = tk->GetPath();
+            EXPECT_STREQ(v, "models\\barrel.qmx");  // no escapes under 0x80000
+            delete[] v;
+            break;
+        }
+        default: ADD_FAILURE() << "unexpected key " << id; return;
         }
     }
     t = tk->GetToken();

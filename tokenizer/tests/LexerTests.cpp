@@ -19,35 +19,30 @@ TEST_P(LexTable, ReadsTokens) {
 INSTANTIATE_TEST_SUITE_P(
     Lexer, LexTable,
     ::testing::Values(
-        LexCase{"a-b", 0, {{7, "a-b"}}},
-        LexCase{"a-b", TKF_NO_DASH, {{7, "a"}, {7, "b"}}},  // the '-' alone is dropped
+        LexCase{"a-b", 0, {{7, "a-b"}}}, LexCase{"a-b", TKF_NO_DASH, {{7, "a"}, {7, "b"}}},  // the '-' alone is dropped
         LexCase{"a-b", TKF_NO_DASH | TKF_UNDEFINED_TOKENS, {{7, "a"}, {0, "-"}, {7, "b"}}},
         LexCase{"x-5 -5 - x", TKF_UNDEFINED_TOKENS, {{7, "x-5"}, {5, "-5"}, {0, "-"}, {7, "x"}}},
         LexCase{"0x1F 0X 012 -0x10", 0, {{5, "31"}, {5, "0"}, {5, "12"}, {5, "-16"}}},
         LexCase{"1.5 .5 -.5 5.", 0, {{6, "1.5"}, {6, "0.5"}, {6, "-0.5"}, {6, "5"}}},
         LexCase{"1e3 2.5E-2 1e+2 1e ", 0, {{6, "1000"}, {6, "0.025"}, {6, "100"}, {6, "1"}}},
         LexCase{"x .", TKF_UNDEFINED_TOKENS, {{7, "x"}, {0, "."}}},
-        LexCase{"123abc 123 2.5 0x10", TKF_DIGIT_IDENTIFIERS,
-                {{7, "123abc"}, {5, "123"}, {6, "2.5"}, {5, "16"}}},
+        LexCase{"123abc 123 2.5 0x10", TKF_DIGIT_IDENTIFIERS, {{7, "123abc"}, {5, "123"}, {6, "2.5"}, {5, "16"}}},
         LexCase{"123", TKF_DIGIT_IDENTIFIERS, {{5, "123"}}},
         LexCase{"4294967297 -2147483648", 0, {{5, "1"}, {5, "-2147483648"}}},
-        LexCase{"{a}", 0, {{9, "{"}, {7, "a"}, {10, "}"}}},
-        LexCase{"\"a\\tb\"", 0, {{4, "a\tb"}}},
-        LexCase{"\"a\\tb\"", TKF_RAW_STRINGS, {{4, "a\\tb"}}},
-        LexCase{"\"a\\tb\"", TKF_NO_ESCAPES, {{4, "a\\tb"}}},
+        LexCase{"{a}", 0, {{9, "{"}, {7, "a"}, {10, "}"}}}, LexCase{"\"a\\tb\"", 0, {{4, "a\tb"}}},
+        LexCase{"\"a\\tb\"", TKF_RAW_STRINGS, {{4, "a\\tb"}}}, LexCase{"\"a\\tb\"", TKF_NO_ESCAPES, {{4, "a\\tb"}}},
         LexCase{"\"a\\\"b", 0, {{4, "a\\"}, {7, "b"}}},  // a backslash does not escape the quote
-        LexCase{"\"ab\\0cd\" x", 0, {{4, "ab"}, {7, "x"}}},
-        LexCase{"'a' '\\t'", 0, {{3, "a"}, {3, "\\t"}}},
-        LexCase{"'ab'", 0, {{7, "ab"}}},
-        LexCase{"a /* c */ b // d\ne", 0, {{7, "a"}, {7, "b"}, {7, "e"}}},
+        LexCase{"\"ab\\0cd\" x", 0, {{4, "ab"}, {7, "x"}}}, LexCase{"'a' '\\t'", 0, {{3, "a"}, {3, "\\t"}}},
+        LexCase{"'ab'", 0, {{7, "ab"}}}, LexCase{"a /* c */ b // d\ne", 0, {{7, "a"}, {7, "b"}, {7, "e"}}},
         LexCase{"/*   */ /* x **/ //  y\n", TKF_RETURN_COMMENTS, {{1, ""}, {1, "x *"}, {1, "y"}}},
-        LexCase{"a b\nc", TKF_RETURN_SPACES | TKF_RETURN_EOL,
-                {{7, "a"}, {8, " "}, {7, "b"}, {-2, "-EOLN-"}, {7, "c"}}},
-        LexCase{"dir/sub\\f.x a:b", TKF_SLASH_IDENTIFIERS | TKF_DOT_IDENTIFIERS | TKF_COLON_IDENTIFIERS,
+        LexCase{"a b\nc", TKF_RETURN_SPACES | TKF_RETURN_EOL, {{7, "a"}, {8, " "}, {7, "b"}, {-2, "-EOLN-"}, {7, "c"}}},
+        LexCase{"dir/sub\\f.x a:b",
+                TKF_SLASH_IDENTIFIERS | TKF_DOT_IDENTIFIERS | TKF_COLON_IDENTIFIERS,
                 {{7, "dir/sub\\f.x"}, {7, "a:b"}}},
         LexCase{"a_b _c", TKF_NO_UNDERSCORE | TKF_UNDEFINED_TOKENS, {{7, "a"}, {0, "_"}, {7, "b"}, {0, "_"}, {7, "c"}}},
         LexCase{"!!! x !!\n!!", TKF_UNDEFINED_TOKENS | TKF_UNDEFINED_RUNS, {{0, "!!!"}, {7, "x"}, {0, "!!!!"}}},
-        LexCase{"!!\n!!", TKF_UNDEFINED_TOKENS | TKF_UNDEFINED_RUNS | TKF_RETURN_EOL,
+        LexCase{"!!\n!!",
+                TKF_UNDEFINED_TOKENS | TKF_UNDEFINED_RUNS | TKF_RETURN_EOL,
                 {{0, "!!"}, {-2, "-EOLN-"}, {0, "!!"}}},
         LexCase{"# comment\nx", TKF_NO_DIRECTIVES, {{7, "x"}}}));
 
@@ -86,7 +81,8 @@ TEST(Lexer, KeywordsAndKeywordStrings) {
     const KeywordEntry kw[] = {{"entity", 13}, {"Name", 14}, {"", -1}};
     TokenizerFixture f;
     f.tk->SetKeywords(kw);
-    EXPECT_EQ(ReadAll(f.tk, "entity Entity \"entity\""), (std::vector<Tok>{{13, "entity"}, {7, "Entity"}, {4, "entity"}}));
+    EXPECT_EQ(ReadAll(f.tk, "entity Entity \"entity\""),
+              (std::vector<Tok>{{13, "entity"}, {7, "Entity"}, {4, "entity"}}));
     EXPECT_EQ(ReadAll(f.tk, "Entity \"NAME\"", TKF_IGNORE_CASE | TKF_KEYWORD_STRINGS),
               (std::vector<Tok>{{13, "Entity"}, {14, "NAME"}}));
     EXPECT_EQ(ReadAll(f.tk, "entity \"name\"", TKF_NO_KEYWORDS | TKF_KEYWORD_STRINGS | TKF_IGNORE_CASE),

@@ -109,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
     Reduced, ReducedLex,
     ::testing::Values(
         LexCase{"1.5e3 2e5", 0, {{6, "1.5"}, {7, "e3"}, {5, "2"}, {7, "e5"}}},
-        LexCase{"1.5 0x10 12", TKF_DIGIT_IDENTIFIERS | TKF_DOT_IDENTIFIERS,
-                    {{7, "1.5"}, {7, "0x10"}, {5, "12"}}},
+        LexCase{"1.5 0x10 12", TKF_DIGIT_IDENTIFIERS | TKF_DOT_IDENTIFIERS, {{7, "1.5"}, {7, "0x10"}, {5, "12"}}},
         LexCase{"12. a:b", TKF_DIGIT_IDENTIFIERS | TKF_COLON_IDENTIFIERS, {{6, "12"}, {7, "a"}, {7, "b"}}},
         LexCase{"a\nb", TKF_RETURN_EOL, {{7, "a"}, {2, "-EOLN-"}, {7, "b"}}},
         LexCase{"\"a\\nb\"", TKF_NO_ESCAPES, {{4, "a\nb"}}},
@@ -151,11 +150,11 @@ TEST(Reduced, PutBackKeepsEolAndNumbers) {
 }
 
 class CWatchedTokenizer : public CBaseTokenizer {
-public:
+  public:
     explicit CWatchedTokenizer(std::vector<int>* codes) : m_pCodes(codes) {}
     void OnError(const char*, int code) override { m_pCodes->push_back(code); }
 
-private:
+  private:
     std::vector<int>* m_pCodes;
 };
 

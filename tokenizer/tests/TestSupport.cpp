@@ -8,9 +8,13 @@ TokenizerFixture::TokenizerFixture() {
     tk = new CRecordingTokenizer;
     tk->Init(0);
 }
-TokenizerFixture::~TokenizerFixture() { tk->Delete(); }
+TokenizerFixture::~TokenizerFixture() {
+    tk->Delete();
+}
 
-void PrintTo(const Tok& t, std::ostream* os) { *os << "{" << t.type << ", \"" << t.text << "\"}"; }
+void PrintTo(const Tok& t, std::ostream* os) {
+    *os << "{" << t.type << ", \"" << t.text << "\"}";
+}
 
 std::vector<Tok> ReadAll(CTokenizer* tk, const std::string& text, uint32_t set, uint32_t clear) {
     tk->AddParseMemory(text.data(), uint32_t(text.size()));
@@ -34,8 +38,7 @@ std::vector<Tok> Drain(CTokenizer* tk, uint32_t set, uint32_t clear) {
 TempDir::TempDir() {
     static std::atomic<int> n{0};
     std::random_device rd;
-    path = std::filesystem::temp_directory_path() /
-           ("tktest_" + std::to_string(rd()) + "_" + std::to_string(n++));
+    path = std::filesystem::temp_directory_path() / ("tktest_" + std::to_string(rd()) + "_" + std::to_string(n++));
     std::filesystem::create_directories(path);
 }
 TempDir::~TempDir() {

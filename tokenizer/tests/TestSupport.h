@@ -11,7 +11,7 @@
 
 // A tokenizer that records every reported error.
 class CRecordingTokenizer : public CBaseTokenizer {
-public:
+  public:
     struct Report {
         int code;
         std::string message;
@@ -54,7 +54,7 @@ std::vector<Tok> ReadAll(CTokenizer* tk, const std::string& text, uint32_t set =
 
 // A file in a temporary folder, removed with the folder.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     std::string Write(const std::string& name, const std::string& content);

@@ -10,30 +10,25 @@
 
 namespace {
 
-class CPrintMessages : public CMessageSink
-{
-public:
+class CPrintMessages : public CMessageSink {
+  public:
     void ShowMessage(const std::string& text) override { std::printf("message: %s\n", text.c_str()); }
 };
 
-std::string Q(const char* text)
-{
+std::string Q(const char* text) {
     return text ? "\"" + std::string(text) + "\"" : "(none)";
 }
 
-std::string Box(float x, float y, float z)
-{
+std::string Box(float x, float y, float z) {
     return FormatFloat(x) + " " + FormatFloat(y) + " " + FormatFloat(z);
 }
 
-std::string EnumName(const KeywordEntry* table, int id)
-{
+std::string EnumName(const KeywordEntry* table, int id) {
     const char* name = KeywordNameById(table, id);
     return name ? name : "(id " + FormatInt(id) + ")";
 }
 
-void PrintHook(CQuaverEdHook* h, int depth)
-{
+void PrintHook(CQuaverEdHook* h, int depth) {
     std::string pad(static_cast<std::size_t>(depth) * 2, ' ');
     const char* display = h->GetDisplayName();
     std::printf("%shook %s\n", pad.c_str(), Q(display).c_str());
@@ -52,15 +47,13 @@ void PrintHook(CQuaverEdHook* h, int depth)
         }
         std::printf("%s  %s: %s\n", pad.c_str(), d->key, value.c_str());
     }
-    std::printf("%s  execution condition: %s\n", pad.c_str(), EnumName(g_ExecConditionTable, h->GetCondition()).c_str());
-    if (h->GetComment())
-        std::printf("%s  comment: %s\n", pad.c_str(), Q(h->GetComment()).c_str());
-    for (CQuaverEdHook* s = h->GetFirstSubHook(); s; s = s->GetNext())
-        PrintHook(s, depth + 1);
+    std::printf("%s  execution condition: %s\n", pad.c_str(),
+                EnumName(g_ExecConditionTable, h->GetCondition()).c_str());
+    if (h->GetComment()) std::printf("%s  comment: %s\n", pad.c_str(), Q(h->GetComment()).c_str());
+    for (CQuaverEdHook* s = h->GetFirstSubHook(); s; s = s->GetNext()) PrintHook(s, depth + 1);
 }
 
-void PrintEntity(const CEntity* e, int index)
-{
+void PrintEntity(const CEntity* e, int index) {
     float x, y, z;
     std::printf("entity %d\n", index);
     std::printf("  classname: %s\n", Q(e->GetClassname()).c_str());
@@ -92,13 +85,11 @@ void PrintEntity(const CEntity* e, int index)
             continue;
         }
         std::printf("  event %s: %s\n", EventSlotName(slot), Q(ev->GetName()).c_str());
-        for (CQuaverEdHook* h = ev->GetFirstHook(); h; h = h->GetNext())
-            PrintHook(h, 2);
+        for (CQuaverEdHook* h = ev->GetFirstHook(); h; h = h->GetNext()) PrintHook(h, 2);
     }
 }
 
-const char* StatusText(ELoadStatus s)
-{
+const char* StatusText(ELoadStatus s) {
     switch (s) {
     case ELoadStatus::Complete: return "complete";
     case ELoadStatus::Incomplete: return "incomplete (read in part)";
@@ -107,10 +98,9 @@ const char* StatusText(ELoadStatus s)
     }
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: entdump FILE.ent [OUT.ent]\n");
         return 2;
@@ -128,8 +118,7 @@ int main(int argc, char** argv)
     }
     std::printf("version: %s\n", FormatFloat(file.GetVersion()).c_str());
     int index = 0;
-    for (const CEntity* e = file.GetFirstEntity(); e; e = e->GetNext())
-        PrintEntity(e, ++index);
+    for (const CEntity* e = file.GetFirstEntity(); e; e = e->GetNext()) PrintEntity(e, ++index);
     std::printf("entities: %d\n", index);
     int rc = 0;
     if (argc == 3) {

@@ -14,21 +14,18 @@
 
 namespace {
 
-class CPrintMessages : public CMessageSink
-{
-public:
+class CPrintMessages : public CMessageSink {
+  public:
     void ShowMessage(const std::string& text) override { std::printf("message: %s\n", text.c_str()); }
 };
 
-const char* Name(const char* name)
-{
+const char* Name(const char* name) {
     return name ? name : "(no name)";
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::string folder;
     std::string file;
     bool haveFolder = false;

@@ -38,8 +38,8 @@ bool ParsePxf(const std::string& b, PxfData& out, std::string& error) {
     }
     out.frames.reserve((size_t)out.frameCount);
     for (int32_t i = 0; i < out.frameCount; ++i, pos += 32)
-        out.frames.push_back({Float(b, pos), Float(b, pos + 4), Float(b, pos + 8), Float(b, pos + 12), Float(b, pos + 16),
-                              Float(b, pos + 20), Int(b, pos + 24), Int(b, pos + 28)});
+        out.frames.push_back({Float(b, pos), Float(b, pos + 4), Float(b, pos + 8), Float(b, pos + 12),
+                              Float(b, pos + 16), Float(b, pos + 20), Int(b, pos + 24), Int(b, pos + 28)});
     for (int32_t i = 0; i < out.noteCount; ++i) {
         size_t z = b.find('\0', pos);
         if (z == std::string::npos) {
@@ -65,10 +65,16 @@ std::string PxfText(const PxfData& d) {
     double x = 0, y = 0, z = 0, a2 = 0, a3 = 0, a1 = 0;
     for (size_t k = 0; k < d.frames.size(); ++k) {
         const PxfFrame& f = d.frames[k];
-        x += f.dx; y += f.dy; z += f.dz; a2 += f.dAngle2; a3 += f.dAngle3; a1 += f.dAngle1;
-        std::snprintf(line, sizeof line, "%3d: move %g %g %g turn %g %g %g | since frame 0 %g %g %g turn %g %g %g (%d %d)\n",
-                      (int)k + 1, f.dx, f.dy, f.dz, f.dAngle2, f.dAngle3, f.dAngle1, x, y, z, a2, a3, a1,
-                      (int)f.firstNote, (int)f.noteCount);
+        x += f.dx;
+        y += f.dy;
+        z += f.dz;
+        a2 += f.dAngle2;
+        a3 += f.dAngle3;
+        a1 += f.dAngle1;
+        std::snprintf(line, sizeof line,
+                      "%3d: move %g %g %g turn %g %g %g | since frame 0 %g %g %g turn %g %g %g (%d %d)\n", (int)k + 1,
+                      f.dx, f.dy, f.dz, f.dAngle2, f.dAngle3, f.dAngle1, x, y, z, a2, a3, a1, (int)f.firstNote,
+                      (int)f.noteCount);
         out += line;
     }
     for (size_t n = 0; n < d.notes.size(); ++n) out += "note " + std::to_string(n) + ": " + d.notes[n] + "\n";

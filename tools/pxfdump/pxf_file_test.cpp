@@ -22,12 +22,16 @@ TEST(PxfDump, ReadsTheGoldenSpinner) {
     EXPECT_EQ(d.frameCount, 8);
     EXPECT_EQ(d.notes, (std::vector<std::string>{"start", "halfway", "top"}));
     std::string text = PxfText(d);
-    EXPECT_NE(text.find("  8: move 0 0 0.25 turn 0 15 0 | since frame 0 0 0 2 turn 0 120 0 (2 1)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  8: move 0 0 0.25 turn 0 15 0 | since frame 0 0 0 2 turn 0 120 0 (2 1)\n"), std::string::npos)
+        << text;
 }
 
 TEST(PxfDump, DamagedFilesAreRefused) {
     std::string good = Read(std::string(PXF_GOLDEN) + "/spinner_Platform.pxf");
-    struct Case { std::string bytes; const char* message; };
+    struct Case {
+        std::string bytes;
+        const char* message;
+    };
     const Case cases[] = {
         {"PXF", "not a PXF file (no PXFF header)"},
         {good.substr(0, 40), "file ends inside the frame records"},

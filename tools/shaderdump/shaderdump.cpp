@@ -20,30 +20,29 @@
 namespace {
 
 int Usage() {
-    std::fputs("usage: shaderdump [-t SECONDS] [-k TEXTURES] [-x NAME=WxH]... SCRIPT TEXTURE\n"
-               "  TEXTURE   the texture name without \"textures/\" (e.g. base_wall/metal_plate)\n"
-               "  -t        time since the preview started, in seconds (default 0)\n"
-               "  -k        file of known textures, one \"name width height\" a line ('#' comments)\n"
-               "  -x        one more known texture\n"
-               "  textures are numbered from 1 in the order given; \"notexture\" names the default\n",
-               stderr);
+    std::fputs(
+        "usage: shaderdump [-t SECONDS] [-k TEXTURES] [-x NAME=WxH]... SCRIPT TEXTURE\n"
+        "  TEXTURE   the texture name without \"textures/\" (e.g. base_wall/metal_plate)\n"
+        "  -t        time since the preview started, in seconds (default 0)\n"
+        "  -k        file of known textures, one \"name width height\" a line ('#' comments)\n"
+        "  -x        one more known texture\n"
+        "  textures are numbered from 1 in the order given; \"notexture\" names the default\n",
+        stderr);
     return 2;
 }
 
 class ListHost : public IPreviewHost {
-public:
+  public:
     void Add(const std::string& name, int width, int height) {
         if (name == "notexture") {
             default_ = PreviewTextureRecord{next_++, width, height};
             return;
         }
-        if (!textures_.count(name))
-            textures_[name] = PreviewTextureRecord{next_++, width, height};
+        if (!textures_.count(name)) textures_[name] = PreviewTextureRecord{next_++, width, height};
     }
     bool FindTexture(const std::string& name, PreviewTextureRecord& record) override {
         auto it = textures_.find(name);
-        if (it == textures_.end())
-            return false;
+        if (it == textures_.end()) return false;
         record = it->second;
         return true;
     }
@@ -54,7 +53,7 @@ public:
     std::string console;
     std::string notFound;
 
-private:
+  private:
     std::map<std::string, PreviewTextureRecord> textures_;
     PreviewTextureRecord default_{0, 64, 64};
     int next_ = 1;
@@ -62,53 +61,42 @@ private:
 
 bool ReadFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
 
 bool ParseSize(const std::string& s, int& value) {
-    if (s.empty() || s.size() > 9)
-        return false;
+    if (s.empty() || s.size() > 9) return false;
     for (char c : s)
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
     value = std::atoi(s.c_str());
     return true;
 }
 
 // "name width height": the name may hold spaces; the last two words are the size.
 bool ParseTextureLine(std::string line, ListHost& host) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-        line.pop_back();
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
     size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#')
-        return true;
+    if (start == std::string::npos || line[start] == '#') return true;
     line = line.substr(start);
     size_t h = line.find_last_of(" \t");
-    if (h == std::string::npos)
-        return false;
+    if (h == std::string::npos) return false;
     size_t wEnd = line.find_last_not_of(" \t", h);
-    if (wEnd == std::string::npos)
-        return false;
+    if (wEnd == std::string::npos) return false;
     size_t w = line.find_last_of(" \t", wEnd);
-    if (w == std::string::npos)
-        return false;
+    if (w == std::string::npos) return false;
     size_t nameEnd = line.find_last_not_of(" \t", w);
-    if (nameEnd == std::string::npos)
-        return false;
+    if (nameEnd == std::string::npos) return false;
     int width = 0, height = 0;
-    if (!ParseSize(line.substr(w + 1, wEnd - w), width) || !ParseSize(line.substr(h + 1), height))
-        return false;
+    if (!ParseSize(line.substr(w + 1, wEnd - w), width) || !ParseSize(line.substr(h + 1), height)) return false;
     host.Add(line.substr(0, nameEnd + 1), width, height);
     return true;
 }
 
 bool ParseInlineTexture(const std::string& arg, ListHost& host) {
     size_t eq = arg.rfind('=');
-    if (eq == std::string::npos || eq == 0)
-        return false;
+    if (eq == std::string::npos || eq == 0) return false;
     std::string size = arg.substr(eq + 1);
     size_t x = size.find('x');
     int width = 0, height = 0;
@@ -120,8 +108,7 @@ bool ParseInlineTexture(const std::string& arg, ListHost& host) {
 
 std::string G(double v) {
     char buf[64];
-    if (v == 0.0)
-        v = 0.0;  // no "-0"
+    if (v == 0.0) v = 0.0;  // no "-0"
     std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
 }
@@ -133,15 +120,16 @@ std::string Hex(int v) {
 }
 
 const char* Name(int code, std::initializer_list<const char*> names) {
-    if (code < 0 || static_cast<size_t>(code) >= names.size())
-        return "?";
+    if (code < 0 || static_cast<size_t>(code) >= names.size()) return "?";
     return names.begin()[code];
 }
 
 const char* ModName(int t) {
     return Name(t, {"other", "rotate", "scale", "scroll", "stretch", "transform", "turb"});
 }
-const char* GenName(int t) { return Name(t, {"other", "base", "lightmap", "environment", "vector"}); }
+const char* GenName(int t) {
+    return Name(t, {"other", "base", "lightmap", "environment", "vector"});
+}
 const char* ColourName(int t) {
     return Name(t, {"identity", "wave", "entity", "oneminusentity", "vertex", "oneminusvertex", "lightindiffuse"});
 }
@@ -151,8 +139,7 @@ const char* WaveName(int t) {
 
 std::string Slots(const PreviewRecord& r) {
     std::string s;
-    for (int i = 1; i <= 10; ++i)
-        s += " " + G(r.slot[i]);
+    for (int i = 1; i <= 10; ++i) s += " " + G(r.slot[i]);
     return s;
 }
 
@@ -174,10 +161,10 @@ void PrintStage(std::string& out, size_t index, const PreviewStage& s) {
         out += std::string("  tcMod ") + ModName(r.type) + " wave " + WaveName(r.wave) + " slots" + Slots(r) + "\n";
     for (const PreviewRecord& r : s.tcGens)
         out += std::string("  tcGen ") + GenName(r.type) + " slots" + Slots(r) + "\n";
-    out += std::string("  rgbGen ") + ColourName(s.colourGen.type) + " wave " + WaveName(s.colourGen.wave) +
-           " slots" + Slots(s.colourGen) + "\n";
-    out += "  rotation " + G(s.rotation) + " scroll " + G(s.scrollS) + " " + G(s.scrollT) + " stretch " +
-           G(s.stretch) + " turb " + G(s.turbS) + " " + G(s.turbT) + " colour " + G(s.colour) + "\n";
+    out += std::string("  rgbGen ") + ColourName(s.colourGen.type) + " wave " + WaveName(s.colourGen.wave) + " slots" +
+           Slots(s.colourGen) + "\n";
+    out += "  rotation " + G(s.rotation) + " scroll " + G(s.scrollS) + " " + G(s.scrollT) + " stretch " + G(s.stretch) +
+           " turb " + G(s.turbS) + " " + G(s.turbT) + " colour " + G(s.colour) + "\n";
 }
 
 }  // namespace
@@ -205,8 +192,7 @@ int main(int argc, char** argv) {
             int lineNo = 0;
             while (pos <= list.size()) {
                 size_t nl = list.find('\n', pos);
-                if (nl == std::string::npos)
-                    nl = list.size();
+                if (nl == std::string::npos) nl = list.size();
                 ++lineNo;
                 if (!ParseTextureLine(list.substr(pos, nl - pos), host)) {
                     std::fprintf(stderr, "shaderdump: %s: line %d is not \"name width height\"\n", argv[i], lineNo);
@@ -225,8 +211,7 @@ int main(int argc, char** argv) {
             positional.push_back(a);
         }
     }
-    if (positional.size() != 2)
-        return Usage();
+    if (positional.size() != 2) return Usage();
 
     std::string text;
     if (!ReadFile(positional[0], text)) {
@@ -251,15 +236,13 @@ int main(int argc, char** argv) {
     size_t start = 0;
     while (start < host.console.size()) {
         size_t nl = host.console.find('\n', start);
-        if (nl == std::string::npos)
-            nl = host.console.size();
+        if (nl == std::string::npos) nl = host.console.size();
         out += "console " + host.console.substr(start, nl - start) + "\n";
         start = nl + 1;
     }
-    out += "stages " + std::to_string(preview.StageCount()) + " skip-warning " +
-           std::to_string(preview.SkipWarning()) + " time " + G(seconds) + "\n";
-    for (size_t i = 0; i < preview.StageCount(); ++i)
-        PrintStage(out, i, preview.Stage(i));
+    out += "stages " + std::to_string(preview.StageCount()) + " skip-warning " + std::to_string(preview.SkipWarning()) +
+           " time " + G(seconds) + "\n";
+    for (size_t i = 0; i < preview.StageCount(); ++i) PrintStage(out, i, preview.Stage(i));
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
 #endif

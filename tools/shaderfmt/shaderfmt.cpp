@@ -17,11 +17,12 @@
 namespace {
 
 int Usage() {
-    std::fputs("usage: shaderfmt [--crlf] [-o OUTPUT] SCRIPT\n"
-               "  prints SCRIPT normalised (sorted shaders, no comments, tab indents);\n"
-               "  --crlf  end lines with CR LF, as the editor saves them\n"
-               "  -o      write the result to OUTPUT (CR LF) instead of printing it\n",
-               stderr);
+    std::fputs(
+        "usage: shaderfmt [--crlf] [-o OUTPUT] SCRIPT\n"
+        "  prints SCRIPT normalised (sorted shaders, no comments, tab indents);\n"
+        "  --crlf  end lines with CR LF, as the editor saves them\n"
+        "  -o      write the result to OUTPUT (CR LF) instead of printing it\n",
+        stderr);
     return 2;
 }
 
@@ -34,8 +35,7 @@ bool ReadInput(const std::string& path, std::string& text) {
         return true;
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
@@ -60,8 +60,7 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    if (input.empty())
-        return Usage();
+    if (input.empty()) return Usage();
 
     std::string text;
     if (!ReadInput(input, text)) {
@@ -85,8 +84,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (crlf)
-        out = ToCrLf(out);
+    if (crlf) out = ToCrLf(out);
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
 #endif

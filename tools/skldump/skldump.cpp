@@ -77,9 +77,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "-m" && i + 1 < argc) modelsFolder = argv[++i];
-        else if (!arg.empty() && arg[0] == '-') return Usage();
-        else files.push_back(arg);
+        if (arg == "-m" && i + 1 < argc)
+            modelsFolder = argv[++i];
+        else if (!arg.empty() && arg[0] == '-')
+            return Usage();
+        else
+            files.push_back(arg);
     }
     if (files.size() != 2) return Usage();
 

@@ -24,7 +24,7 @@ void PrintText(const std::string& text) {
 }
 
 class ConsoleUI : public UserInterface {
-public:
+  public:
     void ShowMessage(const std::string& text, const std::string& caption, BoxIcon) override {
         std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     }
@@ -36,14 +36,15 @@ public:
 };
 
 int Usage() {
-    std::fputs("usage: spdump [--cfg FILE] [--ignore-config-lines] COMMAND ...\n"
-               "  show PACKAGE              print a package or export\n"
-               "  save PACKAGE OUT [LANG]   save as a package, or as an export of language slot LANG (1-9)\n"
-               "  cheader PACKAGE OUT.h     write the C header\n"
-               "  dsheader PACKAGE OUT.ds   write the DS header\n"
-               "  check FOLDER              translation check of FOLDER\\*.sp\n"
-               "  ids FOLDER                package ID scan of FOLDER\\*.sp\n",
-               stderr);
+    std::fputs(
+        "usage: spdump [--cfg FILE] [--ignore-config-lines] COMMAND ...\n"
+        "  show PACKAGE              print a package or export\n"
+        "  save PACKAGE OUT [LANG]   save as a package, or as an export of language slot LANG (1-9)\n"
+        "  cheader PACKAGE OUT.h     write the C header\n"
+        "  dsheader PACKAGE OUT.ds   write the DS header\n"
+        "  check FOLDER              translation check of FOLDER\\*.sp\n"
+        "  ids FOLDER                package ID scan of FOLDER\\*.sp\n",
+        stderr);
     return 2;
 }
 
@@ -95,7 +96,8 @@ int Save(const std::string& in, const std::string& out, int language) {
     LoadResult result;
     auto p = Load(in, true, result);
     if (!p) return 1;
-    bool ok = language == ALL_LANGUAGES ? p->Save(out, ALL_LANGUAGES, false, false) : p->Save(out, language, false, true);
+    bool ok =
+        language == ALL_LANGUAGES ? p->Save(out, ALL_LANGUAGES, false, false) : p->Save(out, language, false, true);
     if (!ok) std::fprintf(stderr, "spdump: could not save %s\n", out.c_str());
     return ok ? 0 : 1;
 }

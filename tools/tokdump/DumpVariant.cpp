@@ -17,7 +17,7 @@ void PrintText(std::FILE* out, const char* text) {
 }
 
 class CDumpTokenizer : public CBaseTokenizer {
-public:
+  public:
     explicit CDumpTokenizer(std::FILE* out) : m_pOut(out) {}
     void OnError(const char* message, int code) override {
         std::fprintf(m_pOut, "error %d ", code);
@@ -25,7 +25,7 @@ public:
         std::fputc('\n', m_pOut);
     }
 
-private:
+  private:
     std::FILE* m_pOut;
 };
 

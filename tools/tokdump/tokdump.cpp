@@ -29,9 +29,10 @@ std::vector<std::string> Words(const char* text) {
 }
 
 int Usage() {
-    std::fputs("usage: tokdump [--reduced] [--flags N] [--symbols \"{ } ; ,\"] [--keywords \"a b\"] "
-               "[--comment C] FILE\n",
-               stderr);
+    std::fputs(
+        "usage: tokdump [--reduced] [--flags N] [--symbols \"{ } ; ,\"] [--keywords \"a b\"] "
+        "[--comment C] FILE\n",
+        stderr);
     return 2;
 }
 

@@ -16,7 +16,7 @@ enum EPSetType {
 };
 
 class CPSetVariant : public CXsiTemplate {
-public:
+  public:
     CPSetVariant() = default;
     CPSetVariant(const CPSetVariant&) = delete;
     CPSetVariant& operator=(const CPSetVariant&) = delete;
@@ -36,7 +36,7 @@ public:
 };
 
 class CTextPSetVariant : public CPSetVariant {
-public:
+  public:
     int GetSize() const override;
     const void* GetData() const override { return m_Value.Get(); }
     int GetType() const override { return PSET_TEXT; }
@@ -45,7 +45,7 @@ public:
 };
 
 class CBooleanPSetVariant : public CPSetVariant {
-public:
+  public:
     int GetSize() const override { return 1; }
     const void* GetData() const override { return &m_bValue; }
     int GetType() const override { return PSET_BOOLEAN; }
@@ -54,7 +54,7 @@ public:
 };
 
 class CIntegerPSetVariant : public CPSetVariant {
-public:
+  public:
     int GetSize() const override { return 4; }
     const void* GetData() const override { return &m_nValue; }
     int GetType() const override { return PSET_INTEGER; }
@@ -63,7 +63,7 @@ public:
 };
 
 class CSmallIntegerPSetVariant : public CPSetVariant {
-public:
+  public:
     int GetSize() const override { return 4; }
     const void* GetData() const override { return &m_nValue; }
     int GetType() const override { return PSET_SMALL_INTEGER; }
@@ -72,7 +72,7 @@ public:
 };
 
 class CFloatPSetVariant : public CPSetVariant {
-public:
+  public:
     int GetSize() const override { return 8; }
     const void* GetData() const override { return &m_dValue; }
     int GetType() const override { return PSET_FLOAT; }
@@ -84,7 +84,7 @@ public:
 CPSetVariant* CreatePSetVariant(int type);
 
 class CXSICustomPSet : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     CXSICustomPSet* GetNext() const { return m_pNext; }
     const char* GetName() const { return m_Name.Get(); }
@@ -100,7 +100,7 @@ public:
 };
 
 class CSILight : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     CSILight* GetNext() const { return m_pNext; }
 
@@ -115,7 +115,7 @@ public:
 };
 
 class CXSIExtrapolation : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     CXsiText m_Name;
     CXSIExtrapolation* m_pNext = nullptr;
@@ -124,7 +124,7 @@ public:
 };
 
 class CXSITimeControl : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     CXsiText m_Name;
     CXSITimeControl* m_pNext = nullptr;
@@ -134,7 +134,7 @@ public:
 };
 
 class CXSIActionClip : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     CXsiText m_Name;
     CXSIActionClip* m_pNext = nullptr;
@@ -147,7 +147,7 @@ public:
 };
 
 class CXSITrack : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     CXsiText m_Name;
     CXSITrack* m_pNext = nullptr;
@@ -156,7 +156,7 @@ public:
 };
 
 class CXSIStaticValues : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     CXsiText m_Name;
     CXSIStaticValues* m_pNext = nullptr;
@@ -166,7 +166,7 @@ public:
 };
 
 class CXSIAction : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     CXsiText m_Name;
     CXSIAction* m_pNext = nullptr;
@@ -177,7 +177,7 @@ public:
 };
 
 class CXSIMixer : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     CXsiText m_Name;
     CXSIMixer* m_pNext = nullptr;

@@ -21,14 +21,14 @@ std::string XsiFormatDouble(double value) {
     // in the float's shortest form.
     float f = static_cast<float>(value);
     auto r = static_cast<double>(f) == value ? std::to_chars(buf, buf + sizeof(buf), f)
-                                              : std::to_chars(buf, buf + sizeof(buf), value);
+                                             : std::to_chars(buf, buf + sizeof(buf), value);
     return std::string(buf, r.ptr);
 }
 
 namespace {
 
 class CDumper {
-public:
+  public:
     std::string m_Out;
 
     void Line(int depth, const std::string& text) {
@@ -110,8 +110,8 @@ public:
     }
 
     void Shape(int d, const CSIShape& s) {
-        Line(d, Head("SI_Shape", s.m_Name) + " positions=" + I(s.m_nPositionCount) + " normals=" +
-                    I(s.m_nNormalCount) + " colors=" + I(s.m_nColorCount) + " uvs=" + I(s.m_nUVCount));
+        Line(d, Head("SI_Shape", s.m_Name) + " positions=" + I(s.m_nPositionCount) + " normals=" + I(s.m_nNormalCount) +
+                    " colors=" + I(s.m_nColorCount) + " uvs=" + I(s.m_nUVCount));
         for (const CXsiVector3& p : s.m_Positions) Line(d + 1, "position " + D(p.x) + "," + D(p.y) + "," + D(p.z));
         for (const CXsiVector3& p : s.m_Normals) Line(d + 1, "normal " + D(p.x) + "," + D(p.y) + "," + D(p.z));
         for (const CXsiRGBA& c : s.m_Colors) Line(d + 1, "color " + Rgba(c));
@@ -163,9 +163,9 @@ public:
 
     void Nurbs(int d, const CSINurbsSurface& n) {
         Line(d, Head("SI_NurbsSurface", n.m_Name) + " values=" + I(n.m_nValue1) + "," + I(n.m_nValue2) + "," +
-                    B(n.m_bFlag1) + "," + B(n.m_bFlag2) + "," + I(n.m_nValue3) + " knots=" + I(n.m_nKnotCount1) +
-                    "," + I(n.m_nKnotCount2) + " points=" + I(n.m_nControlPointCount) + " more=" + I(n.m_nValue4) +
-                    "," + I(n.m_nValue5));
+                    B(n.m_bFlag1) + "," + B(n.m_bFlag2) + "," + I(n.m_nValue3) + " knots=" + I(n.m_nKnotCount1) + "," +
+                    I(n.m_nKnotCount2) + " points=" + I(n.m_nControlPointCount) + " more=" + I(n.m_nValue4) + "," +
+                    I(n.m_nValue5));
         std::string k = "knots";
         for (double v : n.m_Knots1) k += " " + D(v);
         k += " |";
@@ -218,8 +218,8 @@ public:
         Line(d, Head("XSI_CustomPSet", p.m_Name) + " propagation=" + Q(p.m_Propagation) +
                     " count=" + I(p.m_nDeclaredCount));
         for (const CPSetVariant* v = p.m_Values.First(); v; v = v->m_pNext) {
-            std::string s = "parameter " + Q(v->m_Name) + " type=" + I(v->GetType()) + " size=" + I(v->GetSize()) +
-                            " value=";
+            std::string s =
+                "parameter " + Q(v->m_Name) + " type=" + I(v->GetType()) + " size=" + I(v->GetSize()) + " value=";
             switch (v->GetType()) {
             case PSET_TEXT: s += Q(static_cast<const CTextPSetVariant*>(v)->m_Value); break;
             case PSET_BOOLEAN: s += B(static_cast<const CBooleanPSetVariant*>(v)->m_bValue); break;
@@ -248,16 +248,17 @@ public:
         }
         for (const CSINull* n = m.m_Nulls.First(); n; n = n->m_pNext) Line(d + 1, Head("SI_Null", n->m_Name));
         for (const CSICamera* c = m.m_Cameras.First(); c; c = c->m_pNext) {
-            Line(d + 1, Head("SI_Camera", c->m_Name) + " position=" + D3(c->m_dPosition) + " interest=" +
-                            D3(c->m_dInterest) + " roll=" + D(c->m_dRoll) + " fov=" + D(c->m_dFieldOfView) +
-                            " near=" + D(c->m_dNear) + " far=" + D(c->m_dFar));
+            Line(d + 1, Head("SI_Camera", c->m_Name) + " position=" + D3(c->m_dPosition) +
+                            " interest=" + D3(c->m_dInterest) + " roll=" + D(c->m_dRoll) +
+                            " fov=" + D(c->m_dFieldOfView) + " near=" + D(c->m_dNear) + " far=" + D(c->m_dFar));
             FCurves(d + 2, c->m_FCurves);
         }
         FCurves(d + 1, m.m_FCurves);
         for (const CXSIMixer* x = m.m_Mixers.First(); x; x = x->m_pNext) Mixer(d + 1, *x);
         for (const CSILight* l = m.m_Lights.First(); l; l = l->m_pNext) Light(d + 1, *l);
         for (const CSIMesh* s = m.m_Meshes.First(); s; s = s->m_pNext) Mesh(d + 1, *s);
-        if (const CSIIKEffector* e = m.m_pIKEffector) Line(d + 1, Head("SI_IK_Effector", e->m_Name) + " flag=" + B(e->m_bFlag));
+        if (const CSIIKEffector* e = m.m_pIKEffector)
+            Line(d + 1, Head("SI_IK_Effector", e->m_Name) + " flag=" + B(e->m_bFlag));
         if (const CSIIKJoint* j = m.m_pIKJoint)
             Line(d + 1, Head("SI_IK_Joint", j->m_Name) + " kind=" + Q(j->m_Kind) + " length=" + D(j->m_dLength) +
                             " values=" + D3(j->m_dValue) + " limits=" + B(j->m_bLimits) + " min=" + D3(j->m_dMin) +
@@ -269,8 +270,8 @@ public:
             Line(d + 1, s + " effector=" + Q(r->m_EffectorName));
         }
         for (const CSIConstraint* c = m.m_Constraints.First(); c; c = c->m_pNext) {
-            std::string s = Head("SI_Constraint", c->m_Name) + " object=" + Q(c->m_Constrained) + " type=" + Q(c->m_Type) +
-                            " by=";
+            std::string s =
+                Head("SI_Constraint", c->m_Name) + " object=" + Q(c->m_Constrained) + " type=" + Q(c->m_Type) + " by=";
             for (int i = 0; i < c->m_nCount; ++i) s += (i ? "," : "") + Q(c->m_Objects[static_cast<size_t>(i)]);
             Line(d + 1, s);
         }

@@ -7,7 +7,9 @@
 
 namespace {
 
-int ClampInt(int64_t v) { return v > INT_MAX ? INT_MAX : (v < 0 ? 0 : static_cast<int>(v)); }
+int ClampInt(int64_t v) {
+    return v > INT_MAX ? INT_MAX : (v < 0 ? 0 : static_cast<int>(v));
+}
 
 int IntAt(const std::vector<int>& v, int64_t i) {
     return (i >= 0 && i < static_cast<int64_t>(v.size())) ? v[static_cast<size_t>(i)] : 0;
@@ -29,7 +31,9 @@ size_t FindSlot(const std::vector<int64_t>& prefix, int64_t j, size_t& hint) {
 }
 
 // Smallest k >= 0 for which m + k lies in (0, 1], for m <= 1.
-double UnitShift(double m) { return std::floor(-m) + 1.0; }
+double UnitShift(double m) {
+    return std::floor(-m) + 1.0;
+}
 
 }  // namespace
 
@@ -38,7 +42,9 @@ double UnitShift(double m) { return std::floor(-m) + 1.0; }
 void CSIShape::GetPosition(int i, double& x, double& y, double& z) const {
     if (i < 0 || i >= m_nPositionCount || static_cast<size_t>(i) >= m_Positions.size()) return;
     const CXsiVector3& p = m_Positions[static_cast<size_t>(i)];
-    x = p.x; y = p.y; z = p.z;
+    x = p.x;
+    y = p.y;
+    z = p.z;
 }
 
 void CSIShape::GetUV(int i, double& u, double& v) const {
@@ -66,7 +72,9 @@ void CSIShape::NormalizeUVs() {
 void CSITriangleList::GetTriangle(int j, int& a, int& b, int& c) const {
     if (j < 0 || j >= m_nTriangleCount || static_cast<size_t>(j) >= m_Vertices.size()) return;
     const CXsiIndexTriple& t = m_Vertices[static_cast<size_t>(j)];
-    a = t.a; b = t.b; c = t.c;
+    a = t.a;
+    b = t.b;
+    c = t.c;
 }
 
 void CSITriangleList::GetTriangleUV(int j, int& a, int& b, int& c) const {
@@ -76,7 +84,9 @@ void CSITriangleList::GetTriangleUV(int j, int& a, int& b, int& c) const {
         return;
     }
     const CXsiIndexTriple& t = m_UVs[static_cast<size_t>(j)];
-    a = t.a; b = t.b; c = t.c;
+    a = t.a;
+    b = t.b;
+    c = t.c;
 }
 
 // ---- CSITriStrip ----
@@ -86,9 +96,13 @@ CSITriStrip::CSITriStrip(int n) : m_nVertexCount(n), m_Vertices(static_cast<size
 static void StripCorners(const std::vector<int>& v, int j, int& a, int& b, int& c) {
     int64_t k = j;
     if (j % 2 == 0) {
-        a = IntAt(v, k); b = IntAt(v, k + 2); c = IntAt(v, k + 1);
+        a = IntAt(v, k);
+        b = IntAt(v, k + 2);
+        c = IntAt(v, k + 1);
     } else {
-        a = IntAt(v, k); b = IntAt(v, k + 1); c = IntAt(v, k + 2);
+        a = IntAt(v, k);
+        b = IntAt(v, k + 1);
+        c = IntAt(v, k + 2);
     }
 }
 

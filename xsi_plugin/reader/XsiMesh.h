@@ -11,7 +11,7 @@
 #include "XsiValues.h"
 
 class CSIShape : public CXsiTemplate {
-public:
+  public:
     CSIShape() : m_Name("SHP-Unknown-ORG") {}
     void Read(CTokenizer* tok, CXsiScene* scene);
 
@@ -38,7 +38,7 @@ public:
 enum EXsiListType { XSI_LIST_NORMAL = 0, XSI_LIST_COLOR = 1, XSI_LIST_UV = 2 };
 
 class CSITriangleList : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
 
     int GetTriangleCount() const { return m_nTriangleCount; }
@@ -56,7 +56,7 @@ public:
 };
 
 class CSITriStrip : public CXsiTemplate {
-public:
+  public:
     explicit CSITriStrip(int n);
 
     int GetTriangleCount() const { return m_nVertexCount - 2; }
@@ -71,7 +71,7 @@ public:
 };
 
 class CSITriStripList : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
 
     int GetTriangleCount() const;
@@ -91,7 +91,7 @@ public:
     CXsiList<CSITriStrip> m_Strips;
     CXsiText m_Material;
 
-private:
+  private:
     // Strip that holds triangle j, and j within it.
     const CSITriStrip* Locate(int& j) const;
     void BuildIndex() const;
@@ -102,7 +102,7 @@ private:
 };
 
 class CSIPolygonList : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
 
     int GetTriangleCount() const;
@@ -130,7 +130,7 @@ public:
     bool m_bHasNormals = false, m_bHasColors = false, m_bHasUVs = false;
     std::vector<int> m_Normals, m_Colors, m_UVs;
 
-private:
+  private:
     // Offset s of the polygon's first corner and j within it; false when out of range.
     bool Locate(int j, int64_t& s, int& k) const;
     void BuildIndex() const;
@@ -141,7 +141,7 @@ private:
 };
 
 class CSIShapeAnimation : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
 
     CSIShapeAnimation* m_pNext = nullptr;
@@ -153,7 +153,7 @@ public:
 };
 
 class CSIMesh : public CXsiTemplate {
-public:
+  public:
     explicit CSIMesh(const char* name = nullptr);
     void Read(CTokenizer* tok, CXsiScene* scene);
 
@@ -182,7 +182,7 @@ public:
     CXsiList<CSIPolygonList> m_PolygonLists;
     CXsiList<CSIShapeAnimation> m_ShapeAnimations;
 
-private:
+  private:
     struct FaceList {
         int kind;  // 0 polygon, 1 triangle, 2 strip list
         const void* list;
@@ -206,7 +206,7 @@ private:
 };
 
 class CSINurbsSurface : public CXsiTemplate {
-public:
+  public:
     CSINurbsSurface() = default;
     ~CSINurbsSurface() override { delete m_pMaterial; }
     CSINurbsSurface(const CSINurbsSurface&) = delete;
@@ -228,14 +228,14 @@ public:
 };
 
 class CSIPatchSurface : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     CSIPatchSurface* m_pNext = nullptr;
     CXsiText m_Name;
 };
 
 class CXSISurfaceMesh : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     CXSISurfaceMesh* m_pNext = nullptr;
     CXsiText m_Name;
@@ -243,7 +243,7 @@ public:
 };
 
 class CSICluster : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     CSICluster* m_pNext = nullptr;
     CXsiText m_Name;

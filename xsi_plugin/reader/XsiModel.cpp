@@ -12,8 +12,7 @@
 bool CSITransform::IsBasePose() const {
     static const char kPrefix[] = "BASEPOSE-";
     const char* name = m_Name.Get();
-    return name && std::strlen(name) > sizeof(kPrefix) - 1 &&
-           std::strncmp(name, kPrefix, sizeof(kPrefix) - 1) == 0;
+    return name && std::strlen(name) > sizeof(kPrefix) - 1 && std::strncmp(name, kPrefix, sizeof(kPrefix) - 1) == 0;
 }
 
 void CSITransform::CopyFrom(const CSITransform& other) {
@@ -27,10 +26,11 @@ void CSITransform::CopyFrom(const CSITransform& other) {
 }
 
 static const char* const kParameterNames[] = {
-    "INTEREST", "FAR", "FOV", "NEAR", "POSITION", "ROLL", "CONE", "SPREAD", "COLOR",
-    "SCALING", "SCALING-X", "SCALING-Y", "SCALING-Z", "ROTATION", "ROTATION-X", "ROTATION-Y",
-    "ROTATION-Z", "TRANSLATION", "TRANSLATION-X", "TRANSLATION-Y", "TRANSLATION-Z",
-    "VISIBILITY", "END", "START", "AMBIENT", "DIFFUSE", "EMMISSIVE", "POWER", "SPECULAR",
+    "INTEREST",      "FAR",           "FOV",           "NEAR",       "POSITION",   "ROLL",
+    "CONE",          "SPREAD",        "COLOR",         "SCALING",    "SCALING-X",  "SCALING-Y",
+    "SCALING-Z",     "ROTATION",      "ROTATION-X",    "ROTATION-Y", "ROTATION-Z", "TRANSLATION",
+    "TRANSLATION-X", "TRANSLATION-Y", "TRANSLATION-Z", "VISIBILITY", "END",        "START",
+    "AMBIENT",       "DIFFUSE",       "EMMISSIVE",     "POWER",      "SPECULAR",
 };
 
 const char* CSIFCurve::ParameterName(int id) {
@@ -42,8 +42,7 @@ const char* CSIFCurve::ParameterName(int id) {
 long long CSIFCurve::GetKeyFrame(int i) const {
     long long rec = GetRecordSize();
     long long at = static_cast<long long>(i) * rec;
-    if (i < 0 || i >= m_nKeyCount || at < 0 || at >= static_cast<long long>(m_Keys.size()))
-        return kXsiNoFrame;
+    if (i < 0 || i >= m_nKeyCount || at < 0 || at >= static_cast<long long>(m_Keys.size())) return kXsiNoFrame;
     double t = m_Keys[static_cast<size_t>(at)];
     if (m_bSeconds) t *= m_dFrameRate;
     if (!std::isfinite(t) || t > kXsiMaxKeyFrame || t < -kXsiMaxKeyFrame) return kXsiNoFrame;
@@ -84,9 +83,13 @@ void CSIModel::AddTransform(CSITransform* transform) {
         m_Transforms.Append(transform);
 }
 
-void CSIModel::AddMesh(CSIMesh* mesh) { m_Meshes.Append(mesh); }
+void CSIModel::AddMesh(CSIMesh* mesh) {
+    m_Meshes.Append(mesh);
+}
 
-bool CSIModel::IsVisible() const { return m_pVisibility ? m_pVisibility->m_bVisible : true; }
+bool CSIModel::IsVisible() const {
+    return m_pVisibility ? m_pVisibility->m_bVisible : true;
+}
 
 CSIModel* CSIModel::FindChild(const char* name) const {
     for (CSIModel* c = m_Children.First(); c; c = c->m_pNext)
@@ -107,9 +110,7 @@ static bool AnyInSubtree(const CSIModel* root, Pred pred) {
 }
 
 bool CSIModel::HasIK() const {
-    return AnyInSubtree(this, [](const CSIModel* m) {
-        return m->m_pIKRoot || m->m_pIKJoint || m->m_pIKEffector;
-    });
+    return AnyInSubtree(this, [](const CSIModel* m) { return m->m_pIKRoot || m->m_pIKJoint || m->m_pIKEffector; });
 }
 
 bool CSIModel::HasGeometry() const {
@@ -137,14 +138,25 @@ void CSIModel::BuildFrameTransforms() {
         int component;
         int group;  // 0 scale, 1 rotation, 2 translation
         switch (param) {
-        case XSI_PARAM_SCALING_X: case XSI_PARAM_SCALING_Y: case XSI_PARAM_SCALING_Z:
-            group = 0; component = param - XSI_PARAM_SCALING_X; break;
-        case XSI_PARAM_ROTATION_X: case XSI_PARAM_ROTATION_Y: case XSI_PARAM_ROTATION_Z:
-            group = 1; component = param - XSI_PARAM_ROTATION_X; break;
-        case XSI_PARAM_TRANSLATION_X: case XSI_PARAM_TRANSLATION_Y: case XSI_PARAM_TRANSLATION_Z:
-            group = 2; component = param - XSI_PARAM_TRANSLATION_X; break;
-        default:
-            continue;
+        case XSI_PARAM_SCALING_X:
+        case XSI_PARAM_SCALING_Y:
+        case XSI_PARAM_SCALING_Z:
+            group = 0;
+            component = param - XSI_PARAM_SCALING_X;
+            break;
+        case XSI_PARAM_ROTATION_X:
+        case XSI_PARAM_ROTATION_Y:
+        case XSI_PARAM_ROTATION_Z:
+            group = 1;
+            component = param - XSI_PARAM_ROTATION_X;
+            break;
+        case XSI_PARAM_TRANSLATION_X:
+        case XSI_PARAM_TRANSLATION_Y:
+        case XSI_PARAM_TRANSLATION_Z:
+            group = 2;
+            component = param - XSI_PARAM_TRANSLATION_X;
+            break;
+        default: continue;
         }
         long long rec = curve->GetRecordSize();
         if (rec < 2) continue;  // keys without a value

@@ -16,20 +16,25 @@ class CXSICustomPSet;
 class INode;  // host node, opaque to the reader
 
 class CSITransform : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
 
     bool IsBasePose() const;
     const char* GetName() const { return m_Name.Get(); }
     CSITransform* GetNext() const { return m_pNext; }
     void GetScale(float& x, float& y, float& z) const {
-        x = static_cast<float>(m_dScale[0]); y = static_cast<float>(m_dScale[1]); z = static_cast<float>(m_dScale[2]);
+        x = static_cast<float>(m_dScale[0]);
+        y = static_cast<float>(m_dScale[1]);
+        z = static_cast<float>(m_dScale[2]);
     }
     void GetRotation(double& x, double& y, double& z) const {
-        x = m_dRotation[0]; y = m_dRotation[1]; z = m_dRotation[2];
+        x = m_dRotation[0];
+        y = m_dRotation[1];
+        z = m_dRotation[2];
     }
     void GetTranslation(float& x, float& y, float& z) const {
-        x = static_cast<float>(m_dTranslation[0]); y = static_cast<float>(m_dTranslation[1]);
+        x = static_cast<float>(m_dTranslation[0]);
+        y = static_cast<float>(m_dTranslation[1]);
         z = static_cast<float>(m_dTranslation[2]);
     }
     void SetScaleX(double v) { m_dScale[0] = v; }
@@ -52,7 +57,7 @@ public:
 };
 
 class CSIFCurve : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
 
     CSIFCurve* GetNext() const { return m_pNext; }
@@ -65,9 +70,7 @@ public:
     int GetKeyCount() const { return m_nKeyCount; }
     const double* GetKeys() const { return m_Keys.empty() ? nullptr : m_Keys.data(); }
     // Doubles per key record: the time and the values.
-    long long GetRecordSize() const {
-        return 1 + static_cast<long long>(m_nFCurveCount) * m_nKeyValueCount;
-    }
+    long long GetRecordSize() const { return 1 + static_cast<long long>(m_nFCurveCount) * m_nKeyValueCount; }
     // Frame of key i: its time, or time x frame rate under seconds timing.
     long long GetKeyFrame(int i) const;
 
@@ -88,7 +91,7 @@ public:
 };
 
 class CSIGlobalMaterial : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     const char* GetMaterial() const { return m_Material.Get(); }
     const char* GetPropagation() const { return m_Propagation.Get(); }
@@ -97,7 +100,7 @@ public:
 };
 
 class CSIVisibility : public CXsiTemplate {
-public:
+  public:
     ~CSIVisibility() override;
     CSIVisibility() = default;
     CSIVisibility(const CSIVisibility&) = delete;
@@ -110,7 +113,7 @@ public:
 };
 
 class CSINull : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     const char* GetName() const { return m_Name.Get(); }
     CSINull* GetNext() const { return m_pNext; }
@@ -120,7 +123,7 @@ public:
 };
 
 class CSICamera : public CXsiTemplate {
-public:
+  public:
     CSICamera() = default;
     ~CSICamera() override;
     CSICamera(const CSICamera&) = delete;
@@ -136,7 +139,7 @@ public:
 };
 
 class CSIIKRoot : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     int GetJointCount() const { return m_nJointCount; }
     const char* GetJointName(int i) const {
@@ -151,7 +154,7 @@ public:
 };
 
 class CSIIKJoint : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     double GetLength() const { return m_dLength; }
 
@@ -167,14 +170,14 @@ public:
 };
 
 class CSIIKEffector : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     CXsiText m_Name;
     bool m_bFlag = false;
 };
 
 class CSIConstraint : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     int GetCount() const { return m_nCount; }
     const char* GetObjectName(int i) const {
@@ -190,7 +193,7 @@ public:
 };
 
 class CSIModel : public CXsiTemplate {
-public:
+  public:
     CSIModel();
     ~CSIModel() override;
     CSIModel(const CSIModel&) = delete;

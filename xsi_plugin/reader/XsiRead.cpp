@@ -125,9 +125,15 @@ bool ReadName(CTokenizer* tok, CXsiText& name) {
     return true;
 }
 
-void Open(CTokenizer* tok) { tok->ExpectToken(XSI_LBRACE, 0u, 0u); }
-void Close(CTokenizer* tok) { tok->ExpectToken(XSI_RBRACE, 0u, 0u); }
-void Comma(CTokenizer* tok) { tok->ExpectToken(XSI_COMMA, 0u, 0u); }
+void Open(CTokenizer* tok) {
+    tok->ExpectToken(XSI_LBRACE, 0u, 0u);
+}
+void Close(CTokenizer* tok) {
+    tok->ExpectToken(XSI_RBRACE, 0u, 0u);
+}
+void Comma(CTokenizer* tok) {
+    tok->ExpectToken(XSI_COMMA, 0u, 0u);
+}
 
 int ReadInt(CTokenizer* tok) {
     int v = tok->GetInteger(0u, 0u);
@@ -157,7 +163,9 @@ void BadHeader(CTokenizer* tok, const char* error) {
     throw error;
 }
 
-void Adopt(CXsiText& text, char* allocated) { text.Adopt(allocated); }
+void Adopt(CXsiText& text, char* allocated) {
+    text.Adopt(allocated);
+}
 
 char* GetText(CTokenizer* tok) {
     uint32_t before = tok->GetBytesLeft();

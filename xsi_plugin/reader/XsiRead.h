@@ -16,20 +16,20 @@ namespace xsiread {
 // Sets a keyword table for the life of the object, then restores the one
 // that was in force before.
 class CKeywordScope {
-public:
+  public:
     CKeywordScope(CTokenizer* tok, const KeywordEntry* table) : m_pTok(tok), m_pPrev(tok->SetKeywords(table)) {}
     ~CKeywordScope() { m_pTok->SetKeywords(m_pPrev); }
     CKeywordScope(const CKeywordScope&) = delete;
     CKeywordScope& operator=(const CKeywordScope&) = delete;
 
-private:
+  private:
     CTokenizer* m_pTok;
     const KeywordEntry* m_pPrev;
 };
 
 // Holds a token and gives it back when it goes out of scope.
 class CTokenHolder {
-public:
+  public:
     explicit CTokenHolder(CToken* token) : m_pToken(token) {}
     ~CTokenHolder() { Reset(); }
     CTokenHolder(const CTokenHolder&) = delete;
@@ -41,19 +41,19 @@ public:
         m_pToken = nullptr;
     }
 
-private:
+  private:
     CToken* m_pToken;
 };
 
 // Counts one level of template nesting; too deep a tree is an error.
 class CDepthGuard {
-public:
+  public:
     explicit CDepthGuard(CXsiScene* scene);
     ~CDepthGuard();
     CDepthGuard(const CDepthGuard&) = delete;
     CDepthGuard& operator=(const CDepthGuard&) = delete;
 
-private:
+  private:
     CXsiScene* m_pScene;
 };
 
@@ -61,13 +61,13 @@ private:
 // a file and its size), so that the reader can tell blanks and comments
 // from a word the tokenizer dropped for its length.
 class CInputScope {
-public:
+  public:
     CInputScope(const char* data, uint32_t size, const char* fileName);
     ~CInputScope();
     CInputScope(const CInputScope&) = delete;
     CInputScope& operator=(const CInputScope&) = delete;
 
-private:
+  private:
     const char* m_pPrevData;
     uint32_t m_nPrevSize;
     const char* m_pPrevFile;
@@ -101,7 +101,9 @@ void CheckCount(CTokenizer* tok, int64_t count, int64_t minBytes, const char* er
 void UseSparse(CXsiScene* scene, int64_t extra, const char* error);
 
 // Reads the next token; the caller releases it.
-inline CToken* Next(CTokenizer* tok) { return tok->GetToken(0u, 0u); }
+inline CToken* Next(CTokenizer* tok) {
+    return tok->GetToken(0u, 0u);
+}
 
 // Type of the next token, which is released at once.
 int NextType(CTokenizer* tok);

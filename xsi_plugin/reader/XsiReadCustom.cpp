@@ -9,11 +9,21 @@ using namespace xsitables;
 
 // ---- parameter values ----
 
-void CTextPSetVariant::Read(CTokenizer* tok, CXsiScene*) { ReadText(tok, m_Value); }
-void CBooleanPSetVariant::Read(CTokenizer* tok, CXsiScene*) { m_bValue = ReadBool(tok); }
-void CIntegerPSetVariant::Read(CTokenizer* tok, CXsiScene*) { m_nValue = ReadInt(tok); }
-void CSmallIntegerPSetVariant::Read(CTokenizer* tok, CXsiScene*) { m_nValue = ReadInt(tok); }
-void CFloatPSetVariant::Read(CTokenizer* tok, CXsiScene*) { m_dValue = ReadDouble(tok); }
+void CTextPSetVariant::Read(CTokenizer* tok, CXsiScene*) {
+    ReadText(tok, m_Value);
+}
+void CBooleanPSetVariant::Read(CTokenizer* tok, CXsiScene*) {
+    m_bValue = ReadBool(tok);
+}
+void CIntegerPSetVariant::Read(CTokenizer* tok, CXsiScene*) {
+    m_nValue = ReadInt(tok);
+}
+void CSmallIntegerPSetVariant::Read(CTokenizer* tok, CXsiScene*) {
+    m_nValue = ReadInt(tok);
+}
+void CFloatPSetVariant::Read(CTokenizer* tok, CXsiScene*) {
+    m_dValue = ReadDouble(tok);
+}
 
 void CXSICustomPSet::Read(CTokenizer* tok, CXsiScene* scene) {
     ReadName(tok, m_Name);
@@ -69,8 +79,7 @@ void CXSIAction::Read(CTokenizer* tok, CXsiScene* scene) {
     m_dValue1 = ReadDouble(tok);
     m_dValue2 = ReadDouble(tok);
     m_nValue = ReadInt(tok);
-    ReadChildLists(tok, scene, XSI_SI_FCurve, m_FCurves, XSI_XSI_StaticValues, m_StaticValues,
-                   xsierr::kHeaderAction);
+    ReadChildLists(tok, scene, XSI_SI_FCurve, m_FCurves, XSI_XSI_StaticValues, m_StaticValues, xsierr::kHeaderAction);
 }
 
 void CXSIStaticValues::Read(CTokenizer* tok, CXsiScene*) {

@@ -48,7 +48,9 @@ void ReadInts(CTokenizer* tok, std::vector<int>& out, int count) {
     for (int& v : out) v = ReadInt(tok);
 }
 
-bool InRange(int v, int count) { return v >= 0 && v < count; }
+bool InRange(int v, int count) {
+    return v >= 0 && v < count;
+}
 
 bool TriplesInRange(const std::vector<CXsiIndexTriple>& v, int count) {
     for (const CXsiIndexTriple& t : v)
@@ -117,8 +119,7 @@ void CSIMesh::ReadBody(CTokenizer* tok, CXsiScene* scene) {
                 animation->Read(tok, scene);
                 break;
             }
-            default:
-                BadHeader(tok, xsierr::kHeaderMesh);
+            default: BadHeader(tok, xsierr::kHeaderMesh);
             }
         }
     }
@@ -133,7 +134,8 @@ struct CornerCounts {
 
 bool InRange(const CSITriangleList& l, const CornerCounts& n) {
     return TriplesInRange(l.m_Vertices, n.vertices) && (!l.m_bHasNormals || TriplesInRange(l.m_Normals, n.normals)) &&
-           (!l.m_bHasColors || TriplesInRange(l.m_Colors, n.colors)) && (!l.m_bHasUVs || TriplesInRange(l.m_UVs, n.uvs));
+           (!l.m_bHasColors || TriplesInRange(l.m_Colors, n.colors)) &&
+           (!l.m_bHasUVs || TriplesInRange(l.m_UVs, n.uvs));
 }
 
 bool InRange(const CSIPolygonList& l, const CornerCounts& n) {
@@ -237,7 +239,8 @@ void ReadShapeArray(CTokenizer* tok, CXsiScene* scene, int kind, int count, bool
             array.resize(static_cast<size_t>(size), T{});
         }
         if (fill + 1 < index) {
-            for (int64_t k = fill + 1; k < index; ++k) array[static_cast<size_t>(k)] = array[static_cast<size_t>(k - 1)];
+            for (int64_t k = fill + 1; k < index; ++k)
+                array[static_cast<size_t>(k)] = array[static_cast<size_t>(k - 1)];
             fill = index;
         } else {
             ++fill;
@@ -305,9 +308,18 @@ void CSITriangleList::Read(CTokenizer* tok, CXsiScene*) {
     ReadTriples(tok, m_Vertices, count);
     for (int type : types) {
         switch (type) {
-        case XSI_LIST_NORMAL: ReadTriples(tok, m_Normals, count); m_bHasNormals = true; break;
-        case XSI_LIST_COLOR: ReadTriples(tok, m_Colors, count); m_bHasColors = true; break;
-        default: ReadTriples(tok, m_UVs, count); m_bHasUVs = true; break;
+        case XSI_LIST_NORMAL:
+            ReadTriples(tok, m_Normals, count);
+            m_bHasNormals = true;
+            break;
+        case XSI_LIST_COLOR:
+            ReadTriples(tok, m_Colors, count);
+            m_bHasColors = true;
+            break;
+        default:
+            ReadTriples(tok, m_UVs, count);
+            m_bHasUVs = true;
+            break;
         }
     }
     Close(tok);
@@ -341,9 +353,18 @@ void CSIPolygonList::Read(CTokenizer* tok, CXsiScene*) {
     ReadInts(tok, m_Vertices, indices);
     for (int type : types) {
         switch (type) {
-        case XSI_LIST_NORMAL: ReadInts(tok, m_Normals, indices); m_bHasNormals = true; break;
-        case XSI_LIST_COLOR: ReadInts(tok, m_Colors, indices); m_bHasColors = true; break;
-        default: ReadInts(tok, m_UVs, indices); m_bHasUVs = true; break;
+        case XSI_LIST_NORMAL:
+            ReadInts(tok, m_Normals, indices);
+            m_bHasNormals = true;
+            break;
+        case XSI_LIST_COLOR:
+            ReadInts(tok, m_Colors, indices);
+            m_bHasColors = true;
+            break;
+        default:
+            ReadInts(tok, m_UVs, indices);
+            m_bHasUVs = true;
+            break;
         }
     }
     Close(tok);
@@ -382,9 +403,18 @@ void CSITriStripList::Read(CTokenizer* tok, CXsiScene*) {
         for (int& v : strip->m_Vertices) v = ReadInt(tok);
         for (size_t place = 1; place < byPlace.size() && byPlace[place] >= 0; ++place) {
             switch (byPlace[place]) {
-            case XSI_LIST_NORMAL: ReadInts(tok, strip->m_Normals, n); strip->m_bHasNormals = true; break;
-            case XSI_LIST_COLOR: ReadInts(tok, strip->m_Colors, n); strip->m_bHasColors = true; break;
-            default: ReadInts(tok, strip->m_UVs, n); strip->m_bHasUVs = true; break;
+            case XSI_LIST_NORMAL:
+                ReadInts(tok, strip->m_Normals, n);
+                strip->m_bHasNormals = true;
+                break;
+            case XSI_LIST_COLOR:
+                ReadInts(tok, strip->m_Colors, n);
+                strip->m_bHasColors = true;
+                break;
+            default:
+                ReadInts(tok, strip->m_UVs, n);
+                strip->m_bHasUVs = true;
+                break;
             }
         }
         Close(tok);

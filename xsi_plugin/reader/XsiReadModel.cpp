@@ -36,8 +36,7 @@ void CSIModel::Read(CTokenizer* tok, CXsiScene* scene) {
     for (;;) {
         CTokenHolder token(Next(tok));
         switch (token.Type()) {
-        case XSI_RBRACE:
-            return;
+        case XSI_RBRACE: return;
         case XSI_SI_Model: {
             CSIModel* child = new CSIModel;
             AddChild(child);
@@ -71,8 +70,7 @@ void CSIModel::Read(CTokenizer* tok, CXsiScene* scene) {
         case XSI_SI_Cluster: AppendAndRead(m_Clusters, tok, scene); break;
         case XSI_XSI_SurfaceMesh: AppendAndRead(m_SurfaceMeshes, tok, scene); break;
         case XSI_XSI_CustomPSet: AppendAndRead(m_CustomPSets, tok, scene); break;
-        default:
-            BadHeader(tok, xsierr::kHeaderModel);
+        default: BadHeader(tok, xsierr::kHeaderModel);
         }
     }
 }
@@ -118,8 +116,7 @@ void CSIFCurve::Read(CTokenizer* tok, CXsiScene* scene) {
     if (curves < 0 || values < 0) throw xsierr::kCountFCurve;
     int64_t record = 1 + static_cast<int64_t>(curves) * values;
     // Each number of a key record is at least a digit and a comma.
-    if (keys > 0 && record > static_cast<int64_t>(tok->GetBytesLeft()))
-        throw xsierr::kCountFCurve;
+    if (keys > 0 && record > static_cast<int64_t>(tok->GetBytesLeft())) throw xsierr::kCountFCurve;
     CheckCount(tok, keys, record * kXsiMinValueBytes, xsierr::kCountFCurve);
     m_nFCurveCount = curves;
     m_nKeyValueCount = values;
@@ -136,8 +133,7 @@ void CSIFCurve::Read(CTokenizer* tok, CXsiScene* scene) {
         Comma(tok);
         m_Keys[at++] = time;
         double frame = m_bSeconds ? time * m_dFrameRate : time;
-        if (!std::isfinite(frame) || std::fabs(frame) > static_cast<double>(kXsiMaxKeyFrame))
-            throw xsierr::kKeyFrame;
+        if (!std::isfinite(frame) || std::fabs(frame) > static_cast<double>(kXsiMaxKeyFrame)) throw xsierr::kKeyFrame;
         for (int64_t v = 1; v < record; ++v) m_Keys[at++] = ReadDouble(tok);
     }
     Close(tok);

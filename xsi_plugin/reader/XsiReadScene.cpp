@@ -31,9 +31,7 @@ void CXsiHeader::Read(CTokenizer* tok, CXsiScene*) {
         std::strcpy(m_szFormat, "txt");
         m_nFloatSize = tok->GetInteger(0u, 0u);
         return;
-    case 15:
-        std::strcpy(m_szFormat, "bin");
-        throw xsierr::kBinFormat;
+    case 15: std::strcpy(m_szFormat, "bin"); throw xsierr::kBinFormat;
     case 16: {
         std::strcpy(m_szFormat, "com");
         int compression;
@@ -47,8 +45,7 @@ void CXsiHeader::Read(CTokenizer* tok, CXsiScene*) {
         }
         throw xsierr::kCompression;
     }
-    default:
-        throw xsierr::kFormat;
+    default: throw xsierr::kFormat;
     }
 }
 
@@ -91,8 +88,7 @@ void CXsiScene::Parse(CTokenizer* tok) {
     for (;;) {
         CTokenHolder token(Next(tok));
         switch (token.Type()) {
-        case TK_END:
-            return;
+        case TK_END: return;
         case XSI_SI_FileInfo: m_FileInfo.Read(tok, this); break;
         case XSI_SI_Scene: m_SceneInfo.Read(tok, this); break;
         case XSI_SI_CoordinateSystem: m_CoordinateSystem.Read(tok, this); break;

@@ -11,7 +11,7 @@
 #include "XsiTemplate.h"
 
 class CXsiHeader : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
 
     int m_nVersion = 3;
@@ -22,7 +22,7 @@ public:
 };
 
 class CXsiScene : public CXsiTemplate {
-public:
+  public:
     CXsiScene() = default;
     ~CXsiScene() override = default;
     CXsiScene(const CXsiScene&) = delete;
@@ -63,6 +63,6 @@ public:
     // may still add beyond the counts written, over the whole file.
     int64_t m_nSparseLeft = kXsiMaxSparseIndex;
 
-private:
+  private:
     void Parse(CTokenizer* tok);
 };

@@ -11,7 +11,7 @@
 class CSIFCurve;
 
 class CSIFileInfo : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     const char* GetProjectName() const { return m_ProjectName.Get(); }
 
@@ -19,7 +19,7 @@ public:
 };
 
 class CSIScene : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     bool IsSeconds() const { return m_bSeconds; }
     double GetFrameRate() const { return m_dFrameRate; }
@@ -30,7 +30,7 @@ public:
 };
 
 class CSICoordinateSystem : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
 
     CXsiText m_Name;
@@ -38,19 +38,19 @@ public:
 };
 
 class CSIAngle : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     int m_nUnit = 0;
 };
 
 class CSIAmbience : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     double m_dRed = 0.0, m_dGreen = 0.0, m_dBlue = 0.0;
 };
 
 class CSITexture2D : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     const char* GetName() const { return m_Name.Get(); }
     const char* GetImageFileName() const { return m_ImageFileName.Get(); }
@@ -74,7 +74,7 @@ public:
 };
 
 class CSIMaterial : public CXsiTemplate {
-public:
+  public:
     CSIMaterial();
     ~CSIMaterial() override;
     CSIMaterial(const CSIMaterial&) = delete;
@@ -112,7 +112,7 @@ public:
 int XsiCompareNames(const char* a, const char* b);
 
 class CSIMaterialLibrary : public CXsiTemplate {
-public:
+  public:
     CSIMaterialLibrary() = default;
     ~CSIMaterialLibrary() override { delete m_pRoot; }
     CSIMaterialLibrary(const CSIMaterialLibrary&) = delete;
@@ -129,7 +129,7 @@ public:
     CXsiText m_Name;
     CSIMaterial* m_pRoot = nullptr;
 
-private:
+  private:
     // Every name of the tree (folded): the first material of that name and
     // the bottom of the chain of later equal names below it. Gives the place
     // of a new material without walking down an unbalanced tree.
@@ -141,7 +141,7 @@ private:
 };
 
 class CSIEnvelope : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
 
     CSIEnvelope* GetNext() const { return m_pNext; }
@@ -161,7 +161,7 @@ public:
 };
 
 class CSIEnvelopeList : public CXsiTemplate {
-public:
+  public:
     void Read(CTokenizer* tok, CXsiScene* scene);
     CSIEnvelope* GetFirstEnvelope() const { return m_Envelopes.First(); }
     CSIEnvelopeList* GetNext() const { return m_pNext; }

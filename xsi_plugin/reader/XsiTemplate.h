@@ -11,7 +11,7 @@
 class CXsiScene;
 
 class CXsiTemplate {
-public:
+  public:
     CXsiTemplate() = default;
     CXsiTemplate(const CXsiTemplate&) = default;
     CXsiTemplate& operator=(const CXsiTemplate&) = default;
@@ -20,7 +20,7 @@ public:
 
 // A heap text owned by its holder; null is distinct from the empty text.
 class CXsiText {
-public:
+  public:
     CXsiText() = default;
     explicit CXsiText(const char* text) { Set(text); }
     CXsiText(const CXsiText& other) { Set(other.m_p); }
@@ -60,7 +60,7 @@ public:
     const char* Safe() const { return m_p ? m_p : ""; }
     bool IsNull() const { return m_p == nullptr; }
 
-private:
+  private:
     char* m_p = nullptr;
 };
 
@@ -68,7 +68,7 @@ private:
 // The tail pointer makes appends constant time; deletion is a loop.
 template <class T>
 class CXsiList {
-public:
+  public:
     CXsiList() = default;
     CXsiList(const CXsiList&) = delete;
     CXsiList& operator=(const CXsiList&) = delete;
@@ -104,7 +104,7 @@ public:
         }
     }
 
-private:
+  private:
     T* m_pHead = nullptr;
     T* m_pTail = nullptr;
     int m_nCount = 0;

@@ -5,7 +5,7 @@
 #include "XsiTemplate.h"
 
 class CXsiRGB : public CXsiTemplate {
-public:
+  public:
     CXsiRGB() = default;
     CXsiRGB(double r, double g, double b) : m_dRed(r), m_dGreen(g), m_dBlue(b) {}
     void Read(CTokenizer* tok, CXsiScene* scene);
@@ -18,7 +18,7 @@ public:
 };
 
 class CXsiRGBA : public CXsiTemplate {
-public:
+  public:
     CXsiRGBA() = default;
     CXsiRGBA(double r, double g, double b, double a) : m_dRed(r), m_dGreen(g), m_dBlue(b), m_dAlpha(a) {}
     CXsiRGBA(const CXsiRGBA&) = default;
@@ -34,7 +34,7 @@ public:
 };
 
 class CXsiMatrix4 : public CXsiTemplate {
-public:
+  public:
     CXsiMatrix4() {
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c) m_d[r][c] = (r == c) ? 1.0 : 0.0;

@@ -6,7 +6,7 @@
 namespace {
 
 class CWriter {
-public:
+  public:
     std::string m_Out;
     uint32_t m_nSeed = 12345u;
 
@@ -26,23 +26,25 @@ public:
         return static_cast<double>(m_nSeed >> 8) / 16777216.0 * 20.0 - 10.0;
     }
     void Header() {
-        Text("xsi 0300txt 0032\n\n"
-             "SI_FileInfo {\n    \"generated\",\n    \"bench\",\n    \"Sat Dec 19 00:00:00 2026\",\n"
-             "    \"generator\",\n}\n\n"
-             "SI_Scene Scene {\n    \"FRAMES\",\n    0.000000,\n    100.000000,\n    30.000000,\n}\n\n"
-             "SI_MaterialLibrary MATLIB-Scene {\n    1,\n"
-             "    SI_Material Grey {\n        0.700000,\n        0.700000,\n        0.700000,\n        1.000000,\n"
-             "        50.000000,\n        1.000000,\n        1.000000,\n        1.000000,\n"
-             "        0.000000,\n        0.000000,\n        0.000000,\n        2,\n"
-             "        0.300000,\n        0.300000,\n        0.300000,\n    }\n}\n\n");
+        Text(
+            "xsi 0300txt 0032\n\n"
+            "SI_FileInfo {\n    \"generated\",\n    \"bench\",\n    \"Sat Dec 19 00:00:00 2026\",\n"
+            "    \"generator\",\n}\n\n"
+            "SI_Scene Scene {\n    \"FRAMES\",\n    0.000000,\n    100.000000,\n    30.000000,\n}\n\n"
+            "SI_MaterialLibrary MATLIB-Scene {\n    1,\n"
+            "    SI_Material Grey {\n        0.700000,\n        0.700000,\n        0.700000,\n        1.000000,\n"
+            "        50.000000,\n        1.000000,\n        1.000000,\n        1.000000,\n"
+            "        0.000000,\n        0.000000,\n        0.000000,\n        2,\n"
+            "        0.300000,\n        0.300000,\n        0.300000,\n    }\n}\n\n");
     }
     void ModelStart(const char* name) {
         m_Out += "SI_Model MDL-";
         m_Out += name;
         m_Out += " {\n    SI_Transform SRT-";
         m_Out += name;
-        m_Out += " {\n        1.000000,\n        1.000000,\n        1.000000,\n        0.000000,\n        0.000000,\n"
-                 "        0.000000,\n        0.000000,\n        0.000000,\n        0.000000,\n    }\n\n";
+        m_Out +=
+            " {\n        1.000000,\n        1.000000,\n        1.000000,\n        0.000000,\n        0.000000,\n"
+            "        0.000000,\n        0.000000,\n        0.000000,\n        0.000000,\n    }\n\n";
     }
 };
 
@@ -144,7 +146,8 @@ std::string XsiGenerateEnvelopeScene(int envelopes, int weights) {
     w.Text("\n");
     char name[128];
     for (int e = 0; e < envelopes; ++e) {
-        std::snprintf(name, sizeof(name), "    SI_Envelope {\n        \"MDL-Skin\",\n        \"MDL-Bone%d\",\n        ", e);
+        std::snprintf(name, sizeof(name), "    SI_Envelope {\n        \"MDL-Skin\",\n        \"MDL-Bone%d\",\n        ",
+                      e);
         w.Text(name);
         w.Int(weights);
         w.Text("\n");

@@ -14,9 +14,10 @@ std::string Curve(const char* parameter, const std::string& keys, int count) {
 }
 
 TEST(XsiFrames, BuildFollowsKeysAndCopiesEarlierNodes) {
-    CReadResult r = ReadXsi("SI_Scene { \"SECONDS\", 0, 2, 1, }\n"
-                            "SI_Model A { SI_Transform SRT-A { 2,2,2, 0,0,0, 0,0,0, }\n" +
-                            Curve("SCALING-X", "0, 5, 2, 7, 1.9, 9,", 3) + Curve("ROTATION", "0, 1,", 1) + "}");
+    CReadResult r = ReadXsi(
+        "SI_Scene { \"SECONDS\", 0, 2, 1, }\n"
+        "SI_Model A { SI_Transform SRT-A { 2,2,2, 0,0,0, 0,0,0, }\n" +
+        Curve("SCALING-X", "0, 5, 2, 7, 1.9, 9,", 3) + Curve("ROTATION", "0, 1,", 1) + "}");
     ASSERT_TRUE(r.result.ok) << XsiDescribe(r.result);
     CSIModel* m = r.scene->GetModels();
     m->BuildFrameTransforms();
@@ -35,9 +36,10 @@ TEST(XsiFrames, BuildFollowsKeysAndCopiesEarlierNodes) {
 }
 
 TEST(XsiFrames, SecondsAreScaledByTheFrameRate) {
-    CReadResult r = ReadXsi("SI_Scene { \"SECONDS\", 0, 2, 30, }\n"
-                            "SI_Model A {\n" +
-                            Curve("TRANSLATION-Y", "0, 1, 0.5, 2,", 2) + "}");
+    CReadResult r = ReadXsi(
+        "SI_Scene { \"SECONDS\", 0, 2, 30, }\n"
+        "SI_Model A {\n" +
+        Curve("TRANSLATION-Y", "0, 1, 0.5, 2,", 2) + "}");
     ASSERT_TRUE(r.result.ok) << XsiDescribe(r.result);
     CSIModel* m = r.scene->GetModels();
     m->BuildFrameTransforms();
@@ -49,7 +51,8 @@ TEST(XsiFrames, SecondsAreScaledByTheFrameRate) {
 }
 
 TEST(XsiFrames, ThreeComponentCurvesBuildNothing) {
-    CReadResult r = ReadXsi("SI_Model A {\n" + Curve("ROTATION", "0, 1, 4, 2,", 2) + Curve("TRANSLATION", "0, 1,", 1) + "}");
+    CReadResult r =
+        ReadXsi("SI_Model A {\n" + Curve("ROTATION", "0, 1, 4, 2,", 2) + Curve("TRANSLATION", "0, 1,", 1) + "}");
     ASSERT_TRUE(r.result.ok);
     r.scene->GetModels()->BuildFrameTransforms();
     EXPECT_EQ(r.scene->GetModels()->GetFrameTransforms(), nullptr);
@@ -58,8 +61,8 @@ TEST(XsiFrames, ThreeComponentCurvesBuildNothing) {
 TEST(XsiFrames, FarKeyFramesAreAnError) {
     CReadResult frames = ReadXsi("SI_Model A {\n" + Curve("SCALING-X", "2000000000, 1,", 1) + "}");
     EXPECT_EQ(frames.result.text, xsierr::kKeyFrame);
-    CReadResult seconds = ReadXsi("SI_Scene { \"SECONDS\", 0, 2, 30, }\nSI_Model A {\n" +
-                                  Curve("SCALING-X", "100000, 1,", 1) + "}");
+    CReadResult seconds =
+        ReadXsi("SI_Scene { \"SECONDS\", 0, 2, 30, }\nSI_Model A {\n" + Curve("SCALING-X", "100000, 1,", 1) + "}");
     EXPECT_EQ(seconds.result.text, xsierr::kKeyFrame);
     CReadResult inRange = ReadXsi("SI_Model A {\n" + Curve("SCALING-X", "1000000, 1,", 1) + "}");
     EXPECT_TRUE(inRange.result.ok);

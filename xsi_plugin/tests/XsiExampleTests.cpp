@@ -20,7 +20,7 @@ std::string DumpOrError(const std::string& file) {
 }
 
 TEST(XsiExamples, DumpsMatch) {
-    const char* names[] = {"all_templates", "box", "animated", "bad_version", "bad_revision", "bad_format",
+    const char* names[] = {"all_templates",   "box",        "animated",  "bad_version", "bad_revision", "bad_format",
                            "bad_compression", "bin_format", "com_format"};
     for (const char* name : names) {
         std::string expected = ReadFileText(ExamplesDir() + name + ".dump");

@@ -11,8 +11,8 @@
 namespace {
 
 std::string Shape(int positions, int uvs = 0) {
-    std::string s = "SI_Shape { " + std::to_string(uvs ? 2 : 1) + ", \"ORDERED\", " + std::to_string(positions) +
-                    ", \"POSITION\",";
+    std::string s =
+        "SI_Shape { " + std::to_string(uvs ? 2 : 1) + ", \"ORDERED\", " + std::to_string(positions) + ", \"POSITION\",";
     for (int i = 0; i < positions; ++i) s += " " + std::to_string(i) + ",0,0,";
     if (uvs) {
         s += " " + std::to_string(uvs) + ", \"TEX_COORD_UV\",";

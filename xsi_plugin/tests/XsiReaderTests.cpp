@@ -110,11 +110,11 @@ TEST(XsiLoad, TimingTextsAndDefaults) {
 
 TEST(XsiLoad, TokenizerErrors) {
     const char* bodies[] = {
-        "SI_Angle { 0 }",                 // missing comma
-        "SI_Angle { 0, ",                 // end of input
-        "SI_Ambience { 1.0e2, 0, 0, }",   // exponent
-        "stray",                          // skip meets the end of input
-        "SI_Model A { SI_Null { }",       // end inside a model
+        "SI_Angle { 0 }",                // missing comma
+        "SI_Angle { 0, ",                // end of input
+        "SI_Ambience { 1.0e2, 0, 0, }",  // exponent
+        "stray",                         // skip meets the end of input
+        "SI_Model A { SI_Null { }",      // end inside a model
         "SI_Scene { \"FRAMES\", 0, 1, 30 }",
     };
     for (const char* body : bodies) {
@@ -394,7 +394,8 @@ TEST(XsiTemplates, LightsAndMixers) {
     CReadResult r = ReadXsi(
         "SI_Light Top { 0, 1,1,1, 1,2,3, }\n"
         "SI_Model A {\n"
-        " SI_Light Spot { 2, 1,1,1, 1,2,3, 4,5,6, 30, 5, SI_FCurve { \"Spot\", \"CONE\", \"LINEAR\", 1, 1, 1, 0, 30, } }\n"
+        " SI_Light Spot { 2, 1,1,1, 1,2,3, 4,5,6, 30, 5, SI_FCurve { \"Spot\", \"CONE\", \"LINEAR\", 1, 1, 1, 0, 30, } "
+        "}\n"
         " XSI_Mixer { 1,1,1,1,1,1, XSI_Track T1 { 0,0,0, } XSI_Action A1 { 0, 1, 2, } XSI_Track T2 { 1,1,1, } }\n"
         " SI_Model B { XSI_Mixer { 0,0,0,0,0,0, XSI_Track { 0,0,0, XSI_ActionClip { 0,1, \"t\", 1, 2, 3, 4,"
         "   XSI_TimeControl { 1,2,3, 0.5, XSI_Extrapolation \"E\" { \"CYCLE\", 1, } } } } } }\n"
@@ -414,8 +415,12 @@ TEST(XsiTemplates, LightsAndMixers) {
     EXPECT_STREQ(mix->m_Tracks.First()->m_Name.Get(), "T1");
     EXPECT_STREQ(mix->m_Tracks.Last()->m_Name.Get(), "T2");
     EXPECT_STREQ(mix->m_Actions.First()->m_Name.Get(), "A1");
-    const CXSIExtrapolation* e = a->GetFirstChild()->m_Mixers.First()->m_Tracks.First()->m_ActionClips.First()
-                                     ->m_TimeControls.First()->m_Extrapolations.First();
+    const CXSIExtrapolation* e = a->GetFirstChild()
+                                     ->m_Mixers.First()
+                                     ->m_Tracks.First()
+                                     ->m_ActionClips.First()
+                                     ->m_TimeControls.First()
+                                     ->m_Extrapolations.First();
     ASSERT_NE(e, nullptr);
     EXPECT_STREQ(e->m_Name.Get(), "E");
     // The extrapolation's name must be quoted.

@@ -10,4 +10,6 @@ std::string ReadFileText(const std::string& path) {
     return s.str();
 }
 
-std::string ExamplesDir() { return "xsi_examples/"; }
+std::string ExamplesDir() {
+    return "xsi_examples/";
+}

@@ -12,7 +12,7 @@
 
 // A byte string with the MFC interface the tools use.
 class CString {
-public:
+  public:
     CString() = default;
     CString(const char* text) : m_s(text ? text : "") {}
     CString(const std::string& text) : m_s(text) {}
@@ -26,11 +26,26 @@ public:
     operator const char*() const { return m_s.c_str(); }
     const std::string& Str() const { return m_s; }
 
-    CString& operator=(const char* text) { m_s = text ? text : ""; return *this; }
-    CString& operator=(const std::string& text) { m_s = text; return *this; }
-    CString& operator+=(const CString& o) { m_s += o.m_s; return *this; }
-    CString& operator+=(const char* text) { if (text) m_s += text; return *this; }
-    CString& operator+=(char ch) { m_s += ch; return *this; }
+    CString& operator=(const char* text) {
+        m_s = text ? text : "";
+        return *this;
+    }
+    CString& operator=(const std::string& text) {
+        m_s = text;
+        return *this;
+    }
+    CString& operator+=(const CString& o) {
+        m_s += o.m_s;
+        return *this;
+    }
+    CString& operator+=(const char* text) {
+        if (text) m_s += text;
+        return *this;
+    }
+    CString& operator+=(char ch) {
+        m_s += ch;
+        return *this;
+    }
     friend CString operator+(const CString& a, const CString& b) { return CString(a.m_s + b.m_s); }
     friend CString operator+(const CString& a, const char* b) { return CString(a.m_s + (b ? b : "")); }
     friend CString operator+(const char* a, const CString& b) { return CString((a ? a : "") + b.m_s); }
@@ -53,6 +68,6 @@ public:
     // Loads a string resource of the program; false when there is none.
     BOOL LoadString(UINT id);
 
-private:
+  private:
     std::string m_s;
 };

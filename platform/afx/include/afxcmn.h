@@ -4,7 +4,7 @@
 #include "afxwin.h"
 
 class CTreeCtrl : public CWnd {
-public:
+  public:
     HTREEITEM InsertItem(const char* text, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST);
     BOOL DeleteAllItems() { return TreeView_DeleteAllItems(m_hWnd); }
     BOOL DeleteItem(HTREEITEM item) { return TreeView_DeleteItem(m_hWnd, item); }

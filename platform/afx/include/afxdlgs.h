@@ -6,7 +6,7 @@
 #include <commdlg.h>
 
 class CFileDialog : public CDialog {
-public:
+  public:
     // filter: "Text (*.x)|*.x|All Files (*.*)|*.*||"
     CFileDialog(BOOL openFileDialog, const char* defExt = nullptr, const char* fileName = nullptr,
                 DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char* filter = nullptr,
@@ -19,7 +19,7 @@ public:
 
     OPENFILENAMEA m_ofn{};
 
-private:
+  private:
     BOOL m_bOpenFileDialog;
     std::string m_defExt;
     std::string m_filter;  // with NULs in place of the bars

@@ -32,37 +32,46 @@ struct AFX_MSGMAP {
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
-#define DECLARE_MESSAGE_MAP()                        \
-protected:                                           \
-    static const AFX_MSGMAP* GetThisMessageMap();    \
+#define DECLARE_MESSAGE_MAP()                     \
+  protected:                                      \
+    static const AFX_MSGMAP* GetThisMessageMap(); \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const AFX_MSGMAP* theClass::GetThisMessageMap() {                               \
-        using ThisClass = theClass;                                                 \
-        using TheBaseClass = baseClass;                                             \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)          \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { \
+        return GetThisMessageMap();                     \
+    }                                                   \
+    const AFX_MSGMAP* theClass::GetThisMessageMap() {   \
+        using ThisClass = theClass;                     \
+        using TheBaseClass = baseClass;                 \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-
-#define END_MESSAGE_MAP()                                                           \
-    {0, 0, 0, 0, nullptr}};                                                         \
-        static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, _messageEntries}; \
-        return &messageMap;                                                         \
+#define END_MESSAGE_MAP()                                                                     \
+    { 0, 0, 0, 0, nullptr }                                                                   \
+    }                                                                                         \
+    ;                                                                                         \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, _messageEntries}; \
+    return &messageMap;                                                                       \
     }
 
-#define AFX_THUNK(body) \
+#define AFX_THUNK(body)                                                        \
     [](CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* result) -> bool { \
-        (void)wParam; (void)lParam; (void)result; auto* self = static_cast<ThisClass*>(t); body; return true; }
+        (void)wParam;                                                          \
+        (void)lParam;                                                          \
+        (void)result;                                                          \
+        auto* self = static_cast<ThisClass*>(t);                               \
+        body;                                                                  \
+        return true;                                                           \
+    }
 
 #define ON_COMMAND(id, memberFxn) {WM_COMMAND, 0, (id), (id), AFX_THUNK(self->memberFxn())},
 #define ON_CONTROL(code, id, memberFxn) {WM_COMMAND, (code), (id), (id), AFX_THUNK(self->memberFxn())},
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
-#define ON_NOTIFY(code, id, memberFxn) \
-    {WM_NOTIFY, static_cast<UINT>(code), (id), (id), AFX_THUNK(self->memberFxn(reinterpret_cast<NMHDR*>(lParam), result))},
-#define ON_WM_SYSCOMMAND() \
-    {WM_SYSCOMMAND, 0, 0, 0, AFX_THUNK(self->OnSysCommand(static_cast<UINT>(wParam), lParam))},
+#define ON_NOTIFY(code, id, memberFxn)               \
+    {WM_NOTIFY, static_cast<UINT>(code), (id), (id), \
+     AFX_THUNK(self->memberFxn(reinterpret_cast<NMHDR*>(lParam), result))},
+#define ON_WM_SYSCOMMAND() {WM_SYSCOMMAND, 0, 0, 0, AFX_THUNK(self->OnSysCommand(static_cast<UINT>(wParam), lParam))},
 #define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, AFX_THUNK(self->OnPaint())},
 #define ON_WM_QUERYDRAGICON() \
     {WM_QUERYDRAGICON, 0, 0, 0, AFX_THUNK(*result = reinterpret_cast<LRESULT>(self->OnQueryDragIcon()))},
@@ -70,7 +79,7 @@ protected:                                           \
 #define ON_WM_TIMER() {WM_TIMER, 0, 0, 0, AFX_THUNK(self->OnTimer(static_cast<UINT_PTR>(wParam)))},
 
 class CCmdTarget {
-public:
+  public:
     virtual ~CCmdTarget() = default;
 
     // Wait cursor for long operations (nested calls count).
@@ -78,7 +87,7 @@ public:
     void EndWaitCursor();
     void RestoreWaitCursor();
 
-protected:
+  protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
     // Finds the handler for a message; true when one handled it.
@@ -87,7 +96,7 @@ protected:
 
 // Shows the wait cursor for its lifetime.
 class CWaitCursor {
-public:
+  public:
     CWaitCursor();
     ~CWaitCursor();
     CWaitCursor(const CWaitCursor&) = delete;
@@ -98,7 +107,7 @@ public:
 // ---- GDI -----------------------------------------------------------------
 
 class CDC {
-public:
+  public:
     HDC m_hDC = nullptr;
     HDC GetSafeHdc() const { return m_hDC; }
     BOOL DrawIcon(int x, int y, HICON icon) { return ::DrawIcon(m_hDC, x, y, icon); }
@@ -106,19 +115,19 @@ public:
 };
 
 class CPaintDC : public CDC {
-public:
+  public:
     explicit CPaintDC(CWnd* wnd);
     ~CPaintDC();
     CPaintDC(const CPaintDC&) = delete;
     CPaintDC& operator=(const CPaintDC&) = delete;
     PAINTSTRUCT m_ps{};
 
-private:
+  private:
     HWND m_hWnd;
 };
 
 class CRect : public RECT {
-public:
+  public:
     CRect() : RECT{0, 0, 0, 0} {}
     CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
     int Width() const { return right - left; }
@@ -126,7 +135,7 @@ public:
 };
 
 class CMenu {
-public:
+  public:
     HMENU m_hMenu = nullptr;
     BOOL AppendMenu(UINT flags, UINT_PTR idNewItem = 0, const char* newItem = nullptr) {
         return ::AppendMenuA(m_hMenu, flags, idNewItem, newItem);
@@ -136,7 +145,7 @@ public:
 // ---- windows -------------------------------------------------------------
 
 class CWnd : public CCmdTarget {
-public:
+  public:
     CWnd() = default;
     ~CWnd() override;
     CWnd(const CWnd&) = delete;
@@ -169,15 +178,15 @@ public:
         return ::PostMessageA(m_hWnd, msg, wParam, lParam);
     }
     HICON SetIcon(HICON icon, BOOL bigIcon) {
-        return reinterpret_cast<HICON>(SendMessage(WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL,
-                                                   reinterpret_cast<LPARAM>(icon)));
+        return reinterpret_cast<HICON>(
+            SendMessage(WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
     }
     CMenu* GetSystemMenu(BOOL revert);
     int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
 
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
-protected:
+  protected:
     virtual void DoDataExchange(CDataExchange* pDX);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -206,7 +215,7 @@ protected:
     // Cleared by a dialog's default procedure: the dialog manager handles it.
     bool m_handled = true;
 
-private:
+  private:
     CMenu m_sysMenu;
     mutable std::map<int, std::unique_ptr<CWnd>> m_tempChildren;
 };
@@ -214,7 +223,7 @@ private:
 // ---- data exchange -------------------------------------------------------
 
 class CDataExchange {
-public:
+  public:
     CDataExchange(CWnd* dlg, BOOL saveAndValidate) : m_pDlgWnd(dlg), m_bSaveAndValidate(saveAndValidate) {}
     CWnd* m_pDlgWnd;
     BOOL m_bSaveAndValidate;
@@ -232,13 +241,13 @@ void DDX_CBIndex(CDataExchange* pDX, int id, int& index);
 // ---- dialogs -------------------------------------------------------------
 
 class CDialog : public CWnd {
-public:
+  public:
     explicit CDialog(UINT templateId = 0, CWnd* parent = nullptr) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
 
     virtual INT_PTR DoModal();
     void EndDialog(int result);
 
-protected:
+  protected:
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
@@ -251,7 +260,7 @@ protected:
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;
 
-private:
+  private:
     static INT_PTR CALLBACK DialogProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
@@ -259,38 +268,42 @@ private:
 
 class CStatic : public CWnd {};
 class CButton : public CWnd {
-public:
+  public:
     int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
     void SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check)); }
 };
 class CEdit : public CWnd {
-public:
+  public:
     void SetReadOnly(BOOL readOnly = TRUE) { SendMessage(EM_SETREADONLY, readOnly); }
 };
 
 class CComboBox : public CWnd {
-public:
+  public:
     int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
     int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
     int SetCurSel(int index) { return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index))); }
-    int AddString(const char* text) { return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }
+    int AddString(const char* text) {
+        return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+    }
     void ResetContent() { SendMessage(CB_RESETCONTENT); }
     void GetLBText(int index, CString& text) const;
 };
 
 class CListBox : public CWnd {
-public:
+  public:
     int GetCount() const { return static_cast<int>(SendMessage(LB_GETCOUNT)); }
     int GetCurSel() const { return static_cast<int>(SendMessage(LB_GETCURSEL)); }
     int SetCurSel(int index) { return static_cast<int>(SendMessage(LB_SETCURSEL, static_cast<WPARAM>(index))); }
-    int AddString(const char* text) { return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }
+    int AddString(const char* text) {
+        return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+    }
     void ResetContent() { SendMessage(LB_RESETCONTENT); }
 };
 
 // ---- application ---------------------------------------------------------
 
 class CWinApp : public CCmdTarget {
-public:
+  public:
     explicit CWinApp(const char* appName = nullptr);
     ~CWinApp() override;
 
@@ -308,7 +321,7 @@ public:
     int m_nCmdShow = SW_SHOWNORMAL;
     CWnd* m_pMainWnd = nullptr;
 
-private:
+  private:
     std::string m_appName;
     friend int AfxWinMain(HINSTANCE, LPSTR, int);
 };

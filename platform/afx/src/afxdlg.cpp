@@ -15,7 +15,9 @@ INT_PTR CDialog::DoModal() {
                              reinterpret_cast<LPARAM>(this));
 }
 
-void CDialog::EndDialog(int result) { ::EndDialog(m_hWnd, result); }
+void CDialog::EndDialog(int result) {
+    ::EndDialog(m_hWnd, result);
+}
 
 BOOL CDialog::OnInitDialog() {
     UpdateData(FALSE);
@@ -27,9 +29,13 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
-BOOL CDialog::OnCommand(WPARAM, LPARAM) { return FALSE; }
+BOOL CDialog::OnCommand(WPARAM, LPARAM) {
+    return FALSE;
+}
 
 LRESULT CDialog::DefWindowProc(UINT, WPARAM, LPARAM) {
     m_handled = false;
@@ -67,18 +73,15 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND wnd, UINT message, WPARAM wParam, LPAR
     case WM_CTLCOLORSCROLLBAR:
     case WM_COMPAREITEM:
     case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-        return static_cast<INT_PTR>(result);
-    default:
-        ::SetWindowLongPtrA(wnd, DWLP_MSGRESULT, result);
-        return TRUE;
+    case WM_CHARTOITEM: return static_cast<INT_PTR>(result);
+    default: ::SetWindowLongPtrA(wnd, DWLP_MSGRESULT, result); return TRUE;
     }
 }
 
 // ---- CFileDialog -----------------------------------------------------------
 
-CFileDialog::CFileDialog(BOOL openFileDialog, const char* defExt, const char* fileName, DWORD flags,
-                         const char* filter, CWnd* parent)
+CFileDialog::CFileDialog(BOOL openFileDialog, const char* defExt, const char* fileName, DWORD flags, const char* filter,
+                         CWnd* parent)
     : CDialog(0, parent), m_bOpenFileDialog(openFileDialog) {
     if (defExt) {
         m_defExt = defExt;

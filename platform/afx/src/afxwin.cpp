@@ -25,7 +25,9 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
     return &map;
 }
 
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const {
+    return GetThisMessageMap();
+}
 
 bool CCmdTarget::DispatchMessageMap(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     UINT code = 0, id = 0;
@@ -56,21 +58,32 @@ void CCmdTarget::BeginWaitCursor() {
 }
 
 void CCmdTarget::EndWaitCursor() {
-    if (g_waitCount > 0 && --g_waitCount == 0) ::SetCursor(g_cursorBeforeWait ? g_cursorBeforeWait : ::LoadCursor(nullptr, IDC_ARROW));
+    if (g_waitCount > 0 && --g_waitCount == 0)
+        ::SetCursor(g_cursorBeforeWait ? g_cursorBeforeWait : ::LoadCursor(nullptr, IDC_ARROW));
 }
 
 void CCmdTarget::RestoreWaitCursor() {
     if (g_waitCount > 0) ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
 }
 
-CWaitCursor::CWaitCursor() { CCmdTarget().BeginWaitCursor(); }
-CWaitCursor::~CWaitCursor() { CCmdTarget().EndWaitCursor(); }
-void CWaitCursor::Restore() { CCmdTarget().RestoreWaitCursor(); }
+CWaitCursor::CWaitCursor() {
+    CCmdTarget().BeginWaitCursor();
+}
+CWaitCursor::~CWaitCursor() {
+    CCmdTarget().EndWaitCursor();
+}
+void CWaitCursor::Restore() {
+    CCmdTarget().RestoreWaitCursor();
+}
 
 // ---- GDI -------------------------------------------------------------------
 
-CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd->m_hWnd) { m_hDC = ::BeginPaint(m_hWnd, &m_ps); }
-CPaintDC::~CPaintDC() { ::EndPaint(m_hWnd, &m_ps); }
+CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd->m_hWnd) {
+    m_hDC = ::BeginPaint(m_hWnd, &m_ps);
+}
+CPaintDC::~CPaintDC() {
+    ::EndPaint(m_hWnd, &m_ps);
+}
 
 // ---- CWnd ------------------------------------------------------------------
 
@@ -114,7 +127,9 @@ CWnd* CWnd::FromHandle(HWND wnd) {
     return raw;
 }
 
-CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
+CWnd* CWnd::GetDlgItem(int id) const {
+    return FromHandle(::GetDlgItem(m_hWnd, id));
+}
 
 void CWnd::GetWindowText(CString& text) const {
     int n = ::GetWindowTextLengthA(m_hWnd);
@@ -148,9 +163,13 @@ const AFX_MSGMAP* CWnd::GetThisMessageMap() {
     return &map;
 }
 
-const AFX_MSGMAP* CWnd::GetMessageMap() const { return GetThisMessageMap(); }
+const AFX_MSGMAP* CWnd::GetMessageMap() const {
+    return GetThisMessageMap();
+}
 
-LRESULT CWnd::Default() { return DefWindowProc(m_curMsg, m_curWParam, m_curLParam); }
+LRESULT CWnd::Default() {
+    return DefWindowProc(m_curMsg, m_curWParam, m_curLParam);
+}
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     UINT savedMsg = m_curMsg;
@@ -161,9 +180,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     m_curLParam = lParam;
     LRESULT result = 0;
     if (!DispatchMessageMap(message, wParam, lParam, &result)) {
-        if (message == WM_COMMAND && OnCommand(wParam, lParam)) result = 0;
+        if (message == WM_COMMAND && OnCommand(wParam, lParam))
+            result = 0;
         else if (message == WM_NOTIFY && OnNotify(wParam, lParam, &result)) {
-        } else result = DefWindowProc(message, wParam, lParam);
+        } else
+            result = DefWindowProc(message, wParam, lParam);
     }
     m_curMsg = savedMsg;
     m_curWParam = savedW;
@@ -175,8 +196,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
 
-BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
-BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
+BOOL CWnd::OnCommand(WPARAM, LPARAM) {
+    return FALSE;
+}
+BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) {
+    return FALSE;
+}
 
 // ---- data exchange ---------------------------------------------------------
 
@@ -195,8 +220,10 @@ void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {
 void DDX_Text(CDataExchange* pDX, int id, CString& value) {
     HWND ctrl = pDX->PrepareCtrl(id);
     if (!ctrl) return;
-    if (pDX->m_bSaveAndValidate) CWnd::FromHandle(ctrl)->GetWindowText(value);
-    else ::SetWindowTextA(ctrl, value);
+    if (pDX->m_bSaveAndValidate)
+        CWnd::FromHandle(ctrl)->GetWindowText(value);
+    else
+        ::SetWindowTextA(ctrl, value);
 }
 
 void DDX_Text(CDataExchange* pDX, int id, int& value) {
@@ -205,8 +232,10 @@ void DDX_Text(CDataExchange* pDX, int id, int& value) {
     if (pDX->m_bSaveAndValidate) {
         BOOL ok = FALSE;
         int v = static_cast<int>(::GetDlgItemInt(pDX->m_pDlgWnd->m_hWnd, id, &ok, TRUE));
-        if (ok) value = v;
-        else pDX->m_bFailed = TRUE;
+        if (ok)
+            value = v;
+        else
+            pDX->m_bFailed = TRUE;
     } else {
         ::SetDlgItemInt(pDX->m_pDlgWnd->m_hWnd, id, static_cast<UINT>(value), TRUE);
     }
@@ -215,13 +244,17 @@ void DDX_Text(CDataExchange* pDX, int id, int& value) {
 void DDX_Check(CDataExchange* pDX, int id, int& value) {
     HWND ctrl = pDX->PrepareCtrl(id);
     if (!ctrl) return;
-    if (pDX->m_bSaveAndValidate) value = static_cast<int>(::SendMessageA(ctrl, BM_GETCHECK, 0, 0));
-    else ::SendMessageA(ctrl, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+    if (pDX->m_bSaveAndValidate)
+        value = static_cast<int>(::SendMessageA(ctrl, BM_GETCHECK, 0, 0));
+    else
+        ::SendMessageA(ctrl, BM_SETCHECK, static_cast<WPARAM>(value), 0);
 }
 
 void DDX_CBIndex(CDataExchange* pDX, int id, int& index) {
     HWND ctrl = pDX->PrepareCtrl(id);
     if (!ctrl) return;
-    if (pDX->m_bSaveAndValidate) index = static_cast<int>(::SendMessageA(ctrl, CB_GETCURSEL, 0, 0));
-    else ::SendMessageA(ctrl, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (pDX->m_bSaveAndValidate)
+        index = static_cast<int>(::SendMessageA(ctrl, CB_GETCURSEL, 0, 0));
+    else
+        ::SendMessageA(ctrl, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }

@@ -15,7 +15,9 @@ Matrix3 ParamMatrix(const Point3& pos, const Point3& rotDeg, const Point3& scale
     return m;
 }
 
-Point3 Lerp(const Point3& a, const Point3& b, float f) { return a + (b - a) * f; }
+Point3 Lerp(const Point3& a, const Point3& b, float f) {
+    return a + (b - a) * f;
+}
 
 std::string Trim(const std::string& s) {
     size_t b = 0, e = s.size();
@@ -32,7 +34,8 @@ bool SameText(const std::string& a, const std::string& b) {
 }
 
 // Splits the user-property buffer into lines and finds "key = value".
-bool FindUserProp(const std::string& buf, const std::string& key, std::string* value, size_t* lineStart, size_t* lineEnd) {
+bool FindUserProp(const std::string& buf, const std::string& key, std::string* value, size_t* lineStart,
+                  size_t* lineEnd) {
     size_t pos = 0;
     while (pos <= buf.size()) {
         size_t nl = buf.find('\n', pos);
@@ -55,7 +58,8 @@ bool FindUserProp(const std::string& buf, const std::string& key, std::string* v
 
 // ---- HostNode -------------------------------------------------------------------
 
-HostNode::HostNode(HostScene* scene, const char* name, bool root) : scene_(scene), name_(name ? name : ""), root_(root) {}
+HostNode::HostNode(HostScene* scene, const char* name, bool root)
+    : scene_(scene), name_(name ? name : ""), root_(root) {}
 
 HostNode::~HostNode() {
     if (object_) object_->DeleteThis();
@@ -103,7 +107,8 @@ void HostNode::AttachChild(INode* childNode, int keepTM) {
 void HostNode::AddKey(const TransformKey& key) {
     TransformKey k = key;
     if (k.hasParams) k.m = ParamMatrix(k.pos, k.rotDeg, k.scale);
-    auto it = std::lower_bound(keys_.begin(), keys_.end(), k.t, [](const TransformKey& a, TimeValue t) { return a.t < t; });
+    auto it =
+        std::lower_bound(keys_.begin(), keys_.end(), k.t, [](const TransformKey& a, TimeValue t) { return a.t < t; });
     if (it != keys_.end() && it->t == k.t)
         *it = k;
     else
@@ -114,7 +119,8 @@ Matrix3 HostNode::LocalTM(TimeValue t) {
     if (keys_.empty()) return Matrix3(1);
     if (t <= keys_.front().t) return keys_.front().m;
     if (t >= keys_.back().t) return keys_.back().m;
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), t, [](TimeValue v, const TransformKey& a) { return v < a.t; });
+    auto it =
+        std::upper_bound(keys_.begin(), keys_.end(), t, [](TimeValue v, const TransformKey& a) { return v < a.t; });
     const TransformKey& b = *it;
     const TransformKey& a = *(it - 1);
     if (!a.hasParams || !b.hasParams || b.t == a.t) return a.m;
@@ -131,7 +137,9 @@ Matrix3 HostNode::GetNodeTM(TimeValue t, Interval* valid) {
     return m;
 }
 
-Matrix3 HostNode::GetObjectTM(TimeValue t, Interval* valid) { return offset_ * GetNodeTM(t, valid); }
+Matrix3 HostNode::GetObjectTM(TimeValue t, Interval* valid) {
+    return offset_ * GetNodeTM(t, valid);
+}
 
 void HostNode::SetNodeTM(TimeValue t, const Matrix3& tm) {
     if (root_) return;
@@ -155,7 +163,10 @@ void HostNode::SetObjectRef(Object* o) {
     bool wrapped = false;
     if (o && object_ && o->SuperClassID() == GEN_DERIVOB_CLASS_ID) {
         for (Object* inner = static_cast<IDerivedObject*>(o)->GetObjRef(); inner;) {
-            if (inner == object_) { wrapped = true; break; }
+            if (inner == object_) {
+                wrapped = true;
+                break;
+            }
             if (inner->SuperClassID() != GEN_DERIVOB_CLASS_ID) break;
             inner = static_cast<IDerivedObject*>(inner)->GetObjRef();
         }
@@ -174,7 +185,9 @@ float HostNode::GetVisibility(TimeValue t, Interval* valid) {
     return visibility_;
 }
 
-void HostNode::SetVisibility(TimeValue, float vis) { visibility_ = vis; }
+void HostNode::SetVisibility(TimeValue, float vis) {
+    visibility_ = vis;
+}
 
 BOOL HostNode::GetUserPropString(const char* key, std::string& value) {
     return key && FindUserProp(userProps_, key, &value, nullptr, nullptr);
@@ -257,7 +270,9 @@ BOOL HostNode::RemoveAppDataChunk(Class_ID cid, SClass_ID sid, uint32_t sub) {
 
 HostScene::HostScene() : root_(std::make_unique<HostNode>(this, "Scene Root", true)) {}
 
-HostScene::~HostScene() { Reset(); }
+HostScene::~HostScene() {
+    Reset();
+}
 
 HostNode* HostScene::CreateNode(const char* name, HostNode* parent) {
     owned_.push_back(std::make_unique<HostNode>(this, name));
@@ -360,11 +375,16 @@ const char* HostInterface::GetDir(int which) {
 
 void HostInterface::SetDir(int which, const std::string& dir) {
     for (auto& d : dirs_)
-        if (d.first == which) { d.second = dir; return; }
+        if (d.first == which) {
+            d.second = dir;
+            return;
+        }
     dirs_.emplace_back(which, dir);
 }
 
-ViewExp* HostInterface::GetViewport(int i) { return i >= 0 && i < 4 ? &viewports_[i] : nullptr; }
+ViewExp* HostInterface::GetViewport(int i) {
+    return i >= 0 && i < 4 ? &viewports_[i] : nullptr;
+}
 
 void* HostInterface::CreateInstance(SClass_ID superID, Class_ID cid) {
     switch (superID) {
@@ -394,13 +414,14 @@ void* HostInterface::CreateInstance(SClass_ID superID, Class_ID cid) {
     case TEXMAP_CLASS_ID:
         if (cid == BMTEX_CLASS_ID) return static_cast<Texmap*>(NewDefaultBitmapTex());
         break;
-    default:
-        break;
+    default: break;
     }
     return nullptr;
 }
 
-void HostInterface::ActivateTexture(Texmap*, Mtl*, int) { ++calls_.activatedTextures; }
+void HostInterface::ActivateTexture(Texmap*, Mtl*, int) {
+    ++calls_.activatedTextures;
+}
 
 // ---- export and import interfaces -------------------------------------------------
 
@@ -409,27 +430,30 @@ int HostExpInterface::EnumTree(ITreeEnumProc* proc) {
     // Depth-first, parents before children; a callback may skip children or abort.
     std::vector<HostNode*> stack;
     HostNode* root = scene_.Root();
-    for (int i = root->NumberOfChildren() - 1; i >= 0; --i) stack.push_back(static_cast<HostNode*>(root->GetChildNode(i)));
+    for (int i = root->NumberOfChildren() - 1; i >= 0; --i)
+        stack.push_back(static_cast<HostNode*>(root->GetChildNode(i)));
     while (!stack.empty()) {
         HostNode* n = stack.back();
         stack.pop_back();
         int r = proc->callback(n);
         if (r == TREE_ABORT) return 0;
         if (r == TREE_IGNORECHILDREN) continue;
-        for (int i = n->NumberOfChildren() - 1; i >= 0; --i) stack.push_back(static_cast<HostNode*>(n->GetChildNode(i)));
+        for (int i = n->NumberOfChildren() - 1; i >= 0; --i)
+            stack.push_back(static_cast<HostNode*>(n->GetChildNode(i)));
     }
     return 1;
 }
 
 namespace {
 class HostImpNode : public ImpNode {
-public:
+  public:
     explicit HostImpNode(HostNode* n) : n_(n) {}
     INode* GetINode() override { return n_; }
     void Reference(Object* obj) override { n_->SetObjectRef(obj); }
     void SetName(const char* name) override { n_->SetName(name); }
     void SetTransform(TimeValue t, const Matrix3& tm) override { n_->SetNodeTM(t, tm); }
-private:
+
+  private:
     HostNode* n_;
 };
 }  // namespace

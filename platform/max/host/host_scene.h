@@ -23,7 +23,7 @@ struct TransformKey {
 };
 
 class HostNode : public INode {
-public:
+  public:
     HostNode(HostScene* scene, const char* name, bool root = false);
     ~HostNode() override;
 
@@ -93,7 +93,7 @@ public:
     bool Renderable() const { return renderable_; }
     void DetachFromParent();
 
-private:
+  private:
     friend class HostScene;
     HostScene* scene_;
     std::string name_;
@@ -116,11 +116,18 @@ private:
 
 // The windows of the host; the Windows program shows real ones, tests script them.
 class HostUi {
-public:
+  public:
     virtual ~HostUi() = default;
     virtual HWND MainWindow() { return nullptr; }
-    virtual void ProgressStart(const char* title, bool showBar) { (void)title; (void)showBar; }
-    virtual void ProgressUpdate(int pct, bool showPct, const char* title) { (void)pct; (void)showPct; (void)title; }
+    virtual void ProgressStart(const char* title, bool showBar) {
+        (void)title;
+        (void)showBar;
+    }
+    virtual void ProgressUpdate(int pct, bool showPct, const char* title) {
+        (void)pct;
+        (void)showPct;
+        (void)title;
+    }
     virtual void ProgressEnd() {}
     // True when the user asked to cancel since the last call.
     virtual bool CancelRequested() { return false; }
@@ -128,7 +135,7 @@ public:
 };
 
 class HostScene {
-public:
+  public:
     HostScene();
     ~HostScene();
     HostScene(const HostScene&) = delete;
@@ -157,10 +164,13 @@ public:
     void SetTime(TimeValue t) { time_ = t; }
     bool Animating() const { return animate_ && suspend_ == 0; }
     void SetAnimate(bool on) { animate_ = on; }
-    void Suspend() { ++suspend_; saved_.push_back(animate_); }
+    void Suspend() {
+        ++suspend_;
+        saved_.push_back(animate_);
+    }
     void Resume();
 
-private:
+  private:
     friend class HostNode;
     std::unique_ptr<HostNode> root_;
     std::vector<std::unique_ptr<HostNode>> owned_;
@@ -174,15 +184,16 @@ private:
 };
 
 class HostViewport : public ViewExp {
-public:
+  public:
     explicit HostViewport(int id) : id_(id) {}
     int GetViewID() override { return id_; }
-private:
+
+  private:
     int id_;
 };
 
 class HostInterface : public Interface {
-public:
+  public:
     HostInterface(HostScene& scene, HostUi* ui = nullptr);
     HWND GetMAXHWnd() override { return ui_ ? ui_->MainWindow() : nullptr; }
     BOOL ProgressStart(const char* title, BOOL dispBar, ProgressFn fn, void* arg) override;
@@ -209,7 +220,9 @@ public:
     BOOL IsAnimating() override { return scene_.Animating(); }
     void SuspendAnimate() override { scene_.Suspend(); }
     void ResumeAnimate() override { scene_.Resume(); }
-    void RedrawViews(TimeValue) override { if (ui_) ui_->Redraw(); }
+    void RedrawViews(TimeValue) override {
+        if (ui_) ui_->Redraw();
+    }
 
     void SetDir(int which, const std::string& dir);
     // Record of what the plug-in asked for, for the dump and tests.
@@ -222,7 +235,7 @@ public:
     const Record& Calls() const { return calls_; }
     bool ProgressOpen() const { return progressOpen_; }
 
-private:
+  private:
     HostScene& scene_;
     HostUi* ui_;
     bool cancel_ = false;
@@ -234,24 +247,30 @@ private:
 
 // The scene as the export interface offers it.
 class HostExpInterface : public ExpInterface, public IScene {
-public:
+  public:
     explicit HostExpInterface(HostScene& scene) : scene_(scene) { theScene = this; }
     int EnumTree(ITreeEnumProc* proc) override;
-private:
+
+  private:
     HostScene& scene_;
 };
 
 class HostImpInterface : public ImpInterface {
-public:
+  public:
     explicit HostImpInterface(HostScene& scene) : scene_(scene) {}
     ~HostImpInterface() override;
     ImpNode* CreateNode() override;
     void AddNodeToScene(ImpNode* node) override;
     void SetAnimRange(Interval range) override { scene_.SetAnimRange(range); }
     Interval GetAnimRange() override { return scene_.AnimRange(); }
-    int NewScene() override { impNodes_.clear(); scene_.Reset(); return 1; }
+    int NewScene() override {
+        impNodes_.clear();
+        scene_.Reset();
+        return 1;
+    }
     void RedrawViews() override {}
-private:
+
+  private:
     HostScene& scene_;
     std::vector<std::unique_ptr<ImpNode>> impNodes_;
 };

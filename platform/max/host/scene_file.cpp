@@ -46,7 +46,10 @@ bool SplitLines(const std::string& text, std::vector<Line>& out, int& badLine) {
             bool closed = false;
             while (i < text.size()) {
                 char d = text[i++];
-                if (d == '"') { closed = true; break; }
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
                 if (d == '\n') break;
                 if (d == '\\' && i < text.size()) {
                     char e = text[i++];
@@ -60,7 +63,10 @@ bool SplitLines(const std::string& text, std::vector<Line>& out, int& badLine) {
                     w += d;
                 }
             }
-            if (!closed) { badLine = number; return false; }
+            if (!closed) {
+                badLine = number;
+                return false;
+            }
             cur.words.push_back(w);
         } else {
             std::string w;
@@ -75,7 +81,7 @@ bool SplitLines(const std::string& text, std::vector<Line>& out, int& badLine) {
 }
 
 class Reader {
-public:
+  public:
     Reader(const std::vector<Line>& lines, const std::string& src, HostScene& scene)
         : lines_(lines), src_(src), scene_(scene) {}
 
@@ -85,7 +91,7 @@ public:
         return ok;
     }
 
-private:
+  private:
     const std::vector<Line>& lines_;
     std::string src_;
     HostScene& scene_;
@@ -159,7 +165,8 @@ private:
                 if (!Arity(l, 1) || !Int(l, 1, r, 1, 1000000)) return false;
                 scene_.SetTicksPerFrame((int)r);
             } else if (k == "range") {
-                if (!Arity(l, 2) || !Int(l, 1, startFrame, -100000, 100000) || !Int(l, 2, endFrame, -100000, 100000)) return false;
+                if (!Arity(l, 2) || !Int(l, 1, startFrame, -100000, 100000) || !Int(l, 2, endFrame, -100000, 100000))
+                    return false;
                 if (endFrame < startFrame) return Fail(l, "range ends before it starts");
                 rangeAt = pos_;
             } else if (k == "time") {
@@ -209,15 +216,22 @@ private:
             } else if (k == "ambient" || k == "diffuse" || k == "specular") {
                 if (!Arity(l, 3) || !Point(l, 1, p)) break;
                 Color c(p.x, p.y, p.z);
-                if (k == "ambient") m->SetAmbient(c, 0);
-                else if (k == "diffuse") m->SetDiffuse(c, 0);
-                else m->SetSpecular(c, 0);
+                if (k == "ambient")
+                    m->SetAmbient(c, 0);
+                else if (k == "diffuse")
+                    m->SetDiffuse(c, 0);
+                else
+                    m->SetSpecular(c, 0);
             } else if (k == "shininess" || k == "shinestrength" || k == "opacity" || k == "selfillum") {
                 if (!Arity(l, 1) || !Float(l, 1, f)) break;
-                if (k == "shininess") m->SetShininess(f, 0);
-                else if (k == "shinestrength") m->SetShinStr(f, 0);
-                else if (k == "opacity") m->SetOpacity(f, 0);
-                else m->SetSelfIllum(f, 0);
+                if (k == "shininess")
+                    m->SetShininess(f, 0);
+                else if (k == "shinestrength")
+                    m->SetShinStr(f, 0);
+                else if (k == "opacity")
+                    m->SetOpacity(f, 0);
+                else
+                    m->SetSelfIllum(f, 0);
             } else if (k == "shading") {
                 long long s;
                 if (!Arity(l, 1) || !Int(l, 1, s, 0, 10)) break;
@@ -296,10 +310,14 @@ private:
                 if (!Arity(l, 0)) return false;
                 for (const Face& f : mesh.faces)
                     for (uint32_t v : f.v)
-                        if (v >= mesh.verts.size()) return Fail(l, "a face names vertex " + std::to_string(v) + " of " + std::to_string(mesh.verts.size()));
+                        if (v >= mesh.verts.size())
+                            return Fail(l, "a face names vertex " + std::to_string(v) + " of " +
+                                               std::to_string(mesh.verts.size()));
                 for (const TVFace& f : mesh.tvFace)
                     for (uint32_t v : f.t)
-                        if (v >= mesh.tVerts.size()) return Fail(l, "a texture face names texture vertex " + std::to_string(v) + " of " + std::to_string(mesh.tVerts.size()));
+                        if (v >= mesh.tVerts.size())
+                            return Fail(l, "a texture face names texture vertex " + std::to_string(v) + " of " +
+                                               std::to_string(mesh.tVerts.size()));
                 if (!mesh.tvFace.empty() && mesh.tvFace.size() != mesh.faces.size())
                     return Fail(l, "texture faces must match the faces one for one");
                 mesh.buildNormals();
@@ -312,12 +330,14 @@ private:
             } else if (k == "tv") {
                 if (l.words.size() != 3 && l.words.size() != 4) return Fail(l, "'tv' takes 2 or 3 values");
                 UVVert uv;
-                if (!Float(l, 1, uv.x) || !Float(l, 2, uv.y) || (l.words.size() == 4 && !Float(l, 3, uv.z))) return false;
+                if (!Float(l, 1, uv.x) || !Float(l, 2, uv.y) || (l.words.size() == 4 && !Float(l, 3, uv.z)))
+                    return false;
                 mesh.tVerts.push_back(uv);
             } else if (k == "f") {
                 // f A B C [smooth S] [mtl M] [edges EA EB EC]
                 long long a, b, c;
-                if (l.words.size() < 4 || !Int(l, 1, a, 0, 0x7fffffff) || !Int(l, 2, b, 0, 0x7fffffff) || !Int(l, 3, c, 0, 0x7fffffff))
+                if (l.words.size() < 4 || !Int(l, 1, a, 0, 0x7fffffff) || !Int(l, 2, b, 0, 0x7fffffff) ||
+                    !Int(l, 3, c, 0, 0x7fffffff))
                     return l.words.size() < 4 ? Fail(l, "'f' takes three vertex numbers") : false;
                 Face f;
                 f.setVerts((int)a, (int)b, (int)c);
@@ -334,7 +354,8 @@ private:
                         i += 2;
                     } else if (l.words[i] == "edges") {
                         long long e1, e2, e3;
-                        if (!Int(l, i + 1, e1, 0, 1) || !Int(l, i + 2, e2, 0, 1) || !Int(l, i + 3, e3, 0, 1)) return false;
+                        if (!Int(l, i + 1, e1, 0, 1) || !Int(l, i + 2, e2, 0, 1) || !Int(l, i + 3, e3, 0, 1))
+                            return false;
                         f.setEdgeVisFlags((int)e1, (int)e2, (int)e3);
                         i += 4;
                     } else {
@@ -344,7 +365,9 @@ private:
                 mesh.faces.push_back(f);
             } else if (k == "tf") {
                 long long a, b, c;
-                if (!Arity(l, 3) || !Int(l, 1, a, 0, 0x7fffffff) || !Int(l, 2, b, 0, 0x7fffffff) || !Int(l, 3, c, 0, 0x7fffffff)) return false;
+                if (!Arity(l, 3) || !Int(l, 1, a, 0, 0x7fffffff) || !Int(l, 2, b, 0, 0x7fffffff) ||
+                    !Int(l, 3, c, 0, 0x7fffffff))
+                    return false;
                 TVFace t;
                 t.setTVerts((int)a, (int)b, (int)c);
                 mesh.tvFace.push_back(t);
@@ -436,16 +459,22 @@ private:
                 if (l.words.size() > 2) return Fail(l, "'camera' takes at most a field of view");
                 GenCamera* c = new GenCamera(SIMPLE_CAM_CLASS_ID);
                 if (l.words.size() == 2) {
-                    if (!Float(l, 1, f)) { c->DeleteThis(); return false; }
+                    if (!Float(l, 1, f)) {
+                        c->DeleteThis();
+                        return false;
+                    }
                     c->SetFOV(0, DegToRad(f));
                 }
                 if (!SetObject(node, c, l)) return false;
             } else if (k == "light") {
                 if (!Arity(l, 1)) return false;
                 const std::string& t = l.words[1];
-                Class_ID cid = t == "omni" ? OMNI_LIGHT_CLASS_ID : t == "spot" ? SPOT_LIGHT_CLASS_ID
-                             : t == "fspot" ? FSPOT_LIGHT_CLASS_ID : t == "dir" ? DIR_LIGHT_CLASS_ID
-                             : t == "tdir" ? TDIR_LIGHT_CLASS_ID : Class_ID();
+                Class_ID cid = t == "omni"    ? OMNI_LIGHT_CLASS_ID
+                               : t == "spot"  ? SPOT_LIGHT_CLASS_ID
+                               : t == "fspot" ? FSPOT_LIGHT_CLASS_ID
+                               : t == "dir"   ? DIR_LIGHT_CLASS_ID
+                               : t == "tdir"  ? TDIR_LIGHT_CLASS_ID
+                                              : Class_ID();
                 if (cid == Class_ID()) return Fail(l, "unknown light type '" + t + "' (omni, spot, fspot, dir, tdir)");
                 if (!SetObject(node, new GenLight(cid), l)) return false;
             } else if (k == "dummy") {
@@ -455,14 +484,20 @@ private:
                 if (l.words.size() > 2) return Fail(l, "'bone' takes at most a length");
                 BoneObject* b = new BoneObject;
                 if (l.words.size() == 2) {
-                    if (!Float(l, 1, f)) { b->DeleteThis(); return false; }
+                    if (!Float(l, 1, f)) {
+                        b->DeleteThis();
+                        return false;
+                    }
                     b->GetParamBlock(0)->SetValue(3, 0, f);
                 }
                 if (!SetObject(node, b, l)) return false;
             } else if (k == "object") {
                 long long sc, a, b;
-                if (!Arity(l, 3) || !Int(l, 1, sc, 0, 0xffffffffLL) || !Int(l, 2, a, 0, 0xffffffffLL) || !Int(l, 3, b, 0, 0xffffffffLL)) return false;
-                if (!SetObject(node, new GenericObject((SClass_ID)sc, Class_ID((uint32_t)a, (uint32_t)b)), l)) return false;
+                if (!Arity(l, 3) || !Int(l, 1, sc, 0, 0xffffffffLL) || !Int(l, 2, a, 0, 0xffffffffLL) ||
+                    !Int(l, 3, b, 0, 0xffffffffLL))
+                    return false;
+                if (!SetObject(node, new GenericObject((SClass_ID)sc, Class_ID((uint32_t)a, (uint32_t)b)), l))
+                    return false;
             } else if (k == "color") {
                 Point3 c;
                 GenLight* lt = Light(node, l);
@@ -471,10 +506,14 @@ private:
             } else if (k == "intensity" || k == "hotspot" || k == "falloff" || k == "aspect") {
                 GenLight* lt = Light(node, l);
                 if (!lt || !Arity(l, 1) || !Float(l, 1, f)) return false;
-                if (k == "intensity") lt->SetIntensity(0, f);
-                else if (k == "hotspot") lt->SetHotspot(0, f);
-                else if (k == "falloff") lt->SetFallsize(0, f);
-                else lt->SetAspect(0, f);
+                if (k == "intensity")
+                    lt->SetIntensity(0, f);
+                else if (k == "hotspot")
+                    lt->SetHotspot(0, f);
+                else if (k == "falloff")
+                    lt->SetFallsize(0, f);
+                else
+                    lt->SetAspect(0, f);
             } else if (k == "atten") {
                 float a, b;
                 GenLight* lt = Light(node, l);
@@ -487,7 +526,8 @@ private:
                 lt->SetSpotShape(l.words[1] == "rect" ? RECT_LIGHT : CIRCLE_LIGHT);
             } else if (k == "key") {
                 TransformKey key;
-                if (l.words.size() < 2 || !Frame(l, 1, key.t)) return l.words.size() < 2 ? Fail(l, "'key' takes a frame") : false;
+                if (l.words.size() < 2 || !Frame(l, 1, key.t))
+                    return l.words.size() < 2 ? Fail(l, "'key' takes a frame") : false;
                 if (!ReadTransformParams(l, 2, key)) return false;
                 node->AddKey(key);
             } else if (k == "tm") {
@@ -505,7 +545,11 @@ private:
                 node->AddKey(key);  // computes the matrix; taken back out below
                 Matrix3 m;
                 for (auto it = node->Keys().begin(); it != node->Keys().end(); ++it)
-                    if (it->t == key.t) { m = it->m; node->Keys().erase(it); break; }
+                    if (it->t == key.t) {
+                        m = it->m;
+                        node->Keys().erase(it);
+                        break;
+                    }
                 node->SetObjectOffset(m);
             } else if (k == "material") {
                 if (!Arity(l, 1)) return false;
@@ -521,7 +565,10 @@ private:
             } else if (k == "castshadows" || k == "rcvshadows") {
                 long long v;
                 if (!Arity(l, 1) || !Int(l, 1, v, 0, 1)) return false;
-                if (k == "castshadows") node->SetCastShadows((BOOL)v); else node->SetRcvShadows((BOOL)v);
+                if (k == "castshadows")
+                    node->SetCastShadows((BOOL)v);
+                else
+                    node->SetRcvShadows((BOOL)v);
             } else if (k == "visibility") {
                 if (!Arity(l, 1) || !Float(l, 1, f)) return false;
                 node->SetVisibility(0, f);
@@ -537,14 +584,18 @@ private:
             } else if (k == "appdata") {
                 // appdata CLASSA CLASSB SUB HEXBYTES
                 long long a, b, sub;
-                if (!Arity(l, 4) || !Int(l, 1, a, 0, 0xffffffffLL) || !Int(l, 2, b, 0, 0xffffffffLL) || !Int(l, 3, sub, 0, 0xffffffffLL)) return false;
+                if (!Arity(l, 4) || !Int(l, 1, a, 0, 0xffffffffLL) || !Int(l, 2, b, 0, 0xffffffffLL) ||
+                    !Int(l, 3, sub, 0, 0xffffffffLL))
+                    return false;
                 const std::string& hex = l.words[4];
                 if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
                     return Fail(l, "app data must be an even number of hex digits");
                 size_t n = hex.size() / 2;
                 auto* data = static_cast<unsigned char*>(MAX_malloc(n));
-                for (size_t i = 0; i < n; ++i) data[i] = (unsigned char)std::strtoul(hex.substr(i * 2, 2).c_str(), nullptr, 16);
-                node->AddAppDataChunk(Class_ID((uint32_t)a, (uint32_t)b), APPDATA_SUPER_CLASS_ID, (uint32_t)sub, (uint32_t)n, data);
+                for (size_t i = 0; i < n; ++i)
+                    data[i] = (unsigned char)std::strtoul(hex.substr(i * 2, 2).c_str(), nullptr, 16);
+                node->AddAppDataChunk(Class_ID((uint32_t)a, (uint32_t)b), APPDATA_SUPER_CLASS_ID, (uint32_t)sub,
+                                      (uint32_t)n, data);
             } else {
                 return Fail(l, "unknown node statement '" + k + "'");
             }
@@ -560,16 +611,26 @@ std::string Fmt(const char* f, double v) {
     std::snprintf(buf, sizeof buf, f, v);
     return buf;
 }
-std::string G(double v) { return Fmt("%g", v); }
-std::string P(const Point3& p) { return G(p.x) + " " + G(p.y) + " " + G(p.z); }
+std::string G(double v) {
+    return Fmt("%g", v);
+}
+std::string P(const Point3& p) {
+    return G(p.x) + " " + G(p.y) + " " + G(p.z);
+}
 std::string Q(const std::string& s) {
     std::string o = "\"";
     for (char c : s) {
-        if (c == '"' || c == '\\') { o += '\\'; o += c; }
-        else if (c == '\n') o += "\\n";
-        else if (c == '\r') o += "\\r";
-        else if (c == '\t') o += "\\t";
-        else o += c;
+        if (c == '"' || c == '\\') {
+            o += '\\';
+            o += c;
+        } else if (c == '\n')
+            o += "\\n";
+        else if (c == '\r')
+            o += "\\r";
+        else if (c == '\t')
+            o += "\\t";
+        else
+            o += c;
     }
     return o + "\"";
 }
@@ -589,7 +650,8 @@ void DumpMtl(std::ostringstream& o, Mtl* m, const std::string& indent) {
         for (int i = 0; i < m->NumSubMtls(); ++i) DumpMtl(o, m->GetSubMtl(i), indent + "  ");
         return;
     }
-    o << indent << "material " << Q(m->GetName()) << " class " << Hex(m->ClassID().PartA()) << " " << Hex(m->ClassID().PartB()) << "\n";
+    o << indent << "material " << Q(m->GetName()) << " class " << Hex(m->ClassID().PartA()) << " "
+      << Hex(m->ClassID().PartB()) << "\n";
     if (m->ClassID() != DMTL_CLASS_ID) return;
     auto* s = static_cast<StdMat*>(m);
     Color a = s->GetAmbient(0), d = s->GetDiffuse(0), sp = s->GetSpecular(0);
@@ -620,7 +682,8 @@ void DumpObject(std::ostringstream& o, Object* obj, INode* node) {
         auto* d = static_cast<IDerivedObject*>(obj);
         for (int i = 0; i < d->NumModifiers(); ++i) {
             Modifier* m = d->GetModifier(i);
-            o << "  modifier " << i << " class " << Hex(m->ClassID().PartA()) << " " << Hex(m->ClassID().PartB()) << "\n";
+            o << "  modifier " << i << " class " << Hex(m->ClassID().PartA()) << " " << Hex(m->ClassID().PartB())
+              << "\n";
             if (auto* sk = static_cast<ISkin*>(m->GetInterface(I_SKIN))) {
                 for (int b = 0; b < sk->GetNumBones(); ++b)
                     o << "    bone " << b << " " << Q(sk->GetBone(b) ? sk->GetBone(b)->GetName() : "") << "\n";
@@ -643,8 +706,8 @@ void DumpObject(std::ostringstream& o, Object* obj, INode* node) {
         for (auto& v : m.verts) o << "    v " << P(v) << "\n";
         for (auto& t : m.tVerts) o << "    tv " << P(t) << "\n";
         for (auto& f : m.faces)
-            o << "    f " << f.v[0] << " " << f.v[1] << " " << f.v[2] << " smooth " << f.smGroup << " mtl " << f.getMatID()
-              << " edges " << f.getEdgeVis(0) << f.getEdgeVis(1) << f.getEdgeVis(2) << "\n";
+            o << "    f " << f.v[0] << " " << f.v[1] << " " << f.v[2] << " smooth " << f.smGroup << " mtl "
+              << f.getMatID() << " edges " << f.getEdgeVis(0) << f.getEdgeVis(1) << f.getEdgeVis(2) << "\n";
         for (auto& f : m.tvFace) o << "    tf " << f.t[0] << " " << f.t[1] << " " << f.t[2] << "\n";
     }
     if (IParamBlock2* pb = obj->GetParamBlock(0)) {
@@ -656,9 +719,9 @@ void DumpObject(std::ostringstream& o, Object* obj, INode* node) {
         LightState ls;
         Interval v;
         static_cast<LightObject*>(obj)->EvalLightState(0, v, &ls);
-        o << "  light color " << G(ls.color.r) << " " << G(ls.color.g) << " " << G(ls.color.b) << " intensity " << G(ls.intens)
-          << " hotspot " << G(ls.hotsize) << " falloff " << G(ls.fallsize) << " atten " << G(ls.attenStart) << " "
-          << G(ls.attenEnd) << " shape " << ls.shape << " aspect " << G(ls.aspect) << "\n";
+        o << "  light color " << G(ls.color.r) << " " << G(ls.color.g) << " " << G(ls.color.b) << " intensity "
+          << G(ls.intens) << " hotspot " << G(ls.hotsize) << " falloff " << G(ls.fallsize) << " atten "
+          << G(ls.attenStart) << " " << G(ls.attenEnd) << " shape " << ls.shape << " aspect " << G(ls.aspect) << "\n";
     }
 }
 
@@ -706,15 +769,17 @@ std::string DumpScene(HostScene& scene) {
         if (!(off == Matrix3(1)))
             o << "  offset " << P(off[0]) << " " << P(off[1]) << " " << P(off[2]) << " " << P(off[3]) << "\n";
         for (auto& k : n->Keys())
-            o << "  key " << k.t << " " << P(k.m[0]) << " " << P(k.m[1]) << " " << P(k.m[2]) << " " << P(k.m[3]) << "\n";
+            o << "  key " << k.t << " " << P(k.m[0]) << " " << P(k.m[1]) << " " << P(k.m[2]) << " " << P(k.m[3])
+              << "\n";
         if (!n->UserProps().empty()) o << "  userprops " << Q(n->UserProps()) << "\n";
         for (int t = 0; t < n->NumNoteTracks(); ++t) {
             NoteTrack* nt = n->GetNoteTrack(t);
-            for (int i = 0; i < nt->NumKeys(); ++i) o << "  note " << t << " " << nt->GetKeyTime(i) << " " << Q(nt->GetKeyText(i)) << "\n";
+            for (int i = 0; i < nt->NumKeys(); ++i)
+                o << "  note " << t << " " << nt->GetKeyTime(i) << " " << Q(nt->GetKeyText(i)) << "\n";
         }
         for (auto& c : n->AppData()) {
-            o << "  appdata " << Hex(c.classID.PartA()) << " " << Hex(c.classID.PartB()) << " " << Hex(c.superClassID) << " "
-              << c.subID << " ";
+            o << "  appdata " << Hex(c.classID.PartA()) << " " << Hex(c.classID.PartB()) << " " << Hex(c.superClassID)
+              << " " << c.subID << " ";
             const auto* b = static_cast<const unsigned char*>(c.data);
             for (uint32_t i = 0; i < c.length; ++i) {
                 char h[4];

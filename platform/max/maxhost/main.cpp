@@ -47,25 +47,44 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& err) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& dst) {
-            if (i + 1 >= argc) { err = a + " needs a value"; return false; }
+            if (i + 1 >= argc) {
+                err = a + " needs a value";
+                return false;
+            }
             dst = argv[++i];
             return true;
         };
-        if (a == "-plugins") { if (!value(o.pluginDir)) return false; }
-        else if (a == "-plugin") { std::string f; if (!value(f)) return false; o.pluginFiles.push_back(f); }
-        else if (a == "-allclasses") o.allClasses = true;
-        else if (a == "-list") o.list = true;
-        else if (a == "-quiet") o.quiet = true;
-        else if (a == "-selected") o.selected = true;
-        else if (a == "-window") o.window = true;
-        else if (a == "-scene") { if (!value(o.scene)) return false; }
-        else if (a == "-export") { if (!value(o.exportFile)) return false; }
-        else if (a == "-import") { if (!value(o.importFile)) return false; }
-        else if (a == "-class") { if (!value(o.className)) return false; }
-        else if (a == "-dump") { if (!value(o.dump)) return false; }
-        else if (a == "-out") { if (!value(o.out)) return false; }
-        else if (a == "-plugcfg") { if (!value(o.plugcfg)) return false; }
-        else if (a == "-time") {
+        if (a == "-plugins") {
+            if (!value(o.pluginDir)) return false;
+        } else if (a == "-plugin") {
+            std::string f;
+            if (!value(f)) return false;
+            o.pluginFiles.push_back(f);
+        } else if (a == "-allclasses")
+            o.allClasses = true;
+        else if (a == "-list")
+            o.list = true;
+        else if (a == "-quiet")
+            o.quiet = true;
+        else if (a == "-selected")
+            o.selected = true;
+        else if (a == "-window")
+            o.window = true;
+        else if (a == "-scene") {
+            if (!value(o.scene)) return false;
+        } else if (a == "-export") {
+            if (!value(o.exportFile)) return false;
+        } else if (a == "-import") {
+            if (!value(o.importFile)) return false;
+        } else if (a == "-class") {
+            if (!value(o.className)) return false;
+        } else if (a == "-dump") {
+            if (!value(o.dump)) return false;
+        } else if (a == "-out") {
+            if (!value(o.out)) return false;
+        } else if (a == "-plugcfg") {
+            if (!value(o.plugcfg)) return false;
+        } else if (a == "-time") {
             std::string t;
             if (!value(t)) return false;
             char* end = nullptr;
@@ -91,7 +110,7 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& err) {
 
 // Text output of a command-line run: the -out file, or standard output.
 class Output {
-public:
+  public:
     explicit Output(const std::string& path) {
         if (!path.empty()) file_ = std::fopen(path.c_str(), "wb");
     }
@@ -105,7 +124,7 @@ public:
         std::fflush(f);
     }
 
-private:
+  private:
     std::FILE* file_ = nullptr;
 };
 
@@ -128,8 +147,10 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int) {
         return 2;
     }
     auto fail = [&](const std::string& text) {
-        if (gui) MessageBoxA(nullptr, text.c_str(), "maxhost", MB_OK | MB_ICONERROR);
-        else std::fputs((text + "\n").c_str(), stderr);
+        if (gui)
+            MessageBoxA(nullptr, text.c_str(), "maxhost", MB_OK | MB_ICONERROR);
+        else
+            std::fputs((text + "\n").c_str(), stderr);
         return 2;
     };
 
@@ -184,8 +205,8 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int) {
         }
         int r = exporting ? RunExport(s, *c, file, o.quiet, o.selected ? SCENE_EXPORT_SELECTED : 0)
                           : RunImport(s, *c, file, o.quiet);
-        out.Put(std::string(exporting ? "DoExport" : "DoImport") + " " + (c->desc->ClassName() ? c->desc->ClassName() : "") +
-                " " + file + " -> " + std::to_string(r) + "\n");
+        out.Put(std::string(exporting ? "DoExport" : "DoImport") + " " +
+                (c->desc->ClassName() ? c->desc->ClassName() : "") + " " + file + " -> " + std::to_string(r) + "\n");
         code = r ? 0 : 1;
     }
     if (!o.dump.empty()) {

@@ -17,7 +17,9 @@ std::string Hex(uint32_t v) {
     return b;
 }
 
-std::string Str(const char* s) { return s ? s : "(null)"; }
+std::string Str(const char* s) {
+    return s ? s : "(null)";
+}
 
 template <typename T>
 T Proc(HMODULE m, const char* name) {

@@ -24,7 +24,7 @@ struct PluginClass {
 };
 
 class PluginSet {
-public:
+  public:
     ~PluginSet();
     // Loads one library; with allClasses also the classes past its count.
     bool Load(const std::string& path, bool allClasses, std::string& error);
@@ -38,7 +38,7 @@ public:
     const PluginClass* Find(SClass_ID super, const std::string& text, const std::string& fileName) const;
     std::string Listing() const;
 
-private:
+  private:
     std::vector<PluginLibrary> libs_;
     std::vector<PluginClass> classes_;
 };

@@ -12,7 +12,9 @@
 
 // ---- progress window ------------------------------------------------------------
 
-WinHostUi::~WinHostUi() { ProgressEnd(); }
+WinHostUi::~WinHostUi() {
+    ProgressEnd();
+}
 
 INT_PTR CALLBACK WinHostUi::ProgressProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_INITDIALOG) {
@@ -115,8 +117,8 @@ bool PickFile(HWND owner, bool save, const char* filter, std::string& path) {
 
 void ShowSceneInfo(HWND dlg, HostSession& s) {
     char info[160];
-    std::snprintf(info, sizeof info, "%d nodes, frames %d to %d, %d frames per second",
-                  (int)s.scene.Nodes().size(), s.scene.AnimRange().Start() / s.scene.TicksPerFrame(),
+    std::snprintf(info, sizeof info, "%d nodes, frames %d to %d, %d frames per second", (int)s.scene.Nodes().size(),
+                  s.scene.AnimRange().Start() / s.scene.TicksPerFrame(),
                   s.scene.AnimRange().End() / s.scene.TicksPerFrame(), s.scene.FrameRate());
     SetDlgItemTextA(dlg, IDC_SCENE_INFO, info);
 }
@@ -172,8 +174,8 @@ INT_PTR CALLBACK MainProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         for (size_t i = 0; i < classes.size(); ++i) {
             const auto& c = classes[i];
             const char* kind = c.desc->SuperClassID() == SCENE_EXPORT_CLASS_ID ? "Export" : "Import";
-            std::string line = std::string(kind) + ": " + (c.desc->ClassName() ? c.desc->ClassName() : "") + " -" +
-                               ClassSummary(c);
+            std::string line =
+                std::string(kind) + ": " + (c.desc->ClassName() ? c.desc->ClassName() : "") + " -" + ClassSummary(c);
             int at = (int)SendDlgItemMessageA(dlg, IDC_CLASSES, LB_ADDSTRING, 0, (LPARAM)line.c_str());
             SendDlgItemMessageA(dlg, IDC_CLASSES, LB_SETITEMDATA, (WPARAM)at, (LPARAM)i);
         }

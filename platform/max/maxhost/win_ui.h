@@ -10,7 +10,7 @@
 #include "plugins.h"
 
 class WinHostUi : public HostUi {
-public:
+  public:
     explicit WinHostUi(HINSTANCE inst) : inst_(inst) {}
     ~WinHostUi() override;
     void SetMainWindow(HWND w) { main_ = w; }
@@ -20,7 +20,7 @@ public:
     void ProgressEnd() override;
     bool CancelRequested() override;
 
-private:
+  private:
     static INT_PTR CALLBACK ProgressProc(HWND, UINT, WPARAM, LPARAM);
     void Pump();
     HINSTANCE inst_;

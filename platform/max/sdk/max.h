@@ -33,33 +33,40 @@ constexpr TimeValue TIME_NegInfinity = -0x7fffffff;
 constexpr TimeValue TIME_PosInfinity = 0x7fffffff;
 
 class Interval {
-public:
+  public:
     Interval() = default;
     Interval(TimeValue s, TimeValue e) : start(s), end(e) {}
     TimeValue Start() const { return start; }
     TimeValue End() const { return end; }
-    void Set(TimeValue s, TimeValue e) { start = s; end = e; }
+    void Set(TimeValue s, TimeValue e) {
+        start = s;
+        end = e;
+    }
     void SetStart(TimeValue s) { start = s; }
     void SetEnd(TimeValue e) { end = e; }
     bool InInterval(TimeValue t) const { return t >= start && t <= end; }
     TimeValue Duration() const { return end - start + 1; }
-private:
+
+  private:
     TimeValue start = 0, end = 0;
 };
-inline Interval FOREVER() { return Interval(TIME_NegInfinity, TIME_PosInfinity); }
+inline Interval FOREVER() {
+    return Interval(TIME_NegInfinity, TIME_PosInfinity);
+}
 
 // ---- class ids ---------------------------------------------------------------
 typedef uint32_t SClass_ID;
 
 class Class_ID {
-public:
+  public:
     constexpr Class_ID() = default;
     constexpr Class_ID(uint32_t a, uint32_t b) : a_(a), b_(b) {}
     constexpr uint32_t PartA() const { return a_; }
     constexpr uint32_t PartB() const { return b_; }
     constexpr bool operator==(const Class_ID& c) const { return a_ == c.a_ && b_ == c.b_; }
     constexpr bool operator!=(const Class_ID& c) const { return !(*this == c); }
-private:
+
+  private:
     uint32_t a_ = 0xffffffffu, b_ = 0xffffffffu;
 };
 
@@ -131,13 +138,22 @@ int CustomControlsInitCount();
 
 // ---- parameter blocks ----------------------------------------------------------
 class IParamBlock2 {
-public:
+  public:
     BOOL SetValue(int id, TimeValue t, float v);
     BOOL GetValue(int id, TimeValue t, float& v) const;
-    float GetFloat(int id, TimeValue t = 0) const { float v = 0; GetValue(id, t, v); return v; }
+    float GetFloat(int id, TimeValue t = 0) const {
+        float v = 0;
+        GetValue(id, t, v);
+        return v;
+    }
     int NumParams() const;
-private:
-    struct Key { int id; TimeValue t; float v; };
+
+  private:
+    struct Key {
+        int id;
+        TimeValue t;
+        float v;
+    };
     std::vector<Key> keys_;
 };
 
@@ -156,7 +172,7 @@ void MAX_free(void* p);
 
 // ---- animatable base -----------------------------------------------------------
 class Animatable {
-public:
+  public:
     virtual ~Animatable() = default;
     virtual SClass_ID SuperClassID() = 0;
     virtual Class_ID ClassID() = 0;
@@ -166,34 +182,40 @@ public:
 
 // ---- objects ---------------------------------------------------------------------
 class ObjectState {
-public:
+  public:
     ObjectState() = default;
     explicit ObjectState(Object* o) : obj(o) {}
     Object* obj = nullptr;
 };
 
 class Object : public Animatable {
-public:
+  public:
     virtual int CanConvertToType(Class_ID cid);
     // Returns this object when it is already of the class, a new object
     // otherwise (the caller deletes a new object), or null.
     virtual Object* ConvertToType(TimeValue t, Class_ID cid);
     virtual void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box);
     virtual void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box);
-    virtual IParamBlock2* GetParamBlock(int i) { (void)i; return nullptr; }
+    virtual IParamBlock2* GetParamBlock(int i) {
+        (void)i;
+        return nullptr;
+    }
     virtual int NumParamBlocks() { return 0; }
-    virtual ObjectState Eval(TimeValue t) { (void)t; return ObjectState(this); }
+    virtual ObjectState Eval(TimeValue t) {
+        (void)t;
+        return ObjectState(this);
+    }
     // Derived objects answer their base object; others themselves.
     virtual Object* FindBaseObject() { return this; }
 };
 
 class GeomObject : public Object {
-public:
+  public:
     SClass_ID SuperClassID() override { return GEOMOBJECT_CLASS_ID; }
 };
 
 class HelperObject : public Object {
-public:
+  public:
     SClass_ID SuperClassID() override { return HELPER_CLASS_ID; }
 };
 
@@ -202,11 +224,15 @@ constexpr uint32_t EDGE_A = 1, EDGE_B = 2, EDGE_C = 4, EDGE_ALL = 7;
 constexpr int EDGE_INVIS = 0, EDGE_VIS = 1;
 
 class Face {
-public:
+  public:
     uint32_t v[3] = {0, 0, 0};
     uint32_t smGroup = 0;
     uint32_t flags = 0;  // bits 0-2: edge visibility; bits 16-31: material id
-    void setVerts(int a, int b, int c) { v[0] = (uint32_t)a; v[1] = (uint32_t)b; v[2] = (uint32_t)c; }
+    void setVerts(int a, int b, int c) {
+        v[0] = (uint32_t)a;
+        v[1] = (uint32_t)b;
+        v[2] = (uint32_t)c;
+    }
     uint32_t getVert(int i) const { return v[i]; }
     void setSmGroup(uint32_t s) { smGroup = s; }
     uint32_t getSmGroup() const { return smGroup; }
@@ -217,14 +243,18 @@ public:
 };
 
 class TVFace {
-public:
+  public:
     uint32_t t[3] = {0, 0, 0};
-    void setTVerts(int a, int b, int c) { t[0] = (uint32_t)a; t[1] = (uint32_t)b; t[2] = (uint32_t)c; }
+    void setTVerts(int a, int b, int c) {
+        t[0] = (uint32_t)a;
+        t[1] = (uint32_t)b;
+        t[2] = (uint32_t)c;
+    }
     uint32_t getTVert(int i) const { return t[i]; }
 };
 
 class Mesh {
-public:
+  public:
     std::vector<Point3> verts;
     std::vector<Face> faces;
     std::vector<UVVert> tVerts;
@@ -259,7 +289,7 @@ public:
     void setSmoothFlags(int f) { smoothFlags_ = f; }
     int getSmoothFlags() const { return smoothFlags_; }
 
-private:
+  private:
     std::vector<Point3> faceNormals_;
     std::vector<Point3> vertNormals_;
     Box3 bbox_;
@@ -267,7 +297,7 @@ private:
 };
 
 class TriObject : public GeomObject {
-public:
+  public:
     Mesh mesh;
     Class_ID ClassID() override { return triObjectClassID; }
     Mesh& GetMesh() { return mesh; }
@@ -278,54 +308,70 @@ public:
 TriObject* CreateNewTriObject();
 
 class DummyObject : public HelperObject {
-public:
+  public:
     Class_ID ClassID() override { return DUMMY_CLASS_ID; }
     void SetBox(const Box3& b) { box_ = b; }
     Box3 GetBox() const { return box_; }
     void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
-private:
+
+  private:
     Box3 box_{Point3(-0.5f, -0.5f, -0.5f), Point3(0.5f, 0.5f, 0.5f)};
 };
 
 // A new-style bone: a geometric object with a parameter block
 // (0 width, 1 height, 2 taper, 3 length).
 class BoneObject : public GeomObject {
-public:
+  public:
     BoneObject();
     Class_ID ClassID() override { return BONE_OBJ_CLASSID; }
     IParamBlock2* GetParamBlock(int i) override { return i == 0 ? &pblock_ : nullptr; }
     int NumParamBlocks() override { return 1; }
-private:
+
+  private:
     IParamBlock2 pblock_;
 };
 
 // An object of a class the host knows only by its ids (used for objects a
 // scene names by id, such as old bones or shapes).
 class GenericObject : public Object {
-public:
+  public:
     GenericObject(SClass_ID sc, Class_ID cid) : sc_(sc), cid_(cid) {}
     SClass_ID SuperClassID() override { return sc_; }
     Class_ID ClassID() override { return cid_; }
-private:
+
+  private:
     SClass_ID sc_;
     Class_ID cid_;
 };
 
 // ---- cameras and lights ---------------------------------------------------------
 class CameraObject : public Object {
-public:
+  public:
     SClass_ID SuperClassID() override { return CAMERA_CLASS_ID; }
 };
 
 class GenCamera : public CameraObject {
-public:
+  public:
     explicit GenCamera(Class_ID cid = SIMPLE_CAM_CLASS_ID) : cid_(cid) {}
     Class_ID ClassID() override { return cid_; }
-    float GetFOV(TimeValue t) const { (void)t; return fov_; }
-    void SetFOV(TimeValue t, float f) { (void)t; fov_ = f; }
-    float GetTDist(TimeValue t) const { (void)t; return tdist_; }
-    void SetTDist(TimeValue t, float d) { (void)t; tdist_ = d; }
-private:
+    float GetFOV(TimeValue t) const {
+        (void)t;
+        return fov_;
+    }
+    void SetFOV(TimeValue t, float f) {
+        (void)t;
+        fov_ = f;
+    }
+    float GetTDist(TimeValue t) const {
+        (void)t;
+        return tdist_;
+    }
+    void SetTDist(TimeValue t, float d) {
+        (void)t;
+        tdist_ = d;
+    }
+
+  private:
     Class_ID cid_;
     float fov_ = 0.785398f;
     float tdist_ = 160.0f;
@@ -352,33 +398,71 @@ struct LightState {
 };
 
 class LightObject : public Object {
-public:
+  public:
     SClass_ID SuperClassID() override { return LIGHT_CLASS_ID; }
     virtual int EvalLightState(TimeValue t, Interval& valid, LightState* ls) = 0;
-    virtual float GetAspect(TimeValue t) { (void)t; return 1.0f; }
+    virtual float GetAspect(TimeValue t) {
+        (void)t;
+        return 1.0f;
+    }
     virtual int GetSpotShape() { return CIRCLE_LIGHT; }
 };
 
 class GenLight : public LightObject {
-public:
+  public:
     explicit GenLight(Class_ID cid = OMNI_LIGHT_CLASS_ID) : cid_(cid) {}
     Class_ID ClassID() override { return cid_; }
     int EvalLightState(TimeValue t, Interval& valid, LightState* ls) override;
-    Color GetRGBColor(TimeValue t) const { (void)t; return state_.color; }
-    void SetRGBColor(TimeValue t, const Color& c) { (void)t; state_.color = c; }
-    float GetIntensity(TimeValue t) const { (void)t; return state_.intens; }
-    void SetIntensity(TimeValue t, float f) { (void)t; state_.intens = f; }
-    float GetHotspot(TimeValue t) const { (void)t; return state_.hotsize; }
-    void SetHotspot(TimeValue t, float f) { (void)t; state_.hotsize = f; }
-    float GetFallsize(TimeValue t) const { (void)t; return state_.fallsize; }
-    void SetFallsize(TimeValue t, float f) { (void)t; state_.fallsize = f; }
-    float GetAspect(TimeValue t) override { (void)t; return state_.aspect; }
-    void SetAspect(TimeValue t, float f) { (void)t; state_.aspect = f; }
+    Color GetRGBColor(TimeValue t) const {
+        (void)t;
+        return state_.color;
+    }
+    void SetRGBColor(TimeValue t, const Color& c) {
+        (void)t;
+        state_.color = c;
+    }
+    float GetIntensity(TimeValue t) const {
+        (void)t;
+        return state_.intens;
+    }
+    void SetIntensity(TimeValue t, float f) {
+        (void)t;
+        state_.intens = f;
+    }
+    float GetHotspot(TimeValue t) const {
+        (void)t;
+        return state_.hotsize;
+    }
+    void SetHotspot(TimeValue t, float f) {
+        (void)t;
+        state_.hotsize = f;
+    }
+    float GetFallsize(TimeValue t) const {
+        (void)t;
+        return state_.fallsize;
+    }
+    void SetFallsize(TimeValue t, float f) {
+        (void)t;
+        state_.fallsize = f;
+    }
+    float GetAspect(TimeValue t) override {
+        (void)t;
+        return state_.aspect;
+    }
+    void SetAspect(TimeValue t, float f) {
+        (void)t;
+        state_.aspect = f;
+    }
     int GetSpotShape() override { return state_.shape; }
     void SetSpotShape(int s) { state_.shape = s; }
-    void SetAtten(TimeValue t, float start, float end) { (void)t; state_.attenStart = start; state_.attenEnd = end; }
+    void SetAtten(TimeValue t, float start, float end) {
+        (void)t;
+        state_.attenStart = start;
+        state_.attenEnd = end;
+    }
     LightState& State() { return state_; }
-private:
+
+  private:
     Class_ID cid_;
     LightState state_;
 };
@@ -387,15 +471,21 @@ private:
 class ModContext;
 
 class Modifier : public Animatable {
-public:
+  public:
     SClass_ID SuperClassID() override { return OSM_CLASS_ID; }
     // An interface of the modifier by id, or null.
-    virtual void* GetInterface(uint32_t id) { (void)id; return nullptr; }
-    virtual void ReleaseInterface(uint32_t id, void* i) { (void)id; (void)i; }
+    virtual void* GetInterface(uint32_t id) {
+        (void)id;
+        return nullptr;
+    }
+    virtual void ReleaseInterface(uint32_t id, void* i) {
+        (void)id;
+        (void)i;
+    }
 };
 
 class IDerivedObject : public Object {
-public:
+  public:
     SClass_ID SuperClassID() override { return GEN_DERIVOB_CLASS_ID; }
     Class_ID ClassID() override { return DERIVOB_CLASS_ID; }
     virtual int NumModifiers() = 0;
@@ -407,7 +497,7 @@ public:
 IDerivedObject* CreateDerivedObject(Object* base = nullptr);
 
 class ISkinContextData {
-public:
+  public:
     virtual ~ISkinContextData() = default;
     virtual int GetNumPoints() = 0;
     virtual int GetNumAssignedBones(int vertex) = 0;
@@ -416,7 +506,7 @@ public:
 };
 
 class ISkin {
-public:
+  public:
     virtual ~ISkin() = default;
     virtual int GetNumBones() = 0;
     virtual INode* GetBone(int index) = 0;
@@ -424,7 +514,7 @@ public:
 };
 
 class ISkinImportData {
-public:
+  public:
     virtual ~ISkinImportData() = default;
     virtual BOOL AddBoneEx(INode* bone, BOOL update) = 0;
     virtual BOOL AddWeights(INode* skinNode, int vertex, const std::vector<INode*>& bones,
@@ -433,12 +523,15 @@ public:
 
 // The Skin modifier: bones and per-point weights; answers I_SKIN and I_SKINIMPORTDATA.
 class SkinModifier : public Modifier, public ISkin, public ISkinImportData, public ISkinContextData {
-public:
+  public:
     Class_ID ClassID() override { return SKIN_CLASSID; }
     void* GetInterface(uint32_t id) override;
     int GetNumBones() override { return (int)bones_.size(); }
     INode* GetBone(int index) override;
-    ISkinContextData* GetContextInterface(INode* node) override { (void)node; return this; }
+    ISkinContextData* GetContextInterface(INode* node) override {
+        (void)node;
+        return this;
+    }
     BOOL AddBoneEx(INode* bone, BOOL update) override;
     BOOL AddWeights(INode* skinNode, int vertex, const std::vector<INode*>& bones,
                     const std::vector<float>& weights) override;
@@ -446,8 +539,12 @@ public:
     int GetNumAssignedBones(int vertex) override;
     int GetAssignedBone(int vertex, int index) override;
     float GetBoneWeight(int vertex, int index) override;
-private:
-    struct Entry { int bone; float weight; };
+
+  private:
+    struct Entry {
+        int bone;
+        float weight;
+    };
     std::vector<INode*> bones_;
     std::vector<std::vector<Entry>> points_;
 };
@@ -457,22 +554,22 @@ constexpr int RIGID_TYPE = 1;
 constexpr int RIGID_BLENDED_TYPE = 1 << 4;
 
 class IPhyVertexExport {
-public:
+  public:
     virtual ~IPhyVertexExport() = default;
     virtual int GetVertexType() = 0;
 };
 class IPhyRigidVertex : public IPhyVertexExport {
-public:
+  public:
     virtual INode* GetNode() = 0;
 };
 class IPhyBlendedRigidVertex : public IPhyVertexExport {
-public:
+  public:
     virtual int GetNumberNodes() = 0;
     virtual INode* GetNode(int i) = 0;
     virtual float GetWeight(int i) = 0;
 };
 class IPhyContextExport {
-public:
+  public:
     virtual ~IPhyContextExport() = default;
     virtual int GetNumberVertices() = 0;
     virtual void ConvertToRigid(BOOL deformable = TRUE) = 0;
@@ -481,7 +578,7 @@ public:
     virtual void ReleaseVertexInterface(IPhyVertexExport* v) = 0;
 };
 class IPhysiqueExport {
-public:
+  public:
     virtual ~IPhysiqueExport() = default;
     virtual IPhyContextExport* GetContextInterface(INode* node) = 0;
     virtual void ReleaseContextInterface(IPhyContextExport* c) = 0;
@@ -489,8 +586,11 @@ public:
 
 // The Physique modifier: per vertex either one rigid node or blended nodes with weights.
 class PhysiqueModifier : public Modifier, public IPhysiqueExport {
-public:
-    struct Link { INode* node; float weight; };
+  public:
+    struct Link {
+        INode* node;
+        float weight;
+    };
     Class_ID ClassID() override { return PHYSIQUE_CLASS_ID; }
     void* GetInterface(uint32_t id) override;
     IPhyContextExport* GetContextInterface(INode* node) override;
@@ -502,91 +602,204 @@ public:
 };
 
 // ---- materials and textures ---------------------------------------------------------
-constexpr int ID_AM = 0, ID_DI = 1, ID_SP = 2, ID_SH = 3, ID_SS = 4, ID_SI = 5, ID_OP = 6,
-              ID_FI = 7, ID_BU = 8, ID_RL = 9, ID_RR = 10, ID_DP = 11;
+constexpr int ID_AM = 0, ID_DI = 1, ID_SP = 2, ID_SH = 3, ID_SS = 4, ID_SI = 5, ID_OP = 6, ID_FI = 7, ID_BU = 8,
+              ID_RL = 9, ID_RR = 10, ID_DP = 11;
 constexpr int STD_NUM_MAPS = 12;
 constexpr uint32_t MTLREQ_FACEMAP = 0x20;
 constexpr uint32_t MTL_TEX_DISPLAY_ENABLED = 1u << 17;
 constexpr int SHADE_CONST = 0, SHADE_PHONG = 1, SHADE_METAL = 2, SHADE_BLINN = 3;
 
 class Texmap : public Animatable {
-public:
+  public:
     SClass_ID SuperClassID() override { return TEXMAP_CLASS_ID; }
     const char* GetName() const { return name_.c_str(); }
     void SetName(const char* n) { name_ = n ? n : ""; }
-private:
+
+  private:
     std::string name_;
 };
 
 class BitmapTex : public Texmap {
-public:
+  public:
     Class_ID ClassID() override { return BMTEX_CLASS_ID; }
     const char* GetMapName() const { return mapName_.c_str(); }
     void SetMapName(const char* n) { mapName_ = n ? n : ""; }
     // Size of the bitmap in pixels; 0 when it cannot be loaded.
     int Width() const { return width_; }
     int Height() const { return height_; }
-    void SetBitmapSize(int w, int h) { width_ = w; height_ = h; }
-private:
+    void SetBitmapSize(int w, int h) {
+        width_ = w;
+        height_ = h;
+    }
+
+  private:
     std::string mapName_;
     int width_ = 0, height_ = 0;
 };
 BitmapTex* NewDefaultBitmapTex();
 
 class Mtl : public Animatable {
-public:
+  public:
     SClass_ID SuperClassID() override { return MATERIAL_CLASS_ID; }
     const char* GetName() const { return name_.c_str(); }
     void SetName(const char* n) { name_ = n ? n : ""; }
     virtual int NumSubMtls() { return 0; }
-    virtual Mtl* GetSubMtl(int i) { (void)i; return nullptr; }
-    virtual Color GetAmbient(int mtlNum = 0, BOOL backFace = FALSE) { (void)mtlNum; (void)backFace; return {}; }
-    virtual Color GetDiffuse(int mtlNum = 0, BOOL backFace = FALSE) { (void)mtlNum; (void)backFace; return {}; }
-    virtual Color GetSpecular(int mtlNum = 0, BOOL backFace = FALSE) { (void)mtlNum; (void)backFace; return {}; }
-    virtual float GetShininess(int mtlNum = 0, BOOL backFace = FALSE) { (void)mtlNum; (void)backFace; return 0; }
-    virtual float GetShinStr(int mtlNum = 0, BOOL backFace = FALSE) { (void)mtlNum; (void)backFace; return 0; }
-    virtual float GetXParency(int mtlNum = 0, BOOL backFace = FALSE) { (void)mtlNum; (void)backFace; return 0; }
-    virtual float GetSelfIllum(int mtlNum = 0, BOOL backFace = FALSE) { (void)mtlNum; (void)backFace; return 0; }
+    virtual Mtl* GetSubMtl(int i) {
+        (void)i;
+        return nullptr;
+    }
+    virtual Color GetAmbient(int mtlNum = 0, BOOL backFace = FALSE) {
+        (void)mtlNum;
+        (void)backFace;
+        return {};
+    }
+    virtual Color GetDiffuse(int mtlNum = 0, BOOL backFace = FALSE) {
+        (void)mtlNum;
+        (void)backFace;
+        return {};
+    }
+    virtual Color GetSpecular(int mtlNum = 0, BOOL backFace = FALSE) {
+        (void)mtlNum;
+        (void)backFace;
+        return {};
+    }
+    virtual float GetShininess(int mtlNum = 0, BOOL backFace = FALSE) {
+        (void)mtlNum;
+        (void)backFace;
+        return 0;
+    }
+    virtual float GetShinStr(int mtlNum = 0, BOOL backFace = FALSE) {
+        (void)mtlNum;
+        (void)backFace;
+        return 0;
+    }
+    virtual float GetXParency(int mtlNum = 0, BOOL backFace = FALSE) {
+        (void)mtlNum;
+        (void)backFace;
+        return 0;
+    }
+    virtual float GetSelfIllum(int mtlNum = 0, BOOL backFace = FALSE) {
+        (void)mtlNum;
+        (void)backFace;
+        return 0;
+    }
     virtual int NumSubTexmaps() { return 0; }
-    virtual Texmap* GetSubTexmap(int i) { (void)i; return nullptr; }
-    virtual uint32_t Requirements(int subMtlNum) { (void)subMtlNum; return 0; }
+    virtual Texmap* GetSubTexmap(int i) {
+        (void)i;
+        return nullptr;
+    }
+    virtual uint32_t Requirements(int subMtlNum) {
+        (void)subMtlNum;
+        return 0;
+    }
     void SetMtlFlag(uint32_t f, BOOL on = TRUE) { flags_ = on ? (flags_ | f) : (flags_ & ~f); }
     uint32_t TestMtlFlag(uint32_t f) const { return flags_ & f; }
-private:
+
+  private:
     std::string name_;
     uint32_t flags_ = 0;
 };
 
 class StdMat : public Mtl {
-public:
+  public:
     StdMat();
     ~StdMat() override;
     Class_ID ClassID() override { return DMTL_CLASS_ID; }
-    void SetAmbient(Color c, TimeValue t) { (void)t; ambient_ = c; }
-    void SetDiffuse(Color c, TimeValue t) { (void)t; diffuse_ = c; }
-    void SetSpecular(Color c, TimeValue t) { (void)t; specular_ = c; }
-    void SetShininess(float v, TimeValue t) { (void)t; shininess_ = v; }
-    void SetShinStr(float v, TimeValue t) { (void)t; shinStr_ = v; }
-    void SetOpacity(float v, TimeValue t) { (void)t; opacity_ = v; }
-    void SetSelfIllum(float v, TimeValue t) { (void)t; selfIllum_ = v; }
+    void SetAmbient(Color c, TimeValue t) {
+        (void)t;
+        ambient_ = c;
+    }
+    void SetDiffuse(Color c, TimeValue t) {
+        (void)t;
+        diffuse_ = c;
+    }
+    void SetSpecular(Color c, TimeValue t) {
+        (void)t;
+        specular_ = c;
+    }
+    void SetShininess(float v, TimeValue t) {
+        (void)t;
+        shininess_ = v;
+    }
+    void SetShinStr(float v, TimeValue t) {
+        (void)t;
+        shinStr_ = v;
+    }
+    void SetOpacity(float v, TimeValue t) {
+        (void)t;
+        opacity_ = v;
+    }
+    void SetSelfIllum(float v, TimeValue t) {
+        (void)t;
+        selfIllum_ = v;
+    }
     void SetShading(int s) { shading_ = s; }
     void SetFaceMap(BOOL on) { faceMap_ = on != 0; }
-    Color GetAmbient(TimeValue t) const { (void)t; return ambient_; }
-    Color GetDiffuse(TimeValue t) const { (void)t; return diffuse_; }
-    Color GetSpecular(TimeValue t) const { (void)t; return specular_; }
-    float GetShininess(TimeValue t) const { (void)t; return shininess_; }
-    float GetShinStr(TimeValue t) const { (void)t; return shinStr_; }
-    float GetOpacity(TimeValue t) const { (void)t; return opacity_; }
-    float GetSelfIllum(TimeValue t) const { (void)t; return selfIllum_; }
+    Color GetAmbient(TimeValue t) const {
+        (void)t;
+        return ambient_;
+    }
+    Color GetDiffuse(TimeValue t) const {
+        (void)t;
+        return diffuse_;
+    }
+    Color GetSpecular(TimeValue t) const {
+        (void)t;
+        return specular_;
+    }
+    float GetShininess(TimeValue t) const {
+        (void)t;
+        return shininess_;
+    }
+    float GetShinStr(TimeValue t) const {
+        (void)t;
+        return shinStr_;
+    }
+    float GetOpacity(TimeValue t) const {
+        (void)t;
+        return opacity_;
+    }
+    float GetSelfIllum(TimeValue t) const {
+        (void)t;
+        return selfIllum_;
+    }
     int GetShading() const { return shading_; }
     BOOL GetFaceMap() const { return faceMap_; }
-    Color GetAmbient(int mtlNum = 0, BOOL backFace = FALSE) override { (void)mtlNum; (void)backFace; return ambient_; }
-    Color GetDiffuse(int mtlNum = 0, BOOL backFace = FALSE) override { (void)mtlNum; (void)backFace; return diffuse_; }
-    Color GetSpecular(int mtlNum = 0, BOOL backFace = FALSE) override { (void)mtlNum; (void)backFace; return specular_; }
-    float GetShininess(int mtlNum = 0, BOOL backFace = FALSE) override { (void)mtlNum; (void)backFace; return shininess_; }
-    float GetShinStr(int mtlNum = 0, BOOL backFace = FALSE) override { (void)mtlNum; (void)backFace; return shinStr_; }
-    float GetXParency(int mtlNum = 0, BOOL backFace = FALSE) override { (void)mtlNum; (void)backFace; return 1.0f - opacity_; }
-    float GetSelfIllum(int mtlNum = 0, BOOL backFace = FALSE) override { (void)mtlNum; (void)backFace; return selfIllum_; }
+    Color GetAmbient(int mtlNum = 0, BOOL backFace = FALSE) override {
+        (void)mtlNum;
+        (void)backFace;
+        return ambient_;
+    }
+    Color GetDiffuse(int mtlNum = 0, BOOL backFace = FALSE) override {
+        (void)mtlNum;
+        (void)backFace;
+        return diffuse_;
+    }
+    Color GetSpecular(int mtlNum = 0, BOOL backFace = FALSE) override {
+        (void)mtlNum;
+        (void)backFace;
+        return specular_;
+    }
+    float GetShininess(int mtlNum = 0, BOOL backFace = FALSE) override {
+        (void)mtlNum;
+        (void)backFace;
+        return shininess_;
+    }
+    float GetShinStr(int mtlNum = 0, BOOL backFace = FALSE) override {
+        (void)mtlNum;
+        (void)backFace;
+        return shinStr_;
+    }
+    float GetXParency(int mtlNum = 0, BOOL backFace = FALSE) override {
+        (void)mtlNum;
+        (void)backFace;
+        return 1.0f - opacity_;
+    }
+    float GetSelfIllum(int mtlNum = 0, BOOL backFace = FALSE) override {
+        (void)mtlNum;
+        (void)backFace;
+        return selfIllum_;
+    }
     int NumSubTexmaps() override { return STD_NUM_MAPS; }
     Texmap* GetSubTexmap(int i) override;
     // Takes ownership of the map.
@@ -596,7 +809,8 @@ public:
     void EnableMap(int i, BOOL on);
     BOOL MapEnabled(int i) const;
     uint32_t Requirements(int subMtlNum) override;
-private:
+
+  private:
     Color ambient_{0.1f, 0.1f, 0.1f}, diffuse_{0.5f, 0.5f, 0.5f}, specular_{0.9f, 0.9f, 0.9f};
     float shininess_ = 0.1f, shinStr_ = 0.0f, opacity_ = 1.0f, selfIllum_ = 0.0f;
     int shading_ = SHADE_BLINN;
@@ -609,7 +823,7 @@ StdMat* NewDefaultStdMat();
 
 // A multi/sub-object material; slots may be empty.
 class MultiMtl : public Mtl {
-public:
+  public:
     ~MultiMtl() override;
     Class_ID ClassID() override { return MULTI_CLASS_ID; }
     int NumSubMtls() override { return (int)subs_.size(); }
@@ -617,28 +831,30 @@ public:
     void SetNumSubMtls(int n);
     // Takes ownership of the material.
     void SetSubMtl(int i, Mtl* m);
-private:
+
+  private:
     std::vector<Mtl*> subs_;
 };
 MultiMtl* NewDefaultMultiMtl();
 
 // ---- note tracks ------------------------------------------------------------------------
 class NoteKey {
-public:
+  public:
     NoteKey(TimeValue t, const char* text) : time(t), note(text ? text : "") {}
     TimeValue time;
     std::string note;
 };
 
 class DefNoteTrack {
-public:
+  public:
     std::vector<NoteKey> keys;
     int NumKeys() const { return (int)keys.size(); }
     TimeValue GetKeyTime(int i) const { return keys[(size_t)i].time; }
     const char* GetKeyText(int i) const { return keys[(size_t)i].note.c_str(); }
     // Keys stay in time order; a key at a time already used goes after it.
     void AddKey(TimeValue t, const char* text) {
-        auto it = std::upper_bound(keys.begin(), keys.end(), t, [](TimeValue v, const NoteKey& k) { return v < k.time; });
+        auto it =
+            std::upper_bound(keys.begin(), keys.end(), t, [](TimeValue v, const NoteKey& k) { return v < k.time; });
         keys.insert(it, NoteKey(t, text));
     }
 };
@@ -646,7 +862,7 @@ using NoteTrack = DefNoteTrack;
 
 // ---- nodes ----------------------------------------------------------------------------------
 class INode {
-public:
+  public:
     virtual ~INode() = default;
     virtual SClass_ID SuperClassID() = 0;
     virtual Class_ID ClassID() = 0;
@@ -714,7 +930,7 @@ public:
 
 // ---- viewports ----------------------------------------------------------------------------------
 class ViewExp {
-public:
+  public:
     virtual ~ViewExp() = default;
     virtual int GetViewID() = 0;
 };
@@ -725,26 +941,26 @@ constexpr int TREE_IGNORECHILDREN = 1;
 constexpr int TREE_ABORT = 2;
 
 class ITreeEnumProc {
-public:
+  public:
     virtual ~ITreeEnumProc() = default;
     virtual int callback(INode* node) = 0;
 };
 
 class IScene {
-public:
+  public:
     virtual ~IScene() = default;
     // Calls the callback once per node (the root excluded), parents before children.
     virtual int EnumTree(ITreeEnumProc* proc) = 0;
 };
 
 class ExpInterface {
-public:
+  public:
     virtual ~ExpInterface() = default;
     IScene* theScene = nullptr;
 };
 
 class ImpNode {
-public:
+  public:
     virtual ~ImpNode() = default;
     virtual INode* GetINode() = 0;
     virtual void Reference(Object* obj) = 0;
@@ -753,7 +969,7 @@ public:
 };
 
 class ImpInterface {
-public:
+  public:
     virtual ~ImpInterface() = default;
     virtual ImpNode* CreateNode() = 0;
     virtual void AddNodeToScene(ImpNode* node) = 0;
@@ -767,7 +983,7 @@ public:
 typedef uint32_t (*ProgressFn)(void* arg);
 
 class Interface {
-public:
+  public:
     virtual ~Interface() = default;
     virtual HWND GetMAXHWnd() = 0;
     virtual BOOL ProgressStart(const char* title, BOOL dispBar, ProgressFn fn, void* arg) = 0;
@@ -805,7 +1021,7 @@ constexpr int APP_IMPORT_DIR = 3;
 
 // ---- plug-in classes ----------------------------------------------------------------------------
 class SceneExport {
-public:
+  public:
     virtual ~SceneExport() = default;
     virtual int ExtCount() = 0;
     virtual const char* Ext(int n) = 0;
@@ -819,12 +1035,16 @@ public:
     virtual void ShowAbout(HWND hWnd) = 0;
     virtual int DoExport(const char* name, ExpInterface* ei, Interface* i, BOOL suppressPrompts = FALSE,
                          uint32_t options = 0) = 0;
-    virtual BOOL SupportsOptions(int ext, uint32_t options) { (void)ext; (void)options; return FALSE; }
+    virtual BOOL SupportsOptions(int ext, uint32_t options) {
+        (void)ext;
+        (void)options;
+        return FALSE;
+    }
 };
 constexpr uint32_t SCENE_EXPORT_SELECTED = 1;
 
 class SceneImport {
-public:
+  public:
     virtual ~SceneImport() = default;
     virtual int ExtCount() = 0;
     virtual const char* Ext(int n) = 0;
@@ -841,7 +1061,7 @@ public:
 };
 
 class ClassDesc {
-public:
+  public:
     virtual ~ClassDesc() = default;
     virtual int IsPublic() = 0;
     virtual void* Create(BOOL loading = FALSE) = 0;
@@ -849,9 +1069,18 @@ public:
     virtual SClass_ID SuperClassID() = 0;
     virtual Class_ID ClassID() = 0;
     virtual const char* Category() = 0;
-    virtual int BeginCreate(Interface* i) { (void)i; return 0; }
-    virtual int EndCreate(Interface* i) { (void)i; return 0; }
-    virtual BOOL OkToCreate(Interface* i) { (void)i; return TRUE; }
+    virtual int BeginCreate(Interface* i) {
+        (void)i;
+        return 0;
+    }
+    virtual int EndCreate(Interface* i) {
+        (void)i;
+        return 0;
+    }
+    virtual BOOL OkToCreate(Interface* i) {
+        (void)i;
+        return TRUE;
+    }
     virtual BOOL HasClassParams() { return FALSE; }
     virtual int NumParamBlockDescs() { return 0; }
     virtual const char* InternalName() { return nullptr; }
@@ -859,7 +1088,7 @@ public:
 };
 
 class ClassDesc2 : public ClassDesc {
-public:
+  public:
     int NumParamBlockDescs() override { return 0; }
 };
 

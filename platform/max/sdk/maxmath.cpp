@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-float Point3::Length() const { return (float)std::sqrt((double)x * x + (double)y * y + (double)z * z); }
+float Point3::Length() const {
+    return (float)std::sqrt((double)x * x + (double)y * y + (double)z * z);
+}
 
 int Point3::MaxComponent() const {
     float ax = std::fabs(x), ay = std::fabs(y), az = std::fabs(z);
@@ -11,7 +13,9 @@ int Point3::MaxComponent() const {
     return ay >= az ? 1 : 2;
 }
 
-float Length(const Point3& p) { return p.Length(); }
+float Length(const Point3& p) {
+    return p.Length();
+}
 
 Point3 Normalize(const Point3& p) {
     float l = p.Length();
@@ -40,15 +44,33 @@ void Matrix3::NoScale() {
     for (int i = 0; i < 3; ++i) m[i] = Normalize(m[i]);
 }
 
-void Matrix3::RotateX(float a) { *this = *this * RotateXMatrix(a); }
-void Matrix3::RotateY(float a) { *this = *this * RotateYMatrix(a); }
-void Matrix3::RotateZ(float a) { *this = *this * RotateZMatrix(a); }
-void Matrix3::Scale(const Point3& s) { *this = *this * ScaleMatrix(s); }
-void Matrix3::PreTranslate(const Point3& p) { *this = TransMatrix(p) * *this; }
-void Matrix3::PreRotateX(float a) { *this = RotateXMatrix(a) * *this; }
-void Matrix3::PreRotateY(float a) { *this = RotateYMatrix(a) * *this; }
-void Matrix3::PreRotateZ(float a) { *this = RotateZMatrix(a) * *this; }
-void Matrix3::PreScale(const Point3& s) { *this = ScaleMatrix(s) * *this; }
+void Matrix3::RotateX(float a) {
+    *this = *this * RotateXMatrix(a);
+}
+void Matrix3::RotateY(float a) {
+    *this = *this * RotateYMatrix(a);
+}
+void Matrix3::RotateZ(float a) {
+    *this = *this * RotateZMatrix(a);
+}
+void Matrix3::Scale(const Point3& s) {
+    *this = *this * ScaleMatrix(s);
+}
+void Matrix3::PreTranslate(const Point3& p) {
+    *this = TransMatrix(p) * *this;
+}
+void Matrix3::PreRotateX(float a) {
+    *this = RotateXMatrix(a) * *this;
+}
+void Matrix3::PreRotateY(float a) {
+    *this = RotateYMatrix(a) * *this;
+}
+void Matrix3::PreRotateZ(float a) {
+    *this = RotateZMatrix(a) * *this;
+}
+void Matrix3::PreScale(const Point3& s) {
+    *this = ScaleMatrix(s) * *this;
+}
 
 float Matrix3::Det3() const {
     return m[0] % (m[1] ^ m[2]);
@@ -87,8 +109,12 @@ bool Matrix3::Equals(const Matrix3& b, float eps) const {
     return true;
 }
 
-Point3 operator*(const Point3& p, const Matrix3& m) { return m.VectorTransform(p) + m.GetTrans(); }
-Point3 VectorTransform(const Matrix3& m, const Point3& p) { return m.VectorTransform(p); }
+Point3 operator*(const Point3& p, const Matrix3& m) {
+    return m.VectorTransform(p) + m.GetTrans();
+}
+Point3 VectorTransform(const Matrix3& m, const Point3& p) {
+    return m.VectorTransform(p);
+}
 
 Matrix3 Inverse(const Matrix3& a) {
     const Point3 r0 = a[0], r1 = a[1], r2 = a[2];
@@ -179,7 +205,9 @@ void Box3::Init() {
     pmax = Point3(-1e30f, -1e30f, -1e30f);
 }
 
-bool Box3::IsEmpty() const { return pmin.x > pmax.x || pmin.y > pmax.y || pmin.z > pmax.z; }
+bool Box3::IsEmpty() const {
+    return pmin.x > pmax.x || pmin.y > pmax.y || pmin.z > pmax.z;
+}
 
 Box3& Box3::operator+=(const Point3& p) {
     pmin = Point3(std::min(pmin.x, p.x), std::min(pmin.y, p.y), std::min(pmin.z, p.z));

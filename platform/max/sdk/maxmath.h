@@ -16,9 +16,24 @@ struct Point3 {
     Point3 operator-() const { return {-x, -y, -z}; }
     Point3 operator*(float f) const { return {x * f, y * f, z * f}; }
     Point3 operator/(float f) const { return {x / f, y / f, z / f}; }
-    Point3& operator+=(const Point3& p) { x += p.x; y += p.y; z += p.z; return *this; }
-    Point3& operator-=(const Point3& p) { x -= p.x; y -= p.y; z -= p.z; return *this; }
-    Point3& operator*=(float f) { x *= f; y *= f; z *= f; return *this; }
+    Point3& operator+=(const Point3& p) {
+        x += p.x;
+        y += p.y;
+        z += p.z;
+        return *this;
+    }
+    Point3& operator-=(const Point3& p) {
+        x -= p.x;
+        y -= p.y;
+        z -= p.z;
+        return *this;
+    }
+    Point3& operator*=(float f) {
+        x *= f;
+        y *= f;
+        z *= f;
+        return *this;
+    }
     bool operator==(const Point3& p) const { return x == p.x && y == p.y && z == p.z; }
     bool operator!=(const Point3& p) const { return !(*this == p); }
     // Dot product.
@@ -30,11 +45,17 @@ struct Point3 {
     // Index of the component with the largest magnitude.
     int MaxComponent() const;
 };
-inline Point3 operator*(float f, const Point3& p) { return p * f; }
+inline Point3 operator*(float f, const Point3& p) {
+    return p * f;
+}
 Point3 Normalize(const Point3& p);
 float Length(const Point3& p);
-inline float DotProd(const Point3& a, const Point3& b) { return a % b; }
-inline Point3 CrossProd(const Point3& a, const Point3& b) { return a ^ b; }
+inline float DotProd(const Point3& a, const Point3& b) {
+    return a % b;
+}
+inline Point3 CrossProd(const Point3& a, const Point3& b) {
+    return a ^ b;
+}
 
 using UVVert = Point3;
 
@@ -46,10 +67,20 @@ struct Color {
 };
 
 class Matrix3 {
-public:
+  public:
     Matrix3() { IdentityMatrix(); }
-    explicit Matrix3(int init) { if (init) IdentityMatrix(); else Zero(); }
-    Matrix3(const Point3& r0, const Point3& r1, const Point3& r2, const Point3& r3) { m[0] = r0; m[1] = r1; m[2] = r2; m[3] = r3; }
+    explicit Matrix3(int init) {
+        if (init)
+            IdentityMatrix();
+        else
+            Zero();
+    }
+    Matrix3(const Point3& r0, const Point3& r1, const Point3& r2, const Point3& r3) {
+        m[0] = r0;
+        m[1] = r1;
+        m[2] = r2;
+        m[3] = r3;
+    }
     void IdentityMatrix();
     void Zero();
     Point3 GetRow(int i) const { return m[i]; }
@@ -82,11 +113,14 @@ public:
     void Orthogonalize();
     void ValidateFlags() {}
     Matrix3 operator*(const Matrix3& b) const;
-    Matrix3& operator*=(const Matrix3& b) { *this = *this * b; return *this; }
+    Matrix3& operator*=(const Matrix3& b) {
+        *this = *this * b;
+        return *this;
+    }
     bool operator==(const Matrix3& b) const;
     bool Equals(const Matrix3& b, float eps = 1e-6f) const;
 
-private:
+  private:
     Point3 m[4];
 };
 
@@ -112,7 +146,7 @@ void EulerToMatrix(const float* ang, Matrix3& mat, int type = EULERTYPE_XYZ);
 void MatrixToEuler(const Matrix3& mat, float* ang, int type = EULERTYPE_XYZ);
 
 class Box3 {
-public:
+  public:
     Point3 pmin, pmax;
     Box3() { Init(); }
     Box3(const Point3& a, const Point3& b) : pmin(a), pmax(b) {}
@@ -129,5 +163,9 @@ public:
 };
 
 constexpr float PI = 3.14159265358979323846f;
-constexpr float DegToRad(float d) { return d * (PI / 180.0f); }
-constexpr float RadToDeg(float r) { return r * (180.0f / PI); }
+constexpr float DegToRad(float d) {
+    return d * (PI / 180.0f);
+}
+constexpr float RadToDeg(float r) {
+    return r * (180.0f / PI);
+}

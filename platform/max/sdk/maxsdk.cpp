@@ -11,8 +11,12 @@ void (*g_debugSink)(const char*) = nullptr;
 int g_customControlsInit = 0;
 }  // namespace
 
-void SetDebugPrintSink(void (*sink)(const char* text)) { g_debugSink = sink; }
-bool DebugPrintActive() { return g_debugSink != nullptr; }
+void SetDebugPrintSink(void (*sink)(const char* text)) {
+    g_debugSink = sink;
+}
+bool DebugPrintActive() {
+    return g_debugSink != nullptr;
+}
 
 void DebugPrint(const char* format, ...) {
     if (!g_debugSink) return;
@@ -31,17 +35,28 @@ void DebugPrint(const char* format, ...) {
     va_end(ap2);
 }
 
-void InitCustomControls(HINSTANCE) { ++g_customControlsInit; }
-int CustomControlsInitCount() { return g_customControlsInit; }
+void InitCustomControls(HINSTANCE) {
+    ++g_customControlsInit;
+}
+int CustomControlsInitCount() {
+    return g_customControlsInit;
+}
 
-void* MAX_malloc(size_t size) { return std::malloc(size ? size : 1); }
-void MAX_free(void* p) { std::free(p); }
+void* MAX_malloc(size_t size) {
+    return std::malloc(size ? size : 1);
+}
+void MAX_free(void* p) {
+    std::free(p);
+}
 
 // ---- parameter blocks ----------------------------------------------------------
 
 BOOL IParamBlock2::SetValue(int id, TimeValue t, float v) {
     for (auto& k : keys_)
-        if (k.id == id && k.t == t) { k.v = v; return TRUE; }
+        if (k.id == id && k.t == t) {
+            k.v = v;
+            return TRUE;
+        }
     keys_.push_back({id, t, v});
     return TRUE;
 }
@@ -69,11 +84,17 @@ int IParamBlock2::NumParams() const {
 
 // ---- objects ----------------------------------------------------------------------
 
-int Object::CanConvertToType(Class_ID cid) { return cid == ClassID() ? 1 : 0; }
+int Object::CanConvertToType(Class_ID cid) {
+    return cid == ClassID() ? 1 : 0;
+}
 
-Object* Object::ConvertToType(TimeValue, Class_ID cid) { return cid == ClassID() ? this : nullptr; }
+Object* Object::ConvertToType(TimeValue, Class_ID cid) {
+    return cid == ClassID() ? this : nullptr;
+}
 
-void Object::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box) { box.Init(); }
+void Object::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box) {
+    box.Init();
+}
 
 void Object::GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) {
     Box3 local;
@@ -85,15 +106,25 @@ void Object::GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box)
     box = local * node->GetObjectTM(t);
 }
 
-int TriObject::CanConvertToType(Class_ID cid) { return cid == triObjectClassID ? 1 : 0; }
+int TriObject::CanConvertToType(Class_ID cid) {
+    return cid == triObjectClassID ? 1 : 0;
+}
 
-Object* TriObject::ConvertToType(TimeValue, Class_ID cid) { return cid == triObjectClassID ? this : nullptr; }
+Object* TriObject::ConvertToType(TimeValue, Class_ID cid) {
+    return cid == triObjectClassID ? this : nullptr;
+}
 
-void TriObject::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box) { box = mesh.getBoundingBox(); }
+void TriObject::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box) {
+    box = mesh.getBoundingBox();
+}
 
-TriObject* CreateNewTriObject() { return new TriObject; }
+TriObject* CreateNewTriObject() {
+    return new TriObject;
+}
 
-void DummyObject::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box) { box = box_; }
+void DummyObject::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box) {
+    box = box_;
+}
 
 BoneObject::BoneObject() {
     pblock_.SetValue(0, 0, 10.0f);
@@ -106,7 +137,7 @@ int GenLight::EvalLightState(TimeValue, Interval& valid, LightState* ls) {
     valid = FOREVER();
     if (ls) {
         *ls = state_;
-        ls->type = cid_ == OMNI_LIGHT_CLASS_ID ? OMNI_LGT
+        ls->type = cid_ == OMNI_LIGHT_CLASS_ID                                   ? OMNI_LGT
                    : (cid_ == DIR_LIGHT_CLASS_ID || cid_ == TDIR_LIGHT_CLASS_ID) ? DIRECT_LGT
                                                                                  : SPOT_LGT;
     }
@@ -194,7 +225,7 @@ Box3 Mesh::getBoundingBox(const Matrix3* tm) {
 
 namespace {
 class DerivedObject : public IDerivedObject {
-public:
+  public:
     explicit DerivedObject(Object* base) : base_(base) {}
     ~DerivedObject() override {
         for (auto* m : mods_) m->DeleteThis();
@@ -213,19 +244,27 @@ public:
     int CanConvertToType(Class_ID cid) override { return base_ ? base_->CanConvertToType(cid) : 0; }
     Object* ConvertToType(TimeValue t, Class_ID cid) override { return base_ ? base_->ConvertToType(t, cid) : nullptr; }
     void GetLocalBoundBox(TimeValue t, INode* n, ViewExp* v, Box3& b) override {
-        if (base_) base_->GetLocalBoundBox(t, n, v, b); else b.Init();
+        if (base_)
+            base_->GetLocalBoundBox(t, n, v, b);
+        else
+            b.Init();
     }
     void GetWorldBoundBox(TimeValue t, INode* n, ViewExp* v, Box3& b) override {
-        if (base_) base_->GetWorldBoundBox(t, n, v, b); else b.Init();
+        if (base_)
+            base_->GetWorldBoundBox(t, n, v, b);
+        else
+            b.Init();
     }
 
-private:
+  private:
     Object* base_;
     std::vector<Modifier*> mods_;
 };
 }  // namespace
 
-IDerivedObject* CreateDerivedObject(Object* base) { return new DerivedObject(base); }
+IDerivedObject* CreateDerivedObject(Object* base) {
+    return new DerivedObject(base);
+}
 
 void* SkinModifier::GetInterface(uint32_t id) {
     if (id == I_SKIN) return static_cast<ISkin*>(this);
@@ -233,7 +272,9 @@ void* SkinModifier::GetInterface(uint32_t id) {
     return nullptr;
 }
 
-INode* SkinModifier::GetBone(int i) { return i >= 0 && (size_t)i < bones_.size() ? bones_[(size_t)i] : nullptr; }
+INode* SkinModifier::GetBone(int i) {
+    return i >= 0 && (size_t)i < bones_.size() ? bones_[(size_t)i] : nullptr;
+}
 
 BOOL SkinModifier::AddBoneEx(INode* bone, BOOL) {
     if (!bone) return FALSE;
@@ -250,7 +291,10 @@ BOOL SkinModifier::AddWeights(INode*, int vertex, const std::vector<INode*>& bon
     pt.clear();
     for (size_t i = 0; i < bones.size(); ++i) {
         for (size_t b = 0; b < bones_.size(); ++b)
-            if (bones_[b] == bones[i]) { pt.push_back({(int)b, weights[i]}); break; }
+            if (bones_[b] == bones[i]) {
+                pt.push_back({(int)b, weights[i]});
+                break;
+            }
     }
     return TRUE;
 }
@@ -271,27 +315,29 @@ float SkinModifier::GetBoneWeight(int v, int i) {
 
 namespace {
 class PhyRigid : public IPhyRigidVertex {
-public:
+  public:
     explicit PhyRigid(INode* n) : n_(n) {}
     int GetVertexType() override { return RIGID_TYPE; }
     INode* GetNode() override { return n_; }
-private:
+
+  private:
     INode* n_;
 };
 
 class PhyBlended : public IPhyBlendedRigidVertex {
-public:
+  public:
     explicit PhyBlended(const std::vector<PhysiqueModifier::Link>& l) : l_(l) {}
     int GetVertexType() override { return RIGID_BLENDED_TYPE; }
     int GetNumberNodes() override { return (int)l_.size(); }
     INode* GetNode(int i) override { return i >= 0 && (size_t)i < l_.size() ? l_[(size_t)i].node : nullptr; }
     float GetWeight(int i) override { return i >= 0 && (size_t)i < l_.size() ? l_[(size_t)i].weight : 0.0f; }
-private:
+
+  private:
     std::vector<PhysiqueModifier::Link> l_;
 };
 
 class PhyContext : public IPhyContextExport {
-public:
+  public:
     explicit PhyContext(PhysiqueModifier* m) : m_(m) {}
     int GetNumberVertices() override { return (int)m_->vertices.size(); }
     void ConvertToRigid(BOOL) override {}
@@ -304,7 +350,8 @@ public:
         return new PhyBlended(links);
     }
     void ReleaseVertexInterface(IPhyVertexExport* v) override { delete v; }
-private:
+
+  private:
     PhysiqueModifier* m_;
 };
 }  // namespace
@@ -318,11 +365,15 @@ IPhyContextExport* PhysiqueModifier::GetContextInterface(INode* node) {
     return new PhyContext(this);
 }
 
-void PhysiqueModifier::ReleaseContextInterface(IPhyContextExport* c) { delete c; }
+void PhysiqueModifier::ReleaseContextInterface(IPhyContextExport* c) {
+    delete c;
+}
 
 // ---- materials -----------------------------------------------------------------------
 
-BitmapTex* NewDefaultBitmapTex() { return new BitmapTex; }
+BitmapTex* NewDefaultBitmapTex() {
+    return new BitmapTex;
+}
 
 StdMat::StdMat() = default;
 
@@ -331,7 +382,9 @@ StdMat::~StdMat() {
         if (m) m->DeleteThis();
 }
 
-Texmap* StdMat::GetSubTexmap(int i) { return i >= 0 && i < STD_NUM_MAPS ? maps_[i] : nullptr; }
+Texmap* StdMat::GetSubTexmap(int i) {
+    return i >= 0 && i < STD_NUM_MAPS ? maps_[i] : nullptr;
+}
 
 void StdMat::SetSubTexmap(int i, Texmap* m) {
     if (i < 0 || i >= STD_NUM_MAPS) {
@@ -346,24 +399,34 @@ void StdMat::SetTexmapAmt(int i, float amt, TimeValue) {
     if (i >= 0 && i < STD_NUM_MAPS) amounts_[i] = amt;
 }
 
-float StdMat::GetTexmapAmt(int i, TimeValue) const { return i >= 0 && i < STD_NUM_MAPS ? amounts_[i] : 0.0f; }
+float StdMat::GetTexmapAmt(int i, TimeValue) const {
+    return i >= 0 && i < STD_NUM_MAPS ? amounts_[i] : 0.0f;
+}
 
 void StdMat::EnableMap(int i, BOOL on) {
     if (i >= 0 && i < STD_NUM_MAPS) enabled_[i] = on != 0;
 }
 
-BOOL StdMat::MapEnabled(int i) const { return i >= 0 && i < STD_NUM_MAPS && enabled_[i]; }
+BOOL StdMat::MapEnabled(int i) const {
+    return i >= 0 && i < STD_NUM_MAPS && enabled_[i];
+}
 
-uint32_t StdMat::Requirements(int) { return faceMap_ ? MTLREQ_FACEMAP : 0; }
+uint32_t StdMat::Requirements(int) {
+    return faceMap_ ? MTLREQ_FACEMAP : 0;
+}
 
-StdMat* NewDefaultStdMat() { return new StdMat; }
+StdMat* NewDefaultStdMat() {
+    return new StdMat;
+}
 
 MultiMtl::~MultiMtl() {
     for (auto* m : subs_)
         if (m) m->DeleteThis();
 }
 
-Mtl* MultiMtl::GetSubMtl(int i) { return i >= 0 && (size_t)i < subs_.size() ? subs_[(size_t)i] : nullptr; }
+Mtl* MultiMtl::GetSubMtl(int i) {
+    return i >= 0 && (size_t)i < subs_.size() ? subs_[(size_t)i] : nullptr;
+}
 
 void MultiMtl::SetNumSubMtls(int n) {
     if (n < 0) n = 0;
@@ -382,4 +445,6 @@ void MultiMtl::SetSubMtl(int i, Mtl* m) {
     subs_[(size_t)i] = m;
 }
 
-MultiMtl* NewDefaultMultiMtl() { return new MultiMtl; }
+MultiMtl* NewDefaultMultiMtl() {
+    return new MultiMtl;
+}

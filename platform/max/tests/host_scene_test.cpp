@@ -46,7 +46,10 @@ end
 
 struct Names : ITreeEnumProc {
     std::vector<std::string> names;
-    int callback(INode* n) override { names.push_back(n->GetName()); return TREE_CONTINUE; }
+    int callback(INode* n) override {
+        names.push_back(n->GetName());
+        return TREE_CONTINUE;
+    }
 };
 
 }  // namespace
@@ -97,7 +100,10 @@ TEST(HostScene, LoadsSceneDescription) {
 }
 
 TEST(HostScene, SceneErrorsNameTheLine) {
-    struct Case { const char* text; const char* message; };
+    struct Case {
+        const char* text;
+        const char* message;
+    };
     const Case cases[] = {
         {"node A\nend\n", "t:1: not a scene description"},
         {"maxscene 1\nnode A\n  mesh\n    v 0 0 0\n    f 0 1 2\n  end\nend\n", "t:6: a face names vertex 1 of 1"},

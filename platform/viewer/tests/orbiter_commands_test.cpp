@@ -79,9 +79,15 @@ TEST(OrbiterCommands, RefusesWhatItCannotAnswer) {
     }
     Ok(c, "model_loadprimary m.qmx");
     const char* bad2[] = {
-        "modeltree_getitemtextpure 0", "modeltree_getitemtextpure 99", "modeltree_getchilditem x",
-        "model_getsequence 1 3",       "model_getsequence 1",          "model_locksequence 1 -1",
-        "model_getnumsequences 1 2",   "model_getnumsequences 99999999999", "startanim now",
+        "modeltree_getitemtextpure 0",
+        "modeltree_getitemtextpure 99",
+        "modeltree_getchilditem x",
+        "model_getsequence 1 3",
+        "model_getsequence 1",
+        "model_locksequence 1 -1",
+        "model_getnumsequences 1 2",
+        "model_getnumsequences 99999999999",
+        "startanim now",
     };
     for (const char* command : bad2) EXPECT_FALSE(c.Execute(command, reply)) << command;
 }

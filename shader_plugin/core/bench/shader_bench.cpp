@@ -13,10 +13,10 @@ using Clock = std::chrono::steady_clock;
 
 std::string ShaderText(int i) {
     std::string n = std::to_string(i);
-    return "textures/gen/shader_" + n +
-           "  // generated\n{\n\tqer_editorimage textures/gen/shader_" + n +
+    return "textures/gen/shader_" + n + "  // generated\n{\n\tqer_editorimage textures/gen/shader_" + n +
            ".tga\n\tsurfaceparm nolightmap\n\t{\n\t\tmap $lightmap\n\t\trgbGen identity\n\t}\n"
-           "\t{\n\t\tmap textures/gen/shader_" + n +
+           "\t{\n\t\tmap textures/gen/shader_" +
+           n +
            ".tga // base\n\t\tblendFunc GL_DST_COLOR GL_ZERO\n\t\ttcMod scroll 0.5 -0.25\n"
            "\t\ttcMod stretch sin 1 0.2 0 0.5\n\t\trgbGen wave sin 0.5 0.5 0 1\n\t}\n}\n\n";
 }
@@ -24,17 +24,14 @@ std::string ShaderText(int i) {
 std::string Script(size_t bytes, int* count = nullptr) {
     std::string text;
     int i = 0;
-    while (text.size() < bytes)
-        text += ShaderText(i++);
-    if (count)
-        *count = i;
+    while (text.size() < bytes) text += ShaderText(i++);
+    if (count) *count = i;
     return text;
 }
 
 std::string ScriptOfShaders(int shaders) {
     std::string text;
-    for (int i = 0; i < shaders; ++i)
-        text += ShaderText(i);
+    for (int i = 0; i < shaders; ++i) text += ShaderText(i);
     return text;
 }
 
@@ -45,8 +42,7 @@ double BestSeconds(int rounds, F&& f) {
         auto t0 = Clock::now();
         f();
         double s = std::chrono::duration<double>(Clock::now() - t0).count();
-        if (s < best)
-            best = s;
+        if (s < best) best = s;
     }
     return best;
 }
@@ -57,8 +53,7 @@ double ParseWrite(const std::string& text) {
     return BestSeconds(5, [&] {
         ShaderScript script;
         ScriptParseError error;
-        if (!ParseScriptText(text, script, error))
-            std::printf("parse error: %s\n", error.message.c_str());
+        if (!ParseScriptText(text, script, error)) std::printf("parse error: %s\n", error.message.c_str());
         std::string out;
         script.Write(out);
         g_sink += out.size();
@@ -66,7 +61,7 @@ double ParseWrite(const std::string& text) {
 }
 
 class BenchHost : public IPreviewHost {
-public:
+  public:
     bool FindTexture(const std::string& name, PreviewTextureRecord& record) override {
         record = PreviewTextureRecord{static_cast<int>(name.size()), 256, 128};
         return true;
@@ -92,40 +87,47 @@ int main() {
     BenchHost host;
     PreviewShader preview;
     const int compiles = 2000;
-    const double compile = BestSeconds(5, [&] {
-        for (int i = 0; i < compiles; ++i)
-            preview.Compile(script, "gen/shader_" + std::to_string(i), host);
-    }) / compiles;
+    const double compile = BestSeconds(5,
+                                       [&] {
+                                           for (int i = 0; i < compiles; ++i)
+                                               preview.Compile(script, "gen/shader_" + std::to_string(i), host);
+                                       }) /
+                           compiles;
     const double copy = BestSeconds(5, [&] {
         ShaderScript c = script;
         g_sink += c.Size();
     });
-    std::printf("RESULT shader compile_one_of_2000_us=%.3f baseline_copy_script_us=%.3f ratio=%.4f\n",
-                compile * 1e6, copy * 1e6, compile / copy);
+    std::printf("RESULT shader compile_one_of_2000_us=%.3f baseline_copy_script_us=%.3f ratio=%.4f\n", compile * 1e6,
+                copy * 1e6, compile / copy);
 
     // Update of 8 animated stages, beside copying those 8 stage records (what
     // the pane does per paint).
     std::string eight = "textures/gen/eight\n{\n";
     for (int i = 0; i < 8; ++i)
-        eight += "\t{\n\t\tanimMap 4 a.tga b.tga c.tga\n\t\ttcMod rotate 30\n\t\ttcMod scroll 0.5 0.25\n"
-                 "\t\ttcMod stretch sin 1 0.2 0 0.5\n\t\ttcMod turb 0 0.1 0 1\n\t\trgbGen wave triangle 0.5 0.5 0 1\n\t}\n";
+        eight +=
+            "\t{\n\t\tanimMap 4 a.tga b.tga c.tga\n\t\ttcMod rotate 30\n\t\ttcMod scroll 0.5 0.25\n"
+            "\t\ttcMod stretch sin 1 0.2 0 0.5\n\t\ttcMod turb 0 0.1 0 1\n\t\trgbGen wave triangle 0.5 0.5 0 1\n\t}\n";
     eight += "}\n";
     ShaderScript eightScript;
     ParseScriptText(eight, eightScript, error);
     preview.Compile(eightScript, "gen/eight", host);
     const int updates = 100000;
     double t = 0.0;
-    const double update = BestSeconds(5, [&] {
-        for (int i = 0; i < updates; ++i) {
-            t += 0.005;
-            preview.UpdateAt(t);
-        }
-    }) / updates;
-    const double stageCopy = BestSeconds(5, [&] {
-        for (int i = 0; i < updates; ++i)
-            for (size_t s = 0; s < preview.StageCount(); ++s)
-                g_sink += preview.Stage(s).frames.size();
-    }) / updates;
+    const double update = BestSeconds(5,
+                                      [&] {
+                                          for (int i = 0; i < updates; ++i) {
+                                              t += 0.005;
+                                              preview.UpdateAt(t);
+                                          }
+                                      }) /
+                          updates;
+    const double stageCopy = BestSeconds(5,
+                                         [&] {
+                                             for (int i = 0; i < updates; ++i)
+                                                 for (size_t s = 0; s < preview.StageCount(); ++s)
+                                                     g_sink += preview.Stage(s).frames.size();
+                                         }) /
+                             updates;
     std::printf("RESULT shader update_8_stages_ns=%.1f baseline_copy_8_stages_ns=%.1f ratio=%.2f\n", update * 1e9,
                 stageCopy * 1e9, update / stageCopy);
     std::printf("(sink %zu)\n", g_sink % 10);

@@ -11,10 +11,9 @@
 namespace {
 
 class AnyTextureHost : public IPreviewHost {
-public:
+  public:
     bool FindTexture(const std::string& name, PreviewTextureRecord& record) override {
-        if (name.size() % 3 == 0)
-            return false;
+        if (name.size() % 3 == 0) return false;
         record = PreviewTextureRecord{static_cast<int>(name.size()), static_cast<int>(name.size() % 7),
                                       static_cast<int>(name.size() % 5)};
         return true;
@@ -31,33 +30,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ShaderScript script;
     ScriptParseError error;
     if (!ParseScriptText(text, script, error)) {
-        if (!script.IsPartial() || error.line < 1 || error.offset > text.size())
-            std::abort();
+        if (!script.IsPartial() || error.line < 1 || error.offset > text.size()) std::abort();
         return 0;
     }
     std::string once;
     script.Write(once);
     ShaderScript again;
-    if (!ParseScriptText(once, again, error))
-        std::abort();
+    if (!ParseScriptText(once, again, error)) std::abort();
     std::string twice;
     again.Write(twice);
-    if (once != twice)
-        std::abort();
+    if (once != twice) std::abort();
 
     AnyTextureHost host;
     PreviewShader preview;
     int compiled = 0;
     for (const auto& [name, entry] : script.Entries()) {
-        if (++compiled > 8)
-            break;
+        if (++compiled > 8) break;
         const std::string& n = name.value;
         preview.Compile(script, n.size() > 9 ? n.substr(9) : n, host);
         const double times[] = {0.0, 0.25, 1.7, 1e6};
         for (double t : times) {
             preview.UpdateAt(t);
             for (const PreviewStage& s : preview.Stages()) {
-                if (s.frames.size() > 1 && (s.currentFrame < 0 || static_cast<size_t>(s.currentFrame) >= s.frames.size()))
+                if (s.frames.size() > 1 &&
+                    (s.currentFrame < 0 || static_cast<size_t>(s.currentFrame) >= s.frames.size()))
                     std::abort();
             }
         }

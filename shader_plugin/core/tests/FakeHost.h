@@ -8,15 +8,14 @@
 #include "PreviewHost.h"
 
 class FakeHost : public IPreviewHost {
-public:
+  public:
     void Add(const std::string& name, int texture, int width, int height) {
         textures[name] = PreviewTextureRecord{texture, width, height};
     }
     bool FindTexture(const std::string& name, PreviewTextureRecord& record) override {
         lookups.push_back(name);
         auto it = textures.find(name);
-        if (it == textures.end())
-            return false;
+        if (it == textures.end()) return false;
         record = it->second;
         return true;
     }

@@ -14,8 +14,7 @@ PreviewRecord Record(int type, int wave, std::initializer_list<float> slots) {
     r.type = type;
     r.wave = wave;
     int i = 1;
-    for (float v : slots)
-        r.slot[i++] = v;
+    for (float v : slots) r.slot[i++] = v;
     return r;
 }
 
@@ -36,7 +35,7 @@ TEST(ShaderAnimation, WaveValues) {
         {kWaveTriangle, 1, 0.25f, 0, 1},
         {kWaveTriangle, 1, 0.75f, 0, 0},
         {kWaveSin, 1, 0.25f, 0, std::sin(1.57)},
-        {kWaveSquare, 2, 0, 0.3, -1},       // x = 0.6
+        {kWaveSquare, 2, 0, 0.3, -1},        // x = 0.6
         {kWaveSawtooth, 0, 0.4f, 100, 0.4},  // frequency 0: the phase alone
         {kWaveSawtooth, 1, -0.25f, 0, -0.25},
         {kWaveNone, 1, 0.3f, 0.2, 0},

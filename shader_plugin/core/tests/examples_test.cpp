@@ -19,8 +19,7 @@ std::string ReadBytes(const std::filesystem::path& p) {
 TEST(ShaderExamples, NormalisedTextIsStable) {
     int seen = 0;
     for (const auto& e : std::filesystem::directory_iterator(SHADER_EXAMPLES_DIR)) {
-        if (e.path().extension() != ".shader")
-            continue;
+        if (e.path().extension() != ".shader") continue;
         ++seen;
         const std::string text = ReadBytes(e.path());
         ShaderScript script;

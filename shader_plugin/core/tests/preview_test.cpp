@@ -12,10 +12,8 @@ namespace {
 PreviewStage StageOf(std::initializer_list<const char*> directives, FakeHost& host, bool* skip = nullptr) {
     PreviewStage stage;
     bool skipped = false;
-    for (const char* d : directives)
-        InterpretStageDirective(stage, d, host, skipped);
-    if (skip)
-        *skip = skipped;
+    for (const char* d : directives) InterpretStageDirective(stage, d, host, skipped);
+    if (skip) *skip = skipped;
     return stage;
 }
 
@@ -158,8 +156,7 @@ TEST(ShaderPreviewCompiler, ModifierGeneratorAndColourRecords) {
     EXPECT_EQ(stretch.type, kTcModStretch);
     EXPECT_EQ(stretch.wave, kWaveSin);
     const float expected[] = {0, 0, 1, 0.2f, 0, 0.5f, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 11; ++i)
-        EXPECT_FLOAT_EQ(stretch.slot[i], expected[i]) << i;
+    for (int i = 0; i < 11; ++i) EXPECT_FLOAT_EQ(stretch.slot[i], expected[i]) << i;
     EXPECT_EQ(s.tcMods[2].type, kTcModRotate);
     EXPECT_FLOAT_EQ(s.tcMods[2].slot[1], 30.0f);
     EXPECT_EQ(s.tcMods[3].type, kTcModTurb);
@@ -192,11 +189,10 @@ TEST(ShaderPreviewCompiler, ModifierGeneratorAndColourRecords) {
     struct Colour {
         const char* text;
         int type;
-    } colours[] = {{"rgbGen entity", 2}, {"rgbGen OneMinusEntity", 3}, {"rgbGen vertex", 4},
+    } colours[] = {{"rgbGen entity", 2},         {"rgbGen OneMinusEntity", 3}, {"rgbGen vertex", 4},
                    {"rgbGen oneMinusVertex", 5}, {"rgbGen lightindiffuse", 6}, {"rgbGen lightingDiffuse", 0},
                    {"rgbGen identity", 0}};
-    for (const Colour& k : colours)
-        EXPECT_EQ(StageOf({k.text}, host).colourGen.type, k.type) << k.text;
+    for (const Colour& k : colours) EXPECT_EQ(StageOf({k.text}, host).colourGen.type, k.type) << k.text;
     EXPECT_EQ(StageOf({"rgbGen vertex", "rgbGen exactVertex"}, host).colourGen.type, kColourVertex);
 
     EXPECT_TRUE(StageOf({"clampTexCoords"}, host).clamp);

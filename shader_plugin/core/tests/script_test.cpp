@@ -164,8 +164,7 @@ TEST(ShaderScriptModel, EntryOperations) {
     script.Find("textures/c").body.directives.directives.clear();
     EXPECT_EQ(copy.Find("textures/c").body.directives.directives.size(), 1u);
     std::string names;
-    for (const SPSTWord& w : copy.Names())
-        names += w.value + ";";
+    for (const SPSTWord& w : copy.Names()) names += w.value + ";";
     EXPECT_EQ(names, "textures/b;textures/c;");
 }
 
@@ -195,15 +194,12 @@ TEST(ShaderScriptText, SaveReplacesTargetWhole) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path target = dir / "a.shader";
-    {
-        std::ofstream(target, std::ios::binary) << "old text that is longer than the new one";
-    }
+    { std::ofstream(target, std::ios::binary) << "old text that is longer than the new one"; }
     std::string reason;
     ASSERT_TRUE(SaveFileReplacing(target.string(), ToCrLf("\na\n{\n\n}\n"), reason)) << reason;
     EXPECT_EQ(Slurp(target), "\r\na\r\n{\r\n\r\n}\r\n");
     size_t files = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
-        ++files;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++files;
     EXPECT_EQ(files, 1u);  // no temporary left behind
 
     EXPECT_FALSE(SaveFileReplacing((dir / "missing" / "b.shader").string(), "x", reason));

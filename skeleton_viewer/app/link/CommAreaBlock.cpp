@@ -16,7 +16,9 @@ const char* const kClearError = "CommArea: command-clear called while no error o
 
 namespace {
 
-std::atomic_ref<std::int32_t> StateOf(Block* block) { return std::atomic_ref<std::int32_t>(block->state); }
+std::atomic_ref<std::int32_t> StateOf(Block* block) {
+    return std::atomic_ref<std::int32_t>(block->state);
+}
 
 std::string Printf2(const char* format, int a, int b) {
     char buf[160];
@@ -61,15 +63,21 @@ void Channel::Initialise(void* memory) {
     StateOf(block).store(kIdle);
 }
 
-std::int32_t Channel::State() const { return block_ ? StateOf(block_).load() : kIdle; }
+std::int32_t Channel::State() const {
+    return block_ ? StateOf(block_).load() : kIdle;
+}
 
-bool Channel::IsIdle() const { return !block_ || State() == kIdle; }
+bool Channel::IsIdle() const {
+    return !block_ || State() == kIdle;
+}
 
 bool Channel::Claim(std::int32_t expected) {
     return StateOf(block_).compare_exchange_strong(expected, kBusy);
 }
 
-void Channel::Release(std::int32_t state) { StateOf(block_).store(state); }
+void Channel::Release(std::int32_t state) {
+    StateOf(block_).store(state);
+}
 
 std::optional<std::string> Channel::WriteBlock(std::int32_t expected, std::int32_t finalState, const std::string& text,
                                                const void* data, std::int32_t length) {
@@ -143,8 +151,14 @@ Received Channel::Receive(std::int32_t expected) {
     return r;
 }
 
-Received Channel::GetCommand() { return Receive(PendingForMe()); }
-Received Channel::GetAcknowledge() { return Receive(PeerAck()); }
-Received Channel::GetError() { return Receive(PeerError()); }
+Received Channel::GetCommand() {
+    return Receive(PendingForMe());
+}
+Received Channel::GetAcknowledge() {
+    return Receive(PeerAck());
+}
+Received Channel::GetError() {
+    return Receive(PeerError());
+}
 
 }  // namespace commarea

@@ -60,15 +60,15 @@ struct Message {
 
 // A received message, or the reason it was refused.
 struct Received {
-    bool present = false;       // something addressed to us was there
-    std::string refusal;        // non-empty: the peer's block was malformed
+    bool present = false;  // something addressed to us was there
+    std::string refusal;   // non-empty: the peer's block was malformed
     Message message;
 };
 
 // One side of the channel over a block in memory. The block itself is
 // owned by whoever mapped it.
 class Channel {
-public:
+  public:
     // side 0 is Tamblin's, side 1 the viewer's.
     explicit Channel(int side = 0) : side_(side) {}
 
@@ -84,8 +84,10 @@ public:
     std::int32_t State() const;
     bool IsIdle() const;
 
-    std::optional<std::string> SendCommand(const std::string& text, const void* data = nullptr, std::int32_t length = 0);
-    std::optional<std::string> Acknowledge(const std::string& text, const void* data = nullptr, std::int32_t length = 0);
+    std::optional<std::string> SendCommand(const std::string& text, const void* data = nullptr,
+                                           std::int32_t length = 0);
+    std::optional<std::string> Acknowledge(const std::string& text, const void* data = nullptr,
+                                           std::int32_t length = 0);
     std::optional<std::string> ReportError(const std::string& text);
     std::optional<std::string> Clear();
 
@@ -97,7 +99,7 @@ public:
     // Local copy of the areas, as last received.
     const Message& LastReceived() const { return last_; }
 
-private:
+  private:
     std::int32_t PendingForMe() const { return side_ == 0 ? kCommandFromSide1 : kCommandFromSide0; }
     std::int32_t MyCommand() const { return side_ == 0 ? kCommandFromSide0 : kCommandFromSide1; }
     std::int32_t MyAck() const { return side_ == 0 ? kAckBySide0 : kAckBySide1; }

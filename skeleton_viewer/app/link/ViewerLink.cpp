@@ -6,7 +6,9 @@
 namespace {
 
 // The decimal number at the start of a reply (as atoi reads it).
-int ReplyNumber(const std::string& reply) { return std::atoi(reply.c_str()); }
+int ReplyNumber(const std::string& reply) {
+    return std::atoi(reply.c_str());
+}
 
 bool HasControlCharacters(const std::string& text) {
     for (unsigned char c : text)

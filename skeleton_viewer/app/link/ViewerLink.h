@@ -9,7 +9,7 @@
 // What the link needs from the program: the channel, the start of the
 // viewer and the user's answers.
 class ViewerHost {
-public:
+  public:
     virtual ~ViewerHost() = default;
     // Opens the channel; false (after nothing shown) when it is not there.
     virtual bool OpenChannel() = 0;
@@ -24,7 +24,7 @@ public:
 };
 
 class ViewerLink {
-public:
+  public:
     static constexpr const char* kStartCommand = "k:\\util\\runorbiterlocal.bat #startminimized";
     static constexpr const char* kNotAvailable = "Warning: Viewer Not Available";
     static constexpr const char* kAskLoaded = "Click YES When Viewer Is Fully Loaded, NO to Give Up";
@@ -52,7 +52,7 @@ public:
     // The name of a file without folder and extension.
     static std::string FileTitle(const std::string& file);
 
-private:
+  private:
     void SendModel();
     void WalkTree(int root);
     bool Send(const std::string& command, std::string& reply) { return host_.SendAndWait(command, reply); }

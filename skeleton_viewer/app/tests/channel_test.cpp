@@ -18,7 +18,7 @@ namespace {
 
 // The link's host over this program's channel; boxes are recorded.
 class TestHost : public ViewerHost {
-public:
+  public:
     bool OpenChannel() override { return !CommArea_Open().has_value(); }
     void CloseChannel() override { CommArea_Close(); }
     bool SendAndWait(const std::string& command, std::string& reply) override {
@@ -31,7 +31,7 @@ public:
 };
 
 class Viewer {
-public:
+  public:
     Viewer() {
         log_ = ExeDir() + "\\tamblin_channel_orbiter.log";
         std::remove(log_.c_str());
@@ -49,7 +49,7 @@ public:
     bool Ready() const { return ready_; }
     std::string Log() const { return ReadFileText(log_); }
 
-private:
+  private:
     robot::Process process_;
     std::string log_;
     bool started_ = false, ready_ = false;
@@ -57,7 +57,7 @@ private:
 
 // A block made here, as a misbehaving viewer would.
 class RawBlock {
-public:
+  public:
     explicit RawBlock(DWORD size = sizeof(commarea::Block)) {
         mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, commarea::kMappingName);
         view_ = mapping_ ? static_cast<char*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0)) : nullptr;
@@ -76,7 +76,7 @@ public:
     }
     char* view_ = nullptr;
 
-private:
+  private:
     HANDLE mapping_ = nullptr;
 };
 

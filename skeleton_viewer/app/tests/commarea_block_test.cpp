@@ -22,7 +22,9 @@ struct Pair {
     Channel viewer{1};
 };
 
-void PutInt(Block& b, size_t offset, std::int32_t v) { std::memcpy(reinterpret_cast<char*>(&b) + offset, &v, 4); }
+void PutInt(Block& b, size_t offset, std::int32_t v) {
+    std::memcpy(reinterpret_cast<char*>(&b) + offset, &v, 4);
+}
 
 }  // namespace
 

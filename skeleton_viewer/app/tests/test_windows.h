@@ -101,7 +101,7 @@ inline void EndProgramsHere(const std::string& exeName, int waitMs = 3000) {
 
 // Before the first test and after the last, no viewer of ours runs.
 class StrayViewers : public ::testing::Environment {
-public:
+  public:
     void SetUp() override { EndProgramsHere("Orbiter.exe"); }
     void TearDown() override { EndProgramsHere("Orbiter.exe"); }
 };
@@ -110,7 +110,7 @@ inline ::testing::Environment* const kStrayViewers = ::testing::AddGlobalTestEnv
 // Answers every message box of this process with a button, keeping what
 // they said.
 class BoxAnswerer {
-public:
+  public:
     explicit BoxAnswerer(int button, DWORD pid = GetCurrentProcessId()) : button_(button), pid_(pid) {
         thread_ = std::thread([this] {
             while (!stop_) {
@@ -131,7 +131,7 @@ public:
         return boxes_;
     }
 
-private:
+  private:
     int button_;
     DWORD pid_;
     std::atomic<bool> stop_{false};

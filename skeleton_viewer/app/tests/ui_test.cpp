@@ -11,14 +11,14 @@ using namespace tamblintest;
 
 namespace {
 
-constexpr int kTree = 1000, kPrimitive = 1002, kSkelement = 1003, kOpenFile = 1004, kHealth = 1005,
-              kItemPose = 1006, kMood = 1007, kStance = 1008, kFileName = 1009, kKey = 1010;
+constexpr int kTree = 1000, kPrimitive = 1002, kSkelement = 1003, kOpenFile = 1004, kHealth = 1005, kItemPose = 1006,
+              kMood = 1007, kStance = 1008, kFileName = 1009, kKey = 1010;
 constexpr const char* kSoldier = "S:\\base\\skeletons\\soldier.skl";
 constexpr const char* kCrouch = "S:\\base\\skeletons\\soldier_crouch.skl";
 
 // Tamblin.exe with the viewer stand-in and its log set up for the batch file.
 class Tamblin {
-public:
+  public:
     explicit Tamblin(const std::string& args = "") {
         log_ = ExeDir() + "\\tamblin_ui_orbiter.log";
         std::remove(log_.c_str());
@@ -58,7 +58,7 @@ public:
 
     HWND dlg = nullptr;
 
-private:
+  private:
     robot::Process process_;
     std::string log_;
     bool started_ = false;
@@ -84,7 +84,7 @@ std::vector<std::string> ChildTexts(HWND wnd) {
 
 // Moves a studio folder away for one test and back afterwards.
 class FolderAway {
-public:
+  public:
     explicit FolderAway(std::string folder) : folder_(std::move(folder)), away_(folder_ + ".away") {
         if (GetFileAttributesA(folder_.c_str()) == INVALID_FILE_ATTRIBUTES) MoveFileA(away_.c_str(), folder_.c_str());
         moved_ = MoveFileA(folder_.c_str(), away_.c_str()) != 0;
@@ -94,7 +94,7 @@ public:
     }
     bool Moved() const { return moved_; }
 
-private:
+  private:
     std::string folder_, away_;
     bool moved_ = false;
 };
@@ -234,4 +234,3 @@ TEST(TamblinUi, MissingSkeletonFolderWarns) {
     ASSERT_TRUE(robot::CancelFileDialog("", t.Pid()));
     EXPECT_EQ(robot::TreeCount(t.dlg, kTree), 0);
 }
-

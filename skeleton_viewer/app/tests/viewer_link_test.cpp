@@ -9,7 +9,7 @@
 namespace {
 
 class FakeHost : public ViewerHost {
-public:
+  public:
     bool OpenChannel() override {
         ++opens;
         return opensUntilReady >= 0 && opens > opensUntilReady;
@@ -154,14 +154,10 @@ TEST(ViewerLink, FailuresSendNothingFurther) {
 
 TEST(ViewerLink, TreeWalkSurvivesCyclesAndEndlessTrees) {
     FakeHost h;
-    h.replies = {{"model_loadprimary m.qmx", "1"},
-                 {"modeltree_getrootbone 1", "10"},
-                 {"modeltree_getitemtextpure 10", "a"},
-                 {"modeltree_getchilditem 10", "11"},
-                 {"modeltree_getitemtextpure 11", "b"},
-                 {"modeltree_getchilditem 11", "10"},  // back to the root
-                 {"modeltree_getnextsiblingitem 11", "11"},
-                 {"modeltree_getnextsiblingitem 10", "0"}};
+    h.replies = {{"model_loadprimary m.qmx", "1"},          {"modeltree_getrootbone 1", "10"},
+                 {"modeltree_getitemtextpure 10", "a"},     {"modeltree_getchilditem 10", "11"},
+                 {"modeltree_getitemtextpure 11", "b"},     {"modeltree_getchilditem 11", "10"},  // back to the root
+                 {"modeltree_getnextsiblingitem 11", "11"}, {"modeltree_getnextsiblingitem 10", "0"}};
     ViewerLink link(h);
     link.Connect();
     link.LoadModel("m.qmx", true);
@@ -169,16 +165,21 @@ TEST(ViewerLink, TreeWalkSurvivesCyclesAndEndlessTrees) {
 
     // A viewer that always has one more sibling: the walk stops at the bound.
     class Endless : public FakeHost {
-    public:
+      public:
         bool SendAndWait(const std::string& command, std::string& reply) override {
             ++count;
-            if (command.rfind("model_loadprimary", 0) == 0) reply = "1";
-            else if (command.rfind("modeltree_getrootbone", 0) == 0) reply = "1";
-            else if (command.rfind("modeltree_getchilditem", 0) == 0) reply = "0";
+            if (command.rfind("model_loadprimary", 0) == 0)
+                reply = "1";
+            else if (command.rfind("modeltree_getrootbone", 0) == 0)
+                reply = "1";
+            else if (command.rfind("modeltree_getchilditem", 0) == 0)
+                reply = "0";
             else if (command.rfind("modeltree_getnextsiblingitem ", 0) == 0)
                 reply = std::to_string(std::stoi(command.substr(29)) + 1);
-            else if (command.rfind("modeltree_getitemtextpure", 0) == 0) reply = "bone";
-            else return false;
+            else if (command.rfind("modeltree_getitemtextpure", 0) == 0)
+                reply = "bone";
+            else
+                return false;
             return true;
         }
         int count = 0;
