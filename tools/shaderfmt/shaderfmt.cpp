@@ -74,16 +74,16 @@ int main(int argc, char** argv) {
                      error.message.c_str());
         return 1;
     }
-    std::string out;
-    script.Write(out);
     if (!output.empty()) {
         std::string reason;
-        if (!SaveFileReplacing(output, ToCrLf(out), reason)) {
-            std::fprintf(stderr, "shaderfmt: %s\n", reason.c_str());
+        if (!SaveScript(output, script, reason)) {
+            std::fprintf(stderr, "shaderfmt: cannot save %s: %s\n", output.c_str(), reason.c_str());
             return 1;
         }
         return 0;
     }
+    std::string out;
+    script.Write(out);
     if (crlf) out = ToCrLf(out);
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
