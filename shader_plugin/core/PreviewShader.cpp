@@ -5,24 +5,14 @@
 #include <limits>
 #include <string_view>
 
+#include "TextCompare.h"
+
 namespace {
 
+using base::EndsWithNoCase;
+using base::EqualsNoCase;
+using base::StartsWithNoCase;
 using std::string_view;
-
-bool EqualsNoCase(string_view a, string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
-
-bool StartsWithNoCase(string_view s, string_view prefix) {
-    return s.size() >= prefix.size() && EqualsNoCase(s.substr(0, prefix.size()), prefix);
-}
-
-bool EndsWithNoCase(string_view s, string_view suffix) {
-    return s.size() >= suffix.size() && EqualsNoCase(s.substr(s.size() - suffix.size()), suffix);
-}
 
 string_view TrimBlanks(string_view s) {
     while (!s.empty() && IsBlankChar(s.front())) s.remove_prefix(1);
@@ -311,8 +301,8 @@ void InterpretStageDirective(PreviewStage& stage, const std::string& directive, 
 }
 
 bool PreviewShader::Compile(const ShaderScript& script, const std::string& textureName, IPreviewHost& host) {
-    stages_.clear();
-    skipWarning_ = false;
+    m_stages.clear();
+    m_skipWarning = false;
 
     SPSTLowerWord name;
     const std::string full = "textures/" + textureName;
@@ -330,9 +320,9 @@ bool PreviewShader::Compile(const ShaderScript& script, const std::string& textu
         for (const ShaderDirective& directive : block.directives.directives) {
             text.clear();
             directive.Write(text);
-            InterpretStageDirective(stage, text, host, skipWarning_);
+            InterpretStageDirective(stage, text, host, m_skipWarning);
         }
-        stages_.push_back(std::move(stage));
+        m_stages.push_back(std::move(stage));
     }
     return true;
 }

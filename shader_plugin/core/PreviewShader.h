@@ -119,7 +119,7 @@ void InterpretStageDirective(PreviewStage& stage, const std::string& text, IPrev
 class PreviewShader {
   public:
     // startTick: the tick count (milliseconds) at which the preview starts.
-    explicit PreviewShader(uint32_t startTick = 0) : startTick_(startTick) {}
+    explicit PreviewShader(uint32_t startTick = 0) : m_startTick(startTick) {}
 
     // Rebuilds the stages from the shader "textures/<textureName>" of the
     // script. False (and no stages) when the script has no such shader.
@@ -130,16 +130,16 @@ class PreviewShader {
     // Advances every stage to t seconds after the start.
     void UpdateAt(double t);
 
-    size_t StageCount() const { return stages_.size(); }
-    PreviewStage Stage(size_t index) const { return stages_.at(index); }
-    const std::vector<PreviewStage>& Stages() const { return stages_; }
-    bool SkipWarning() const { return skipWarning_; }
-    uint32_t StartTick() const { return startTick_; }
+    size_t StageCount() const { return m_stages.size(); }
+    PreviewStage Stage(size_t index) const { return m_stages.at(index); }
+    const std::vector<PreviewStage>& Stages() const { return m_stages; }
+    bool SkipWarning() const { return m_skipWarning; }
+    uint32_t StartTick() const { return m_startTick; }
 
   private:
-    std::vector<PreviewStage> stages_;
-    uint32_t startTick_;
-    bool skipWarning_ = false;
+    std::vector<PreviewStage> m_stages;
+    uint32_t m_startTick;
+    bool m_skipWarning = false;
 };
 
 // Advances one stage's animated values to t seconds.

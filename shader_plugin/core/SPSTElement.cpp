@@ -1,5 +1,7 @@
 #include "SPSTElement.h"
 
+#include "TextCompare.h"
+
 namespace {
 
 // Moves past the rest of a "//" comment, stopping on the character that ends
@@ -53,18 +55,18 @@ void SPSTWord::Parse(const char** cursor) {
 
 void SPSTLowerWord::Parse(const char** cursor) {
     SPSTWord::Parse(cursor);
-    for (char& c : value) c = LowerAscii(c);
+    for (char& c : value) c = base::ToLowerAscii(c);
 }
 
 void SPSTChar::Write(std::string& out) const {
-    out += expected_;
+    out += m_expected;
 }
 
 void SPSTChar::Parse(const char** cursor) {
     SkipWhitespace(cursor);
     const char c = **cursor;
     if (c == '\0') throw SPSTParseException("Unexpected EOF", *cursor);
-    if (c != expected_) throw SPSTParseException(std::string("Invalid Char : Expected ") + expected_, *cursor);
+    if (c != m_expected) throw SPSTParseException(std::string("Invalid Char : Expected ") + m_expected, *cursor);
     ++*cursor;
 }
 

@@ -50,14 +50,14 @@ class SPSTLowerWord : public SPSTWord {
 
 class SPSTChar : public SPSTElement {
   public:
-    explicit SPSTChar(char expected) : expected_(expected) {}
+    explicit SPSTChar(char expected) : m_expected(expected) {}
 
     void Write(std::string& out) const override;
     void Parse(const char** cursor) override;
-    char Expected() const { return expected_; }
+    char Expected() const { return m_expected; }
 
   private:
-    char expected_;
+    char m_expected;
 };
 
 class SPSTOpenBrace : public SPSTChar {
@@ -99,10 +99,7 @@ class SPSTPair {
     B second;
 };
 
-// Character helpers shared by the shader code: plain ASCII, no locale.
-inline char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+// Character classes of the grammar.
 inline bool IsBlankChar(char c) {
     return c == ' ' || c == '\t';
 }

@@ -1,9 +1,6 @@
 #include "ScriptText.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include "SaveFile.h"
 
 int LineOfPosition(const char* text, const char* position) {
     int line = 1;
@@ -63,33 +60,11 @@ std::string ToCrLf(const std::string& text) {
     return out;
 }
 
-bool SaveFileReplacing(const std::string& path, const std::string& bytes, std::string& reason) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path temp = target;
-    temp += ".tmp~";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            reason = "cannot create " + temp.string();
-            return false;
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            reason = "cannot write " + temp.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        reason = "cannot replace " + path + ": " + ec.message();
-        return false;
-    }
-    return true;
+bool SaveScript(const std::string& path, const ShaderScript& script, std::string& reason) {
+    std::string text;
+    script.Write(text);
+    base::SaveFile file;
+    if (file.Open(path) && file.WriteText(text) && file.Commit()) return true;
+    reason = file.Error();
+    return false;
 }

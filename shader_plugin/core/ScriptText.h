@@ -1,5 +1,5 @@
 // Helpers around whole script texts: parsing with a located error, line
-// numbers of a position, the CR LF form written to disk and a safe save.
+// numbers of a position, the CR LF form written to disk and the save.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +27,8 @@ bool ParseEntryText(const std::string& text, ShaderEntry& entry, ScriptParseErro
 // Every "\n" turned into "\r\n" (the stored form of a written script).
 std::string ToCrLf(const std::string& text);
 
-// Writes bytes to a temporary file beside the target and renames it over the
-// target. False with a reason when that fails; the target is then unchanged.
-bool SaveFileReplacing(const std::string& path, const std::string& bytes, std::string& reason);
+// Saves the whole script as the editor stores it (its written text with CR LF
+// line ends) through a temporary file renamed over the target; a
+// write-protected target is refused. False with the reason (such as "it is
+// write-protected") when it fails; the target is then unchanged.
+bool SaveScript(const std::string& path, const ShaderScript& script, std::string& reason);

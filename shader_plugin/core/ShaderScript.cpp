@@ -112,7 +112,7 @@ void ShaderEntry::Parse(const char** cursor) {
 }
 
 void ShaderScript::Write(std::string& out) const {
-    for (const auto& [key, entry] : entries_) {
+    for (const auto& [key, entry] : m_entries) {
         out += '\n';
         entry.Write(out);
         out += '\n';
@@ -120,19 +120,19 @@ void ShaderScript::Write(std::string& out) const {
 }
 
 void ShaderScript::Parse(const char** cursor) {
-    entries_.clear();
-    partial_ = false;
+    m_entries.clear();
+    m_partial = false;
     SkipWhitespace(cursor);
     try {
         while (!AtEnd(*cursor)) {
             ShaderEntry entry;
             entry.Parse(cursor);
             SPSTLowerWord key = entry.name;
-            entries_.try_emplace(std::move(key), std::move(entry));
+            m_entries.try_emplace(std::move(key), std::move(entry));
             SkipWhitespace(cursor);
         }
     } catch (...) {
-        partial_ = true;
+        m_partial = true;
         throw;
     }
 }
@@ -142,13 +142,13 @@ bool ShaderScript::Contains(const std::string& name) const {
 }
 
 const ShaderEntry* ShaderScript::Lookup(const std::string& name) const {
-    auto it = entries_.find(name);
-    return it == entries_.end() ? nullptr : &it->second;
+    auto it = m_entries.find(name);
+    return it == m_entries.end() ? nullptr : &it->second;
 }
 
 ShaderEntry& ShaderScript::Find(const std::string& name) {
-    auto it = entries_.find(name);
-    if (it == entries_.end()) throw std::out_of_range("no shader named " + name);
+    auto it = m_entries.find(name);
+    if (it == m_entries.end()) throw std::out_of_range("no shader named " + name);
     return it->second;
 }
 
@@ -157,19 +157,19 @@ const ShaderEntry& ShaderScript::Find(const std::string& name) const {
 }
 
 bool ShaderScript::Erase(const std::string& name) {
-    auto it = entries_.find(name);
-    if (it == entries_.end()) return false;
-    entries_.erase(it);
+    auto it = m_entries.find(name);
+    if (it == m_entries.end()) return false;
+    m_entries.erase(it);
     return true;
 }
 
 bool ShaderScript::Add(const ShaderEntry& entry) {
-    entries_.emplace(entry.name, entry);
+    m_entries.emplace(entry.name, entry);
     return true;
 }
 
 std::list<SPSTWord> ShaderScript::Names() const {
     std::list<SPSTWord> names;
-    for (const auto& kv : entries_) names.emplace_back(kv.first.value);
+    for (const auto& kv : m_entries) names.emplace_back(kv.first.value);
     return names;
 }

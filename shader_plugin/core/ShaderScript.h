@@ -104,16 +104,16 @@ class ShaderScript : public SPSTElement {
     // stays. True when the name is present afterwards.
     bool Add(const ShaderEntry& entry);
     std::list<SPSTWord> Names() const;
-    size_t Size() const { return entries_.size(); }
-    const EntryMap& Entries() const { return entries_; }
+    size_t Size() const { return m_entries.size(); }
+    const EntryMap& Entries() const { return m_entries; }
 
     // True after a parse that stopped at an error: the model holds only the
     // shaders read before it, so writing it back would lose the rest.
-    bool IsPartial() const { return partial_; }
-    void ClearPartial() { partial_ = false; }
-    void MarkPartial() { partial_ = true; }
+    bool IsPartial() const { return m_partial; }
+    void ClearPartial() { m_partial = false; }
+    void MarkPartial() { m_partial = true; }
 
   private:
-    EntryMap entries_;
-    bool partial_ = false;
+    EntryMap m_entries;
+    bool m_partial = false;
 };

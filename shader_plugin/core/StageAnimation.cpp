@@ -81,10 +81,10 @@ void UpdateStage(PreviewStage& stage, double t) {
 }
 
 void PreviewShader::UpdateAt(double t) {
-    for (PreviewStage& stage : stages_) UpdateStage(stage, t);
+    for (PreviewStage& stage : m_stages) UpdateStage(stage, t);
 }
 
 void PreviewShader::Update(uint32_t nowTick) {
-    const uint32_t elapsed = nowTick - startTick_;
+    const uint32_t elapsed = nowTick - m_startTick;
     UpdateAt(static_cast<double>(elapsed) * 0.001);
 }

@@ -3,8 +3,6 @@
 // stages after the animation has run for a given time.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,10 +14,12 @@
 
 #include "PreviewShader.h"
 #include "ScriptText.h"
+#include "StringFormat.h"
+#include "WholeFile.h"
 
 namespace {
 
-int Usage() {
+int Usage(std::FILE* to, int exitCode) {
     std::fputs(
         "usage: shaderdump [-t SECONDS] [-k TEXTURES] [-x NAME=WxH]... SCRIPT TEXTURE\n"
         "  TEXTURE   the texture name without \"textures/\" (e.g. base_wall/metal_plate)\n"
@@ -27,44 +27,39 @@ int Usage() {
         "  -k        file of known textures, one \"name width height\" a line ('#' comments)\n"
         "  -x        one more known texture\n"
         "  textures are numbered from 1 in the order given; \"notexture\" names the default\n",
-        stderr);
-    return 2;
+        to);
+    return exitCode;
 }
 
 class ListHost : public IPreviewHost {
   public:
     void Add(const std::string& name, int width, int height) {
         if (name == "notexture") {
-            default_ = PreviewTextureRecord{next_++, width, height};
+            m_default = PreviewTextureRecord{m_next++, width, height};
             return;
         }
-        if (!textures_.count(name)) textures_[name] = PreviewTextureRecord{next_++, width, height};
+        if (!m_textures.count(name)) m_textures[name] = PreviewTextureRecord{m_next++, width, height};
     }
     bool FindTexture(const std::string& name, PreviewTextureRecord& record) override {
-        auto it = textures_.find(name);
-        if (it == textures_.end()) return false;
+        auto it = m_textures.find(name);
+        if (it == m_textures.end()) return false;
         record = it->second;
         return true;
     }
-    PreviewTextureRecord DefaultTexture() override { return default_; }
-    void ConsolePrint(const std::string& text) override { console += text; }
-    void ShaderNotFound(const std::string& name) override { notFound = name; }
+    PreviewTextureRecord DefaultTexture() override { return m_default; }
+    void ConsolePrint(const std::string& text) override { m_console += text; }
+    void ShaderNotFound(const std::string& name) override { m_notFound = name; }
 
-    std::string console;
-    std::string notFound;
+    const std::string& Console() const { return m_console; }
+    const std::string& NotFound() const { return m_notFound; }
 
   private:
-    std::map<std::string, PreviewTextureRecord> textures_;
-    PreviewTextureRecord default_{0, 64, 64};
-    int next_ = 1;
+    std::map<std::string, PreviewTextureRecord> m_textures;
+    PreviewTextureRecord m_default{0, 64, 64};
+    int m_next = 1;
+    std::string m_console;
+    std::string m_notFound;
 };
-
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 bool ParseSize(const std::string& s, int& value) {
     if (s.empty() || s.size() > 9) return false;
@@ -107,16 +102,12 @@ bool ParseInlineTexture(const std::string& arg, ListHost& host) {
 }
 
 std::string G(double v) {
-    char buf[64];
     if (v == 0.0) v = 0.0;  // no "-0"
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
+    return base::Format("%g", v);
 }
 
 std::string Hex(int v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "0x%04X", static_cast<unsigned>(v));
-    return buf;
+    return base::Format("0x%04X", static_cast<unsigned>(v));
 }
 
 const char* Name(int code, std::initializer_list<const char*> names) {
@@ -184,8 +175,9 @@ int main(int argc, char** argv) {
             }
         } else if (a == "-k" && i + 1 < argc) {
             std::string list;
-            if (!ReadFile(argv[++i], list)) {
-                std::fprintf(stderr, "shaderdump: cannot read %s\n", argv[i]);
+            base::ReadResult read = base::ReadWholeFile(argv[++i], list);
+            if (!read) {
+                std::fprintf(stderr, "shaderdump: %s\n", read.error.c_str());
                 return 1;
             }
             size_t pos = 0;
@@ -205,17 +197,20 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "shaderdump: bad texture %s (NAME=WxH)\n", argv[i]);
                 return 2;
             }
+        } else if (a == "-h" || a == "--help") {
+            return Usage(stdout, 0);
         } else if (!a.empty() && a[0] == '-') {
-            return Usage();
+            return Usage(stderr, 2);
         } else {
             positional.push_back(a);
         }
     }
-    if (positional.size() != 2) return Usage();
+    if (positional.size() != 2) return Usage(stderr, 2);
 
     std::string text;
-    if (!ReadFile(positional[0], text)) {
-        std::fprintf(stderr, "shaderdump: cannot read %s\n", positional[0].c_str());
+    base::ReadResult read = base::ReadWholeFile(positional[0], text);
+    if (!read) {
+        std::fprintf(stderr, "shaderdump: %s\n", read.error.c_str());
         return 1;
     }
     ShaderScript script;
@@ -227,17 +222,18 @@ int main(int argc, char** argv) {
     }
     PreviewShader preview;
     if (!preview.Compile(script, positional[1], host)) {
-        std::fprintf(stderr, "shaderdump: Shader not found: %s\n", host.notFound.c_str());
+        std::fprintf(stderr, "shaderdump: Shader not found: %s\n", host.NotFound().c_str());
         return 1;
     }
     preview.UpdateAt(static_cast<double>(static_cast<unsigned long>(seconds * 1000.0)) * 0.001);
 
     std::string out;
+    const std::string& console = host.Console();
     size_t start = 0;
-    while (start < host.console.size()) {
-        size_t nl = host.console.find('\n', start);
-        if (nl == std::string::npos) nl = host.console.size();
-        out += "console " + host.console.substr(start, nl - start) + "\n";
+    while (start < console.size()) {
+        size_t nl = console.find('\n', start);
+        if (nl == std::string::npos) nl = console.size();
+        out += "console " + console.substr(start, nl - start) + "\n";
         start = nl + 1;
     }
     out += "stages " + std::to_string(preview.StageCount()) + " skip-warning " + std::to_string(preview.SkipWarning()) +

@@ -1,8 +1,6 @@
 // shaderfmt: reads a shader script with the editor's own parser and prints it
 // in the editor's normalised layout, or the parse error with its line.
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -13,20 +11,23 @@
 #endif
 
 #include "ScriptText.h"
+#include "WholeFile.h"
 
 namespace {
 
-int Usage() {
+int Usage(std::FILE* to, int exitCode) {
     std::fputs(
         "usage: shaderfmt [--crlf] [-o OUTPUT] SCRIPT\n"
         "  prints SCRIPT normalised (sorted shaders, no comments, tab indents);\n"
         "  --crlf  end lines with CR LF, as the editor saves them\n"
         "  -o      write the result to OUTPUT (CR LF) instead of printing it\n",
-        stderr);
-    return 2;
+        to);
+    return exitCode;
 }
 
-bool ReadInput(const std::string& path, std::string& text) {
+// The script text from a file, or from standard input for "-". False with
+// the reason when the file cannot be read or is no regular file.
+bool ReadInput(const std::string& path, std::string& text, std::string& error) {
     if (path == "-") {
 #ifdef _WIN32
         _setmode(_fileno(stdin), _O_BINARY);
@@ -34,10 +35,9 @@ bool ReadInput(const std::string& path, std::string& text) {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
         return true;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    base::ReadResult read = base::ReadWholeFile(path, text);
+    error = read.error;
+    return static_cast<bool>(read);
 }
 
 }  // namespace
@@ -53,18 +53,19 @@ int main(int argc, char** argv) {
         } else if (a == "-o" && i + 1 < argc) {
             output = argv[++i];
         } else if (a == "-h" || a == "--help") {
-            return Usage();
+            return Usage(stdout, 0);
         } else if (input.empty() && (a == "-" || a[0] != '-')) {
             input = a;
         } else {
-            return Usage();
+            return Usage(stderr, 2);
         }
     }
-    if (input.empty()) return Usage();
+    if (input.empty()) return Usage(stderr, 2);
 
     std::string text;
-    if (!ReadInput(input, text)) {
-        std::fprintf(stderr, "shaderfmt: cannot read %s\n", input.c_str());
+    std::string readError;
+    if (!ReadInput(input, text, readError)) {
+        std::fprintf(stderr, "shaderfmt: %s\n", readError.c_str());
         return 1;
     }
     ShaderScript script;
@@ -74,16 +75,16 @@ int main(int argc, char** argv) {
                      error.message.c_str());
         return 1;
     }
-    std::string out;
-    script.Write(out);
     if (!output.empty()) {
         std::string reason;
-        if (!SaveFileReplacing(output, ToCrLf(out), reason)) {
-            std::fprintf(stderr, "shaderfmt: %s\n", reason.c_str());
+        if (!SaveScript(output, script, reason)) {
+            std::fprintf(stderr, "shaderfmt: cannot save %s: %s\n", output.c_str(), reason.c_str());
             return 1;
         }
         return 0;
     }
+    std::string out;
+    script.Write(out);
     if (crlf) out = ToCrLf(out);
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);

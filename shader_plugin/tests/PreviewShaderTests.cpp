@@ -27,12 +27,12 @@ TEST(ShaderPreviewCompiler, TextureDirectives) {
     host.Add("short", 10, 8, 8);
 
     PreviewStage s = StageOf({"map $LightMap"}, host);
-    EXPECT_EQ(host.lookups.back(), "tolva/tolva_lightmap");
+    EXPECT_EQ(host.m_lookups.back(), "tolva/tolva_lightmap");
     EXPECT_EQ(s.frames, std::vector<int>{5});
     EXPECT_FALSE(s.clamp);
 
     s = StageOf({"clampMap textures/base/metal.JPG"}, host);
-    EXPECT_EQ(host.lookups.back(), "base/metal");
+    EXPECT_EQ(host.m_lookups.back(), "base/metal");
     EXPECT_TRUE(s.clamp);
     ASSERT_EQ(s.ratios.size(), 1u);
     EXPECT_EQ(s.ratios[0], std::make_pair(1.0f, 2.0f));
@@ -45,18 +45,18 @@ TEST(ShaderPreviewCompiler, TextureDirectives) {
 
     // Quoted names, short and extension-less names keep their characters.
     StageOf({"map \"models/x.tga\""}, host);
-    EXPECT_EQ(host.lookups.back(), "models/x");
+    EXPECT_EQ(host.m_lookups.back(), "models/x");
     StageOf({"map short"}, host);
-    EXPECT_EQ(host.lookups.back(), "short");
+    EXPECT_EQ(host.m_lookups.back(), "short");
     StageOf({"map textures/a.png"}, host);
-    EXPECT_EQ(host.lookups.back(), "a.png");
+    EXPECT_EQ(host.m_lookups.back(), "a.png");
 }
 
 TEST(ShaderPreviewCompiler, MissingTexture) {
     FakeHost host;
     bool skip = false;
     PreviewStage s = StageOf({"map textures/base/gone.tga", "rgbGen vertex"}, host, &skip);
-    EXPECT_EQ(host.console, "Tolva: base/gone not found using default\n");
+    EXPECT_EQ(host.m_console, "Tolva: base/gone not found using default\n");
     EXPECT_TRUE(s.disabled);
     EXPECT_TRUE(skip);
     EXPECT_EQ(s.frames, std::vector<int>{99});
@@ -64,10 +64,10 @@ TEST(ShaderPreviewCompiler, MissingTexture) {
     EXPECT_EQ(s.colourGen.type, kColourVertex);
 
     // "map" alone looks up an empty name, not the keyword.
-    host.console.clear();
+    host.m_console.clear();
     StageOf({"map"}, host);
-    EXPECT_EQ(host.lookups.back(), "");
-    EXPECT_EQ(host.console, "Tolva:  not found using default\n");
+    EXPECT_EQ(host.m_lookups.back(), "");
+    EXPECT_EQ(host.m_console, "Tolva:  not found using default\n");
 }
 
 TEST(ShaderPreviewCompiler, AnimMap) {
@@ -84,12 +84,12 @@ TEST(ShaderPreviewCompiler, AnimMap) {
     EXPECT_FALSE(s.disabled);
 
     s = StageOf({"AnimMap 2.5 fx/f fx/missing.jpg"}, host, &skip);
-    EXPECT_EQ(host.lookups[host.lookups.size() - 2], "fx/f");  // short name not cut
+    EXPECT_EQ(host.m_lookups[host.m_lookups.size() - 2], "fx/f");  // short name not cut
     EXPECT_EQ(s.frames, (std::vector<int>{13, -1}));
     EXPECT_EQ(s.ratios[1], std::make_pair(1.0f, 2.0f));  // from the default texture
     EXPECT_TRUE(skip);
     EXPECT_FALSE(s.disabled);
-    EXPECT_EQ(host.console, "");
+    EXPECT_EQ(host.m_console, "");
 
     s = StageOf({"animMap"}, host);
     EXPECT_EQ(s.frequency, 0.0f);
@@ -226,9 +226,9 @@ TEST(ShaderPreviewCompiler, CompilesTheTextureShader) {
     // A recompile replaces the stages; a missing shader leaves none.
     EXPECT_FALSE(preview.Compile(script, "base/other", host));
     EXPECT_EQ(preview.StageCount(), 0u);
-    EXPECT_EQ(host.notFound, std::vector<std::string>{"textures/base/other"});
+    EXPECT_EQ(host.m_notFound, std::vector<std::string>{"textures/base/other"});
 
-    host.textures.erase("base/wall");
+    host.m_textures.erase("base/wall");
     ASSERT_TRUE(preview.Compile(script, "base/wall", host));
     EXPECT_TRUE(preview.SkipWarning());
     EXPECT_TRUE(preview.Stage(1).disabled);

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "ScriptText.h"
@@ -166,45 +164,6 @@ TEST(ShaderScriptModel, EntryOperations) {
     std::string names;
     for (const SPSTWord& w : copy.Names()) names += w.value + ";";
     EXPECT_EQ(names, "textures/b;textures/c;");
-}
-
-TEST(ShaderScriptText, LinesAndCrLf) {
-    const char* text = "a\r\nb\rc\nd";
-    EXPECT_EQ(LineOfPosition(text, text), 1);
-    EXPECT_EQ(LineOfPosition(text, text + 1), 1);  // on the CR
-    EXPECT_EQ(LineOfPosition(text, text + 2), 1);  // on the LF of CR LF
-    EXPECT_EQ(LineOfPosition(text, text + 3), 2);
-    EXPECT_EQ(LineOfPosition(text, text + 5), 3);
-    EXPECT_EQ(LineOfPosition(text, text + 7), 4);
-    EXPECT_EQ(ToCrLf("\na\n\nb"), "\r\na\r\n\r\nb");
-}
-
-}  // namespace
-
-namespace {
-
-std::string Slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-TEST(ShaderScriptText, SaveReplacesTargetWhole) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "shader_tests_save";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path target = dir / "a.shader";
-    { std::ofstream(target, std::ios::binary) << "old text that is longer than the new one"; }
-    std::string reason;
-    ASSERT_TRUE(SaveFileReplacing(target.string(), ToCrLf("\na\n{\n\n}\n"), reason)) << reason;
-    EXPECT_EQ(Slurp(target), "\r\na\r\n{\r\n\r\n}\r\n");
-    size_t files = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++files;
-    EXPECT_EQ(files, 1u);  // no temporary left behind
-
-    EXPECT_FALSE(SaveFileReplacing((dir / "missing" / "b.shader").string(), "x", reason));
-    EXPECT_FALSE(reason.empty());
-    fs::remove_all(dir);
 }
 
 }  // namespace

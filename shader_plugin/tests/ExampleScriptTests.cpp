@@ -1,27 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "PathName.h"
 #include "ScriptText.h"
+#include "TestFiles.h"
 
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Every example script parses, and writing it, reading the result and
 // writing again gives the same text.
 TEST(ShaderExamples, NormalisedTextIsStable) {
     int seen = 0;
     for (const auto& e : std::filesystem::directory_iterator(SHADER_EXAMPLES_DIR)) {
-        if (e.path().extension() != ".shader") continue;
+        const std::string path = e.path().string();
+        if (base::Extension(path) != ".shader") continue;
         ++seen;
-        const std::string text = ReadBytes(e.path());
+        const std::string text = testsupport::ReadFileText(path);
         ShaderScript script;
         ScriptParseError error;
         ASSERT_TRUE(ParseScriptText(text, script, error))

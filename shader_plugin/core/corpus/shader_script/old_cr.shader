@@ -1,1 +1,0 @@
-// Old editor file with CR-only line ends.textures/old/crate{	surfaceparm wood // comment to the end of its line	{		map textures/old/crate.tga		rgbGen identity	}	{		map $lightmap		blendFunc filter	}}

@@ -1,0 +1,7 @@
+textures/a
+{
+	{
+		map a.tga // base
+	}
+	sort 3
+}
