@@ -9,6 +9,9 @@
 
 namespace {
 
+#if defined(_WIN32)
+// Natively the dumps are checked through xsidump (tools/xsidump); here the
+// Windows build of the reader gives the same bytes.
 std::string DumpOrError(const std::string& file) {
     CXsiScene scene;
     std::string path = ExamplesDir() + file;
@@ -28,6 +31,7 @@ TEST(XsiExamples, DumpsMatch) {
         EXPECT_EQ(DumpOrError(std::string(name) + ".xsi"), expected) << name;
     }
 }
+#endif
 
 TEST(XsiExamples, EveryPrefixOfTheFixtureReads) {
     std::string text = ReadFileText(ExamplesDir() + "all_templates.xsi");

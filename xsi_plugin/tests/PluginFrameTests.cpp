@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "max.h"
-#include "plugin_frame.h"
+#include "PluginFrame.h"
 
 // One program, one module state: the cases run in order.
 TEST(PluginFrame, HandleStringsAndOnceOnlyControls) {

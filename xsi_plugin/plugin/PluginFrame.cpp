@@ -1,4 +1,4 @@
-#include "plugin_frame.h"
+#include "PluginFrame.h"
 
 #include <commctrl.h>
 
