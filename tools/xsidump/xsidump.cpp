@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     CXsiScene scene;
-    CXsiLoadResult r = XsiLoadFile(scene, argv[1]);
+    XsiImportTokenizer tokenizer;
+    CXsiLoadResult r = XsiLoadFile(scene, argv[1], tokenizer.Get());
     if (!r.ok) {
         std::string message = "error: " + XsiDescribe(r) + "\n";
         std::fputs(message.c_str(), stdout);

@@ -47,7 +47,8 @@ ReadFigures MeasureRead(const std::string& text, int runs) {
     g_peak = g_current;
     f.seconds = Best(runs, [&] {
         CXsiScene scene;
-        CXsiLoadResult r = XsiLoadText(scene, text.data(), text.size());
+        XsiImportTokenizer tokenizer;
+        CXsiLoadResult r = XsiLoadText(scene, text.data(), text.size(), tokenizer.Get());
         if (!r.ok) {
             std::fprintf(stderr, "read failed: %s\n", XsiDescribe(r).c_str());
             std::exit(1);
@@ -115,7 +116,7 @@ int main() {
     {
         std::string text = XsiGeneratePolygonScene(500000);
         CXsiScene scene;
-        CXsiLoadResult r = XsiLoadText(scene, text.data(), text.size());
+        CXsiLoadResult r = XsiLoadText(scene, text.data(), text.size(), XsiImportTokenizer().Get());
         if (!r.ok) {
             std::fprintf(stderr, "read failed: %s\n", XsiDescribe(r).c_str());
             return 1;
@@ -151,7 +152,8 @@ int main() {
         double mb = text.size() / 1048576.0;
         double read = Best(3, [&] {
             CXsiScene scene;
-            CXsiLoadResult r = XsiLoadText(scene, text.data(), text.size());
+            XsiImportTokenizer tokenizer;
+            CXsiLoadResult r = XsiLoadText(scene, text.data(), text.size(), tokenizer.Get());
             if (!r.ok) std::exit(1);
             double sum = 0;
             for (const CSIEnvelope* e = scene.GetEnvelopeLists()->GetFirstEnvelope(); e; e = e->GetNext())

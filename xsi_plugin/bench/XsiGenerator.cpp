@@ -1,29 +1,22 @@
 #include "XsiGenerator.h"
 
 #include <cstdint>
-#include <cstdio>
+
+#include "StringFormat.h"
 
 namespace {
 
 class CWriter {
   public:
-    std::string m_Out;
-    uint32_t m_nSeed = 12345u;
+    std::string m_out;
+    uint32_t m_seed = 12345u;
 
-    void Text(const char* s) { m_Out += s; }
-    void Int(long long v) {
-        char buf[32];
-        std::snprintf(buf, sizeof(buf), "%lld,", v);
-        m_Out += buf;
-    }
-    void Float(double v) {
-        char buf[64];
-        std::snprintf(buf, sizeof(buf), "%.6f,", v);
-        m_Out += buf;
-    }
+    void Text(const char* s) { m_out += s; }
+    void Int(long long v) { m_out += base::Format("%lld,", v); }
+    void Float(double v) { m_out += base::Format("%.6f,", v); }
     double Random() {
-        m_nSeed = m_nSeed * 1664525u + 1013904223u;
-        return static_cast<double>(m_nSeed >> 8) / 16777216.0 * 20.0 - 10.0;
+        m_seed = m_seed * 1664525u + 1013904223u;
+        return static_cast<double>(m_seed >> 8) / 16777216.0 * 20.0 - 10.0;
     }
     void Header() {
         Text(
@@ -38,11 +31,11 @@ class CWriter {
             "        0.300000,\n        0.300000,\n        0.300000,\n    }\n}\n\n");
     }
     void ModelStart(const char* name) {
-        m_Out += "SI_Model MDL-";
-        m_Out += name;
-        m_Out += " {\n    SI_Transform SRT-";
-        m_Out += name;
-        m_Out +=
+        m_out += "SI_Model MDL-";
+        m_out += name;
+        m_out += " {\n    SI_Transform SRT-";
+        m_out += name;
+        m_out +=
             " {\n        1.000000,\n        1.000000,\n        1.000000,\n        0.000000,\n        0.000000,\n"
             "        0.000000,\n        0.000000,\n        0.000000,\n        0.000000,\n    }\n\n";
     }
@@ -52,7 +45,7 @@ class CWriter {
 
 std::string XsiGenerateMeshScene(int vertices, int triangles) {
     CWriter w;
-    w.m_Out.reserve(static_cast<size_t>(vertices) * 34 + static_cast<size_t>(triangles) * 40 + 4096);
+    w.m_out.reserve(static_cast<size_t>(vertices) * 34 + static_cast<size_t>(triangles) * 40 + 4096);
     w.Header();
     w.ModelStart("Mesh");
     w.Text("SI_Mesh MSH-Mesh {\nSI_Shape SHP-Mesh-ORG {\n    2,\n    \"ORDERED\",\n\n    ");
@@ -80,7 +73,7 @@ std::string XsiGenerateMeshScene(int vertices, int triangles) {
     w.Text("\n");
     for (int t = 0; t < triangles; ++t) w.Text("    0,0,0,\n");
     w.Text("}\n}\n}\n");
-    return w.m_Out;
+    return w.m_out;
 }
 
 std::string XsiGeneratePolygonScene(int quads) {
@@ -134,21 +127,18 @@ std::string XsiGeneratePolygonScene(int quads) {
         }
     }
     w.Text("        }\n    }\n}\n");
-    return w.m_Out;
+    return w.m_out;
 }
 
 std::string XsiGenerateEnvelopeScene(int envelopes, int weights) {
     CWriter w;
-    w.m_Out.reserve(static_cast<size_t>(envelopes) * static_cast<size_t>(weights) * 24 + 4096);
+    w.m_out.reserve(static_cast<size_t>(envelopes) * static_cast<size_t>(weights) * 24 + 4096);
     w.Header();
     w.Text("SI_EnvelopeList {\n    ");
     w.Int(envelopes);
     w.Text("\n");
-    char name[128];
     for (int e = 0; e < envelopes; ++e) {
-        std::snprintf(name, sizeof(name), "    SI_Envelope {\n        \"MDL-Skin\",\n        \"MDL-Bone%d\",\n        ",
-                      e);
-        w.Text(name);
+        w.m_out += base::Format("    SI_Envelope {\n        \"MDL-Skin\",\n        \"MDL-Bone%d\",\n        ", e);
         w.Int(weights);
         w.Text("\n");
         for (int i = 0; i < weights; ++i) {
@@ -160,5 +150,5 @@ std::string XsiGenerateEnvelopeScene(int envelopes, int weights) {
         w.Text("    }\n");
     }
     w.Text("}\n");
-    return w.m_Out;
+    return w.m_out;
 }

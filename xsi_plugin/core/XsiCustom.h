@@ -3,17 +3,11 @@
 
 #include <cstdint>
 
+#include "XsiKeywords.h"
 #include "XsiModel.h"
+#include "XsiRead.h"
 #include "XsiTemplate.h"
 #include "XsiValues.h"
-
-enum EPSetType {
-    PSET_TEXT = 0,
-    PSET_BOOLEAN = 1,
-    PSET_INTEGER = 2,
-    PSET_SMALL_INTEGER = 3,
-    PSET_FLOAT = 4,
-};
 
 class CPSetVariant : public CXsiTemplate {
   public:
@@ -44,41 +38,24 @@ class CTextPSetVariant : public CPSetVariant {
     CXsiText m_Value;
 };
 
-class CBooleanPSetVariant : public CPSetVariant {
+// A value of a fixed-size type, kept as read; its data is the value itself.
+template <class T, int Type, T (*ReadValue)(CTokenizer*)>
+class ScalarPSetVariant : public CPSetVariant {
   public:
-    int GetSize() const override { return 1; }
-    const void* GetData() const override { return &m_bValue; }
-    int GetType() const override { return PSET_BOOLEAN; }
-    void Read(CTokenizer* tok, CXsiScene* scene) override;
-    bool m_bValue = false;
+    int GetSize() const override { return static_cast<int>(sizeof(T)); }
+    const void* GetData() const override { return &m_value; }
+    int GetType() const override { return Type; }
+    void Read(CTokenizer* tok, CXsiScene*) override { m_value = ReadValue(tok); }
+    T GetValue() const { return m_value; }
+
+    T m_value{};
 };
 
-class CIntegerPSetVariant : public CPSetVariant {
-  public:
-    int GetSize() const override { return 4; }
-    const void* GetData() const override { return &m_nValue; }
-    int GetType() const override { return PSET_INTEGER; }
-    void Read(CTokenizer* tok, CXsiScene* scene) override;
-    int32_t m_nValue = 0;
-};
-
-class CSmallIntegerPSetVariant : public CPSetVariant {
-  public:
-    int GetSize() const override { return 4; }
-    const void* GetData() const override { return &m_nValue; }
-    int GetType() const override { return PSET_SMALL_INTEGER; }
-    void Read(CTokenizer* tok, CXsiScene* scene) override;
-    int32_t m_nValue = 0;
-};
-
-class CFloatPSetVariant : public CPSetVariant {
-  public:
-    int GetSize() const override { return 8; }
-    const void* GetData() const override { return &m_dValue; }
-    int GetType() const override { return PSET_FLOAT; }
-    void Read(CTokenizer* tok, CXsiScene* scene) override;
-    double m_dValue = 0.0;
-};
+using CBooleanPSetVariant = ScalarPSetVariant<bool, PSET_BOOLEAN, xsiread::ReadBool>;
+using CIntegerPSetVariant = ScalarPSetVariant<int32_t, PSET_INTEGER, xsiread::ReadInt>;
+// Read and stored as a full 32-bit int.
+using CSmallIntegerPSetVariant = ScalarPSetVariant<int32_t, PSET_SMALL_INTEGER, xsiread::ReadInt>;
+using CFloatPSetVariant = ScalarPSetVariant<double, PSET_FLOAT, xsiread::ReadDouble>;
 
 // Creates the value class of a type id (0 to 4), or null.
 CPSetVariant* CreatePSetVariant(int type);

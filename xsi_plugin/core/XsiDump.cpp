@@ -29,12 +29,12 @@ namespace {
 
 class CDumper {
   public:
-    std::string m_Out;
+    std::string m_out;
 
     void Line(int depth, const std::string& text) {
-        m_Out.append(static_cast<size_t>(depth) * 2, ' ');
-        m_Out += text;
-        m_Out += '\n';
+        m_out.append(static_cast<size_t>(depth) * 2, ' ');
+        m_out += text;
+        m_out += '\n';
     }
 
     static std::string Q(const CXsiText& t) { return t.IsNull() ? "null" : "\"" + std::string(t.Get()) + "\""; }
@@ -222,10 +222,10 @@ class CDumper {
                 "parameter " + Q(v->m_Name) + " type=" + I(v->GetType()) + " size=" + I(v->GetSize()) + " value=";
             switch (v->GetType()) {
             case PSET_TEXT: s += Q(static_cast<const CTextPSetVariant*>(v)->m_Value); break;
-            case PSET_BOOLEAN: s += B(static_cast<const CBooleanPSetVariant*>(v)->m_bValue); break;
-            case PSET_INTEGER: s += I(static_cast<const CIntegerPSetVariant*>(v)->m_nValue); break;
-            case PSET_SMALL_INTEGER: s += I(static_cast<const CSmallIntegerPSetVariant*>(v)->m_nValue); break;
-            default: s += D(static_cast<const CFloatPSetVariant*>(v)->m_dValue); break;
+            case PSET_BOOLEAN: s += B(static_cast<const CBooleanPSetVariant*>(v)->GetValue()); break;
+            case PSET_INTEGER: s += I(static_cast<const CIntegerPSetVariant*>(v)->GetValue()); break;
+            case PSET_SMALL_INTEGER: s += I(static_cast<const CSmallIntegerPSetVariant*>(v)->GetValue()); break;
+            default: s += D(static_cast<const CFloatPSetVariant*>(v)->GetValue()); break;
             }
             Line(d + 1, s);
         }
@@ -323,5 +323,5 @@ std::string XsiDumpScene(const CXsiScene& s) {
                     o.Line(2, "weight " + o.I(i) + "," + o.D(e->m_Weights[static_cast<size_t>(i)]));
         }
     }
-    return o.m_Out;
+    return o.m_out;
 }

@@ -1,5 +1,6 @@
 #include "XsiKeywordTables.h"
 
+#include "TextCompare.h"
 #include "XsiKeywords.h"
 
 namespace xsitables {
@@ -20,9 +21,10 @@ const KeywordEntry kTopLevel[] = {{"SI_FileInfo", XSI_SI_FileInfo},
                                   {"SI_EnvelopeList", XSI_SI_EnvelopeList},
                                   {"", -1}};
 
-const KeywordEntry kHeaderXsi[] = {{"xsi", 13}, {"", -1}};
-const KeywordEntry kHeaderFormat[] = {{"txt", 14}, {"bin", 15}, {"com", 16}, {"", -1}};
-const KeywordEntry kHeaderCompression[] = {{"lzw", 17}, {"zip", 18}, {"", -1}};
+const KeywordEntry kHeaderXsi[] = {{"xsi", XSI_HEADER_XSI}, {"", -1}};
+const KeywordEntry kHeaderFormat[] = {
+    {"txt", XSI_FORMAT_TXT}, {"bin", XSI_FORMAT_BIN}, {"com", XSI_FORMAT_COM}, {"", -1}};
+const KeywordEntry kHeaderCompression[] = {{"lzw", XSI_COMPRESSION_LZW}, {"zip", XSI_COMPRESSION_ZIP}, {"", -1}};
 
 const KeywordEntry kModel[] = {{"SI_Model", XSI_SI_Model},
                                {"SI_Transform", XSI_SI_Transform},
@@ -67,32 +69,59 @@ const KeywordEntry kTrack[] = {{"XSI_ActionClip", XSI_XSI_ActionClip}, {"", -1}}
 const KeywordEntry kActionClip[] = {{"XSI_TimeControl", XSI_XSI_TimeControl}, {"", -1}};
 const KeywordEntry kTimeControl[] = {{"XSI_Extrapolation", XSI_XSI_Extrapolation}, {"", -1}};
 
-const KeywordEntry kTiming[] = {{"SECONDS", 9}, {"FRAMES", 10}, {"", -1}};
+const KeywordEntry kTiming[] = {{"SECONDS", XSI_TIMING_SECONDS}, {"FRAMES", XSI_TIMING_FRAMES}, {"", -1}};
 
-const KeywordEntry kParameters[] = {
-    {"INTEREST", 9},       {"FAR", 10},        {"FOV", 11},         {"NEAR", 12},          {"POSITION", 13},
-    {"ROLL", 14},          {"CONE", 15},       {"SPREAD", 16},      {"COLOR", 17},         {"SCALING", 18},
-    {"SCALING-X", 19},     {"SCALING-Y", 20},  {"SCALING-Z", 21},   {"ROTATION", 22},      {"ROTATION-X", 23},
-    {"ROTATION-Y", 24},    {"ROTATION-Z", 25}, {"TRANSLATION", 26}, {"TRANSLATION-X", 27}, {"TRANSLATION-Y", 28},
-    {"TRANSLATION-Z", 29}, {"VISIBILITY", 30}, {"END", 31},         {"START", 32},         {"AMBIENT", 33},
-    {"DIFFUSE", 34},       {"EMMISSIVE", 35},  {"POWER", 36},       {"SPECULAR", 37},      {"", -1}};
+const KeywordEntry kParameters[] = {{"INTEREST", XSI_PARAM_INTEREST},
+                                    {"FAR", XSI_PARAM_FAR},
+                                    {"FOV", XSI_PARAM_FOV},
+                                    {"NEAR", XSI_PARAM_NEAR},
+                                    {"POSITION", XSI_PARAM_POSITION},
+                                    {"ROLL", XSI_PARAM_ROLL},
+                                    {"CONE", XSI_PARAM_CONE},
+                                    {"SPREAD", XSI_PARAM_SPREAD},
+                                    {"COLOR", XSI_PARAM_COLOR},
+                                    {"SCALING", XSI_PARAM_SCALING},
+                                    {"SCALING-X", XSI_PARAM_SCALING_X},
+                                    {"SCALING-Y", XSI_PARAM_SCALING_Y},
+                                    {"SCALING-Z", XSI_PARAM_SCALING_Z},
+                                    {"ROTATION", XSI_PARAM_ROTATION},
+                                    {"ROTATION-X", XSI_PARAM_ROTATION_X},
+                                    {"ROTATION-Y", XSI_PARAM_ROTATION_Y},
+                                    {"ROTATION-Z", XSI_PARAM_ROTATION_Z},
+                                    {"TRANSLATION", XSI_PARAM_TRANSLATION},
+                                    {"TRANSLATION-X", XSI_PARAM_TRANSLATION_X},
+                                    {"TRANSLATION-Y", XSI_PARAM_TRANSLATION_Y},
+                                    {"TRANSLATION-Z", XSI_PARAM_TRANSLATION_Z},
+                                    {"VISIBILITY", XSI_PARAM_VISIBILITY},
+                                    {"END", XSI_PARAM_END},
+                                    {"START", XSI_PARAM_START},
+                                    {"AMBIENT", XSI_PARAM_AMBIENT},
+                                    {"DIFFUSE", XSI_PARAM_DIFFUSE},
+                                    {"EMMISSIVE", XSI_PARAM_EMMISSIVE},
+                                    {"POWER", XSI_PARAM_POWER},
+                                    {"SPECULAR", XSI_PARAM_SPECULAR},
+                                    {"", -1}};
 
-const KeywordEntry kInterpolations[] = {{"CONSTANT", 38}, {"HERMITE", 39}, {"LINEAR", 40}, {"", -1}};
-const KeywordEntry kShapeForms[] = {{"ORDERED", 0}, {"INDEXED", 1}, {"", -1}};
-const KeywordEntry kShapeArrays[] = {{"POSITION", 0}, {"NORMAL", 1}, {"COLOR", 2}, {"TEX_COORD_UV", 3}, {"", -1}};
-const KeywordEntry kListTypes[] = {{"NORMAL", 0}, {"COLOR", 1}, {"TEX_COORD_UV", 2}, {"", -1}};
-const KeywordEntry kPSetTypes[] = {
-    {"Text", 0}, {"Boolean", 1}, {"Integer", 2}, {"Small Integer Number", 3}, {"Floating Point Number", 4}, {"", -1}};
+const KeywordEntry kInterpolations[] = {
+    {"CONSTANT", XSI_INTERP_CONSTANT}, {"HERMITE", XSI_INTERP_HERMITE}, {"LINEAR", XSI_INTERP_LINEAR}, {"", -1}};
+const KeywordEntry kShapeForms[] = {{"ORDERED", XSI_FORM_ORDERED}, {"INDEXED", XSI_FORM_INDEXED}, {"", -1}};
+const KeywordEntry kShapeArrays[] = {{"POSITION", XSI_ARRAY_POSITION},
+                                     {"NORMAL", XSI_ARRAY_NORMAL},
+                                     {"COLOR", XSI_ARRAY_COLOR},
+                                     {"TEX_COORD_UV", XSI_ARRAY_UV},
+                                     {"", -1}};
+const KeywordEntry kListTypes[] = {
+    {"NORMAL", XSI_LIST_NORMAL}, {"COLOR", XSI_LIST_COLOR}, {"TEX_COORD_UV", XSI_LIST_UV}, {"", -1}};
+const KeywordEntry kPSetTypes[] = {{"Text", PSET_TEXT},
+                                   {"Boolean", PSET_BOOLEAN},
+                                   {"Integer", PSET_INTEGER},
+                                   {"Small Integer Number", PSET_SMALL_INTEGER},
+                                   {"Floating Point Number", PSET_FLOAT},
+                                   {"", -1}};
 
 int Lookup(std::string_view text, const KeywordEntry* table) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; };
-    for (const KeywordEntry* e = table; e && e->id != -1; ++e) {
-        std::string_view name(e->name);
-        if (name.size() != text.size()) continue;
-        bool same = true;
-        for (size_t i = 0; i < name.size() && same; ++i) same = lower(name[i]) == lower(text[i]);
-        if (same) return e->id;
-    }
+    for (const KeywordEntry* e = table; e && e->id != -1; ++e)
+        if (base::EqualsNoCase(e->name, text)) return e->id;
     return -1;
 }
 

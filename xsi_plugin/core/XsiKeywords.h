@@ -1,10 +1,18 @@
-// Token ids of the dotXSI reader: symbols and template keywords.
+// Token ids of the dotXSI reader (symbols, template keywords, the words of
+// the header line), the ids of the enumeration texts it looks up, and the
+// tokenizer flags it reads with.
 #pragma once
 
-enum EXsiTokenId {
-    XSI_TK_END = -1,
-    XSI_TK_IDENTIFIER = 7,
+#include <cstdint>
 
+#include "Tokenizer.h"
+
+// Strings without escape sequences; '.', '/' and '\' inside names.
+constexpr uint32_t kXsiReaderFlags = TKF_RAW_STRINGS | TKF_DOT_IDENTIFIERS | TKF_SLASH_IDENTIFIERS;
+// Added for a template's optional name, which may begin with a digit.
+constexpr uint32_t kXsiNameFlags = TKF_DIGIT_IDENTIFIERS;
+
+enum EXsiTokenId {
     XSI_LBRACE = 9,
     XSI_RBRACE = 10,
     XSI_SEMICOLON = 11,
@@ -52,6 +60,38 @@ enum EXsiTokenId {
     XSI_SI_EnvelopeList = 52,
     XSI_SI_Cluster = 53,
     XSI_XSI_CustomPSet = 61,
+};
+
+// The header line's words, each read with a table of its own.
+enum EXsiHeaderId {
+    XSI_HEADER_XSI = 13,
+    XSI_FORMAT_TXT = 14,
+    XSI_FORMAT_BIN = 15,
+    XSI_FORMAT_COM = 16,
+    XSI_COMPRESSION_LZW = 17,
+    XSI_COMPRESSION_ZIP = 18,
+};
+
+// SI_Scene timing texts.
+enum EXsiTiming {
+    XSI_TIMING_SECONDS = 9,
+    XSI_TIMING_FRAMES = 10,
+};
+
+// SI_Shape forms and array kinds.
+enum EXsiShapeForm { XSI_FORM_ORDERED = 0, XSI_FORM_INDEXED = 1 };
+enum EXsiShapeArray { XSI_ARRAY_POSITION = 0, XSI_ARRAY_NORMAL = 1, XSI_ARRAY_COLOR = 2, XSI_ARRAY_UV = 3 };
+
+// The index lists a face list may carry after its vertex indices.
+enum EXsiListType { XSI_LIST_NORMAL = 0, XSI_LIST_COLOR = 1, XSI_LIST_UV = 2 };
+
+// Types of the values of a custom parameter set.
+enum EPSetType {
+    PSET_TEXT = 0,
+    PSET_BOOLEAN = 1,
+    PSET_INTEGER = 2,
+    PSET_SMALL_INTEGER = 3,
+    PSET_FLOAT = 4,
 };
 
 // f-curve parameter ids.

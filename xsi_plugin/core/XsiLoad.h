@@ -1,10 +1,11 @@
 // One read of a dotXSI file or text as an import does it: the scene is
-// loaded, both error kinds are caught, and the process-wide tokenizer is
-// deleted afterwards so the next read starts with a fresh one.
+// loaded with the tokenizer given and both error kinds are caught.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include "Tokenizer.h"
 
 class CXsiScene;
 
@@ -15,7 +16,21 @@ struct CXsiLoadResult {
     std::string text;             // the reader's error text
 };
 
-CXsiLoadResult XsiLoadFile(CXsiScene& scene, const char* fileName);
-CXsiLoadResult XsiLoadText(CXsiScene& scene, const char* data, size_t size);
+// The process-wide tokenizer for one import, taken from GetTokenizer() and
+// deleted at the end, so that the next import starts with a fresh one.
+class XsiImportTokenizer {
+  public:
+    XsiImportTokenizer() : m_tokenizer(GetTokenizer()) {}
+    ~XsiImportTokenizer() { m_tokenizer->Delete(); }
+    XsiImportTokenizer(const XsiImportTokenizer&) = delete;
+    XsiImportTokenizer& operator=(const XsiImportTokenizer&) = delete;
+    CTokenizer* Get() const { return m_tokenizer; }
+
+  private:
+    CTokenizer* m_tokenizer;
+};
+
+CXsiLoadResult XsiLoadFile(CXsiScene& scene, const char* fileName, CTokenizer* tokenizer);
+CXsiLoadResult XsiLoadText(CXsiScene& scene, const char* data, size_t size, CTokenizer* tokenizer);
 // The error as one line of text ("" after success).
 std::string XsiDescribe(const CXsiLoadResult& result);

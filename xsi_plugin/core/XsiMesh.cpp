@@ -15,21 +15,6 @@ int IntAt(const std::vector<int>& v, int64_t i) {
     return (i >= 0 && i < static_cast<int64_t>(v.size())) ? v[static_cast<size_t>(i)] : 0;
 }
 
-// Index of the last prefix entry not above j (prefix starts with 0, ascending).
-size_t FindSlot(const std::vector<int64_t>& prefix, int64_t j) {
-    auto it = std::upper_bound(prefix.begin(), prefix.end(), j);
-    return static_cast<size_t>(it - prefix.begin()) - 1;
-}
-
-// The same, trying the slot of the previous question and the one after it
-// first, so that walking j upwards costs constant time.
-size_t FindSlot(const std::vector<int64_t>& prefix, int64_t j, size_t& hint) {
-    size_t h = hint;
-    if (h + 1 < prefix.size() && prefix[h] <= j && j < prefix[h + 1]) return h;
-    if (h + 2 < prefix.size() && prefix[h + 1] <= j && j < prefix[h + 2]) return hint = h + 1;
-    return hint = FindSlot(prefix, j);
-}
-
 // Smallest k >= 0 for which m + k lies in (0, 1], for m <= 1.
 double UnitShift(double m) {
     return std::floor(-m) + 1.0;
@@ -123,27 +108,27 @@ void CSITriStrip::GetTriangleUV(int j, int& a, int& b, int& c) const {
 // ---- CSITriStripList ----
 
 void CSITriStripList::BuildIndex() const {
-    m_StripIndex.clear();
-    m_FirstTriangle.assign(1, 0);
+    m_strips.clear();
+    m_triangles.Clear();
     for (const CSITriStrip* s = m_Strips.First(); s; s = s->m_pNext) {
-        m_StripIndex.push_back(s);
-        m_FirstTriangle.push_back(m_FirstTriangle.back() + std::max(s->GetTriangleCount(), 0));
+        m_strips.push_back(s);
+        m_triangles.Add(s->GetTriangleCount());
     }
-    m_nHint = 0;
-    m_bIndexed = true;
+    m_indexed = true;
 }
 
 int CSITriStripList::GetTriangleCount() const {
-    if (!m_bIndexed) BuildIndex();
-    return ClampInt(m_FirstTriangle.back());
+    if (!m_indexed) BuildIndex();
+    return ClampInt(m_triangles.Total());
 }
 
 const CSITriStrip* CSITriStripList::Locate(int& j) const {
-    if (!m_bIndexed) BuildIndex();
-    if (j < 0 || j >= m_FirstTriangle.back()) return nullptr;
-    size_t slot = FindSlot(m_FirstTriangle, j, m_nHint);
-    j -= static_cast<int>(m_FirstTriangle[slot]);
-    return m_StripIndex[slot];
+    if (!m_indexed) BuildIndex();
+    size_t strip;
+    int64_t k;
+    if (!m_triangles.Locate(j, strip, k)) return nullptr;
+    j = static_cast<int>(k);
+    return m_strips[strip];
 }
 
 void CSITriStripList::GetTriangle(int j, int& a, int& b, int& c) const {
@@ -157,34 +142,31 @@ void CSITriStripList::GetTriangleUV(int j, int& a, int& b, int& c) const {
 // ---- CSIPolygonList ----
 
 void CSIPolygonList::BuildIndex() const {
-    m_FirstTriangle.assign(1, 0);
-    m_FirstCorner.assign(1, 0);
+    m_triangles.Clear();
+    m_corners.Clear();
     size_t n = std::min(static_cast<size_t>(std::max(m_nPolygonCount, 0)), m_Sizes.size());
-    m_FirstTriangle.reserve(n + 1);
-    m_FirstCorner.reserve(n + 1);
+    m_triangles.Reserve(n);
+    m_corners.Reserve(n);
     for (size_t p = 0; p < n; ++p) {
-        int size = m_Sizes[p];
-        m_FirstTriangle.push_back(m_FirstTriangle.back() + std::max(size - 2, 0));
-        m_FirstCorner.push_back(m_FirstCorner.back() + std::max(size, 0));
+        m_triangles.Add(static_cast<int64_t>(m_Sizes[p]) - 2);
+        m_corners.Add(m_Sizes[p]);
     }
-    m_nHint = 0;
-    m_bIndexed = true;
+    m_indexed = true;
 }
 
 int CSIPolygonList::GetTriangleCount() const {
-    if (!m_bIndexed) BuildIndex();
-    return ClampInt(m_FirstTriangle.back());
+    if (!m_indexed) BuildIndex();
+    return ClampInt(m_triangles.Total());
 }
 
 bool CSIPolygonList::Locate(int j, int64_t& s, int& k) const {
-    if (!m_bIndexed) BuildIndex();
-    if (j < 0 || j >= m_FirstTriangle.back()) return false;
-    // Polygons of fewer than three corners hold no triangle; the slot found
-    // is the last polygon whose first triangle is not above j, which is the
-    // one that holds it.
-    size_t slot = FindSlot(m_FirstTriangle, j, m_nHint);
-    s = m_FirstCorner[slot];
-    k = static_cast<int>(j - m_FirstTriangle[slot]);
+    if (!m_indexed) BuildIndex();
+    // Polygons of fewer than three corners hold no triangle and are passed over.
+    size_t polygon;
+    int64_t offset;
+    if (!m_triangles.Locate(j, polygon, offset)) return false;
+    s = m_corners.Start(polygon);
+    k = static_cast<int>(offset);
     return true;
 }
 
@@ -230,36 +212,35 @@ void CSIMesh::AddPolygonList(CSIPolygonList* list) {
 }
 
 void CSIMesh::BuildIndex() const {
-    m_Faces.clear();
-    m_FirstTriangle.assign(1, 0);
+    m_faces.clear();
+    m_triangles.Clear();
     auto add = [&](int kind, const void* list, int count) {
-        m_Faces.push_back({kind, list});
-        m_FirstTriangle.push_back(m_FirstTriangle.back() + std::max(count, 0));
+        m_faces.push_back({kind, list});
+        m_triangles.Add(count);
     };
     for (const CSIPolygonList* l = m_PolygonLists.First(); l; l = l->m_pNext) add(0, l, l->GetTriangleCount());
     for (const CSITriangleList* l = m_TriangleLists.First(); l; l = l->m_pNext) add(1, l, l->GetTriangleCount());
     for (const CSITriStripList* l = m_StripLists.First(); l; l = l->m_pNext) add(2, l, l->GetTriangleCount());
 
-    m_ShapeIndex.clear();
-    m_FirstVertex.assign(1, 0);
-    m_FirstUV.assign(1, 0);
+    m_shapes.clear();
+    m_vertices.Clear();
+    m_uvs.Clear();
     for (const CSIShape* s = m_Shapes.First(); s; s = s->m_pNext) {
-        m_ShapeIndex.push_back(s);
-        m_FirstVertex.push_back(m_FirstVertex.back() + std::max(s->m_nPositionCount, 0));
-        m_FirstUV.push_back(m_FirstUV.back() + std::max(s->m_nUVCount, 0));
+        m_shapes.push_back(s);
+        m_vertices.Add(s->m_nPositionCount);
+        m_uvs.Add(s->m_nUVCount);
     }
-    m_nHint = m_nVertexHint = m_nUVHint = 0;
-    m_bIndexed = true;
+    m_indexed = true;
 }
 
 int CSIMesh::GetVertexCount() const {
-    if (!m_bIndexed) BuildIndex();
-    return ClampInt(m_FirstVertex.back());
+    if (!m_indexed) BuildIndex();
+    return ClampInt(m_vertices.Total());
 }
 
 int CSIMesh::GetUVCount() const {
-    if (!m_bIndexed) BuildIndex();
-    return ClampInt(m_FirstUV.back());
+    if (!m_indexed) BuildIndex();
+    return ClampInt(m_uvs.Total());
 }
 
 int CSIMesh::GetNormalCount() const {
@@ -275,17 +256,17 @@ int CSIMesh::GetColorCount() const {
 }
 
 int CSIMesh::GetTriangleCount() const {
-    if (!m_bIndexed) BuildIndex();
-    return ClampInt(m_FirstTriangle.back());
+    if (!m_indexed) BuildIndex();
+    return ClampInt(m_triangles.Total());
 }
 
 const CSIShape* CSIMesh::LocateShape(int& i, bool uv) const {
-    if (!m_bIndexed) BuildIndex();
-    const std::vector<int64_t>& prefix = uv ? m_FirstUV : m_FirstVertex;
-    if (i < 0 || i >= prefix.back()) return nullptr;
-    size_t slot = FindSlot(prefix, i, uv ? m_nUVHint : m_nVertexHint);
-    i -= static_cast<int>(prefix[slot]);
-    return m_ShapeIndex[slot];
+    if (!m_indexed) BuildIndex();
+    size_t shape;
+    int64_t k;
+    if (!(uv ? m_uvs : m_vertices).Locate(i, shape, k)) return nullptr;
+    i = static_cast<int>(k);
+    return m_shapes[shape];
 }
 
 void CSIMesh::GetVertex(int i, double& x, double& y, double& z) const {
@@ -297,31 +278,43 @@ void CSIMesh::GetUV(int i, double& u, double& v) const {
 }
 
 const CSIMesh::FaceList* CSIMesh::Locate(int& j) const {
-    if (!m_bIndexed) BuildIndex();
-    if (j < 0 || j >= m_FirstTriangle.back()) return nullptr;
-    size_t slot = FindSlot(m_FirstTriangle, j, m_nHint);
-    j -= static_cast<int>(m_FirstTriangle[slot]);
-    return &m_Faces[slot];
+    if (!m_indexed) BuildIndex();
+    size_t list;
+    int64_t k;
+    if (!m_triangles.Locate(j, list, k)) return nullptr;
+    j = static_cast<int>(k);
+    return &m_faces[list];
+}
+
+namespace {
+
+template <class List>
+void ListCorners(const void* list, bool uv, int j, int& a, int& b, int& c) {
+    const List* l = static_cast<const List*>(list);
+    if (uv)
+        l->GetTriangleUV(j, a, b, c);
+    else
+        l->GetTriangle(j, a, b, c);
+}
+
+}  // namespace
+
+void CSIMesh::Corners(int j, bool uv, int& a, int& b, int& c) const {
+    const FaceList* f = Locate(j);
+    if (!f) return;
+    switch (f->kind) {
+    case 0: ListCorners<CSIPolygonList>(f->list, uv, j, a, b, c); break;
+    case 1: ListCorners<CSITriangleList>(f->list, uv, j, a, b, c); break;
+    default: ListCorners<CSITriStripList>(f->list, uv, j, a, b, c); break;
+    }
 }
 
 void CSIMesh::GetTriangle(int j, int& a, int& b, int& c) const {
-    const FaceList* f = Locate(j);
-    if (!f) return;
-    switch (f->kind) {
-    case 0: static_cast<const CSIPolygonList*>(f->list)->GetTriangle(j, a, b, c); break;
-    case 1: static_cast<const CSITriangleList*>(f->list)->GetTriangle(j, a, b, c); break;
-    default: static_cast<const CSITriStripList*>(f->list)->GetTriangle(j, a, b, c); break;
-    }
+    Corners(j, false, a, b, c);
 }
 
 void CSIMesh::GetTriangleUV(int j, int& a, int& b, int& c) const {
-    const FaceList* f = Locate(j);
-    if (!f) return;
-    switch (f->kind) {
-    case 0: static_cast<const CSIPolygonList*>(f->list)->GetTriangleUV(j, a, b, c); break;
-    case 1: static_cast<const CSITriangleList*>(f->list)->GetTriangleUV(j, a, b, c); break;
-    default: static_cast<const CSITriStripList*>(f->list)->GetTriangleUV(j, a, b, c); break;
-    }
+    Corners(j, true, a, b, c);
 }
 
 const char* CSIMesh::GetMaterialName(int k) const {

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "XsiKeywords.h"
 #include "XsiModel.h"
+#include "XsiPrefixIndex.h"
 #include "XsiSceneTemplates.h"
 #include "XsiTemplate.h"
 #include "XsiValues.h"
@@ -34,9 +36,6 @@ class CSIShape : public CXsiTemplate {
     std::vector<CXsiUV> m_UVs;
 };
 
-// The index lists a face list may carry after its vertex indices.
-enum EXsiListType { XSI_LIST_NORMAL = 0, XSI_LIST_COLOR = 1, XSI_LIST_UV = 2 };
-
 class CSITriangleList : public CXsiTemplate {
   public:
     void Read(CTokenizer* tok, CXsiScene* scene);
@@ -45,6 +44,14 @@ class CSITriangleList : public CXsiTemplate {
     void GetTriangle(int j, int& a, int& b, int& c) const;
     void GetTriangleUV(int j, int& a, int& b, int& c) const;
     const char* GetMaterial() const { return m_Material.Get(); }
+    // Empties the list (its material stays).
+    void DropFaces() {
+        m_nTriangleCount = 0;
+        m_Vertices.clear();
+        m_Normals.clear();
+        m_Colors.clear();
+        m_UVs.clear();
+    }
 
     CSITriangleList* m_pNext = nullptr;
     CXsiText m_Name;
@@ -82,7 +89,7 @@ class CSITriStripList : public CXsiTemplate {
     void DropFaces() {
         m_Strips.DeleteAll();
         m_nStripCount = 0;
-        m_bIndexed = false;
+        m_indexed = false;
     }
 
     CSITriStripList* m_pNext = nullptr;
@@ -95,10 +102,9 @@ class CSITriStripList : public CXsiTemplate {
     // Strip that holds triangle j, and j within it.
     const CSITriStrip* Locate(int& j) const;
     void BuildIndex() const;
-    mutable std::vector<const CSITriStrip*> m_StripIndex;
-    mutable std::vector<int64_t> m_FirstTriangle;  // prefix sums, one more than strips
-    mutable size_t m_nHint = 0;                    // slot of the last question
-    mutable bool m_bIndexed = false;
+    mutable std::vector<const CSITriStrip*> m_strips;
+    mutable XsiPrefixIndex m_triangles;  // per strip
+    mutable bool m_indexed = false;
 };
 
 class CSIPolygonList : public CXsiTemplate {
@@ -117,7 +123,7 @@ class CSIPolygonList : public CXsiTemplate {
         m_Normals.clear();
         m_Colors.clear();
         m_UVs.clear();
-        m_bIndexed = false;
+        m_indexed = false;
     }
 
     CSIPolygonList* m_pNext = nullptr;
@@ -134,10 +140,9 @@ class CSIPolygonList : public CXsiTemplate {
     // Offset s of the polygon's first corner and j within it; false when out of range.
     bool Locate(int j, int64_t& s, int& k) const;
     void BuildIndex() const;
-    mutable std::vector<int64_t> m_FirstTriangle;  // per polygon, plus the total
-    mutable std::vector<int64_t> m_FirstCorner;
-    mutable size_t m_nHint = 0;
-    mutable bool m_bIndexed = false;
+    mutable XsiPrefixIndex m_triangles;  // per polygon
+    mutable XsiPrefixIndex m_corners;    // per polygon
+    mutable bool m_indexed = false;
 };
 
 class CSIShapeAnimation : public CXsiTemplate {
@@ -190,19 +195,20 @@ class CSIMesh : public CXsiTemplate {
     void BuildIndex() const;
     // Face list that holds triangle j, and j within it.
     const FaceList* Locate(int& j) const;
+    // The vertex or UV corners of triangle j, from the face list that holds it.
+    void Corners(int j, bool uv, int& a, int& b, int& c) const;
     // Shape that holds entry i of the given array, and i within it.
     const CSIShape* LocateShape(int& i, bool uv) const;
-    void Invalidate() { m_bIndexed = false; }
+    void Invalidate() { m_indexed = false; }
     void ReadBody(CTokenizer* tok, CXsiScene* scene);
     void CheckIndices() const;
     void DropFacesOutOfRange();
 
-    mutable std::vector<FaceList> m_Faces;
-    mutable std::vector<int64_t> m_FirstTriangle;
-    mutable std::vector<const CSIShape*> m_ShapeIndex;
-    mutable std::vector<int64_t> m_FirstVertex, m_FirstUV;
-    mutable size_t m_nHint = 0, m_nVertexHint = 0, m_nUVHint = 0;
-    mutable bool m_bIndexed = false;
+    mutable std::vector<FaceList> m_faces;
+    mutable XsiPrefixIndex m_triangles;  // per face list
+    mutable std::vector<const CSIShape*> m_shapes;
+    mutable XsiPrefixIndex m_vertices, m_uvs;  // per shape
+    mutable bool m_indexed = false;
 };
 
 class CSINurbsSurface : public CXsiTemplate {

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "TextCompare.h"
 #include "XsiCustom.h"
+#include "XsiKeywordTables.h"
 #include "XsiLimits.h"
 #include "XsiMesh.h"
 #include "XsiKeywords.h"
@@ -25,18 +27,10 @@ void CSITransform::CopyFrom(const CSITransform& other) {
     }
 }
 
-static const char* const kParameterNames[] = {
-    "INTEREST",      "FAR",           "FOV",           "NEAR",       "POSITION",   "ROLL",
-    "CONE",          "SPREAD",        "COLOR",         "SCALING",    "SCALING-X",  "SCALING-Y",
-    "SCALING-Z",     "ROTATION",      "ROTATION-X",    "ROTATION-Y", "ROTATION-Z", "TRANSLATION",
-    "TRANSLATION-X", "TRANSLATION-Y", "TRANSLATION-Z", "VISIBILITY", "END",        "START",
-    "AMBIENT",       "DIFFUSE",       "EMMISSIVE",     "POWER",      "SPECULAR",
-};
-
 const char* CSIFCurve::ParameterName(int id) {
-    int i = id - XSI_PARAM_INTEREST;
-    if (i < 0 || i >= static_cast<int>(sizeof(kParameterNames) / sizeof(kParameterNames[0]))) return "";
-    return kParameterNames[i];
+    for (const KeywordEntry* e = xsitables::kParameters; e->id != -1; ++e)
+        if (e->id == id) return e->name;
+    return "";
 }
 
 long long CSIFCurve::GetKeyFrame(int i) const {
@@ -93,7 +87,7 @@ bool CSIModel::IsVisible() const {
 
 CSIModel* CSIModel::FindChild(const char* name) const {
     for (CSIModel* c = m_Children.First(); c; c = c->m_pNext)
-        if (XsiCompareNames(c->m_Name.Get(), name) == 0) return c;
+        if (base::EqualsNoCase(c->m_Name.Safe(), name ? name : "")) return c;
     return nullptr;
 }
 

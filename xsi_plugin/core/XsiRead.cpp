@@ -1,8 +1,8 @@
 #include "XsiRead.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "XsiErrors.h"
 #include "XsiLimits.h"
@@ -12,31 +12,13 @@ namespace xsiread {
 
 namespace {
 
-const char* g_pInput = nullptr;      // text in memory, or null
-const char* g_pInputFile = nullptr;  // else the file being read
-uint32_t g_nInputSize = 0;
-
 bool IsWordChar(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-' ||
            c == '.' || c == '/' || c == '\\';
 }
 
-// The bytes a read consumed (between the two counts of bytes left);
-// false when they are not known.
-bool Consumed(uint32_t before, uint32_t after, std::string& bytes) {
-    if (after > before || before > g_nInputSize) return false;
-    uint32_t start = g_nInputSize - before, size = before - after;
-    if (g_pInput) {
-        bytes.assign(g_pInput + start, size);
-        return true;
-    }
-    if (!g_pInputFile) return false;
-    std::FILE* f = std::fopen(g_pInputFile, "rb");
-    if (!f) return false;
-    bytes.resize(size);
-    bool ok = std::fseek(f, static_cast<long>(start), SEEK_SET) == 0 && std::fread(bytes.data(), 1, size, f) == size;
-    std::fclose(f);
-    return ok;
+XsiReadState* StateOf(CXsiScene* scene) {
+    return scene ? &scene->m_readState : nullptr;
 }
 
 // Where the consumed bytes begin past blanks and comments.
@@ -56,18 +38,18 @@ size_t SkipBlanks(const std::string& b) {
 }
 
 // A word longer than the tokenizer's limit was passed over by the read.
-bool DroppedWord(uint32_t before, uint32_t after, size_t limit) {
+bool DroppedWord(XsiReadState* state, uint32_t before, uint32_t after, size_t limit) {
     std::string b;
-    if (!Consumed(before, after, b)) return true;
+    if (!state || !state->Consumed(before, after, b)) return true;
     size_t p = SkipBlanks(b), run = 0;
     while (p < b.size() && IsWordChar(static_cast<unsigned char>(b[p]))) ++p, ++run;
     return run > limit;
 }
 
 // A quoted text longer than the tokenizer's limit was passed over.
-bool DroppedText(uint32_t before, uint32_t after, size_t limit) {
+bool DroppedText(XsiReadState* state, uint32_t before, uint32_t after, size_t limit) {
     std::string b;
-    if (!Consumed(before, after, b)) return true;
+    if (!state || !state->Consumed(before, after, b)) return true;
     size_t p = SkipBlanks(b);
     if (p >= b.size() || b[p] != '"') return false;
     size_t end = b.find('"', p + 1);
@@ -81,47 +63,33 @@ constexpr size_t kTextLimit = 383;
 
 }  // namespace
 
-CInputScope::CInputScope(const char* data, uint32_t size, const char* fileName)
-    : m_pPrevData(g_pInput), m_nPrevSize(g_nInputSize), m_pPrevFile(g_pInputFile) {
-    g_pInput = data;
-    g_pInputFile = data ? nullptr : fileName;
-    g_nInputSize = size;
-}
-
-CInputScope::~CInputScope() {
-    g_pInput = m_pPrevData;
-    g_nInputSize = m_nPrevSize;
-    g_pInputFile = m_pPrevFile;
-}
-
-CDepthGuard::CDepthGuard(CXsiScene* scene) : m_pScene(scene) {
-    if (!m_pScene) return;
-    if (m_pScene->m_nDepth >= kXsiMaxDepth) throw xsierr::kTooDeep;
-    ++m_pScene->m_nDepth;
+CDepthGuard::CDepthGuard(CXsiScene* scene) : m_scene(scene) {
+    if (!m_scene) return;
+    if (m_scene->m_readState.m_depth >= kXsiMaxDepth) throw xsierr::kTooDeep;
+    ++m_scene->m_readState.m_depth;
 }
 
 CDepthGuard::~CDepthGuard() {
-    if (m_pScene) --m_pScene->m_nDepth;
+    if (m_scene) --m_scene->m_readState.m_depth;
 }
 
-bool ReadName(CTokenizer* tok, CXsiText& name) {
+bool ReadName(CTokenizer* tok, CXsiScene* scene, CXsiText& name) {
     uint32_t before = tok->GetBytesLeft();
-    CToken* token = tok->GetToken(TKF_DIGIT_IDENTIFIERS, 0u);
+    TokenPtr token(tok->GetToken(kXsiNameFlags, 0u));
     uint32_t after = tok->GetBytesLeft();
     uint32_t consumed = before >= after ? before - after : 0;
     size_t length = std::strlen(token->GetString());
     bool isName = token->GetType() == TK_IDENTIFIER;
-    if (consumed > kNameLimit && consumed - kNameLimit > length && DroppedWord(before, after, kNameLimit)) {
+    if (consumed > kNameLimit && consumed - kNameLimit > length &&
+        DroppedWord(StateOf(scene), before, after, kNameLimit)) {
         // The tokenizer dropped an over-long word and read on after it.
-        token->Release();
         throw xsierr::kNameTooLong;
     }
     if (!isName) {
-        tok->PutBackToken(token, false, nullptr);
+        PutBack(tok, std::move(token));
         return false;
     }
     name.Set(token->GetString());
-    token->Release();
     return true;
 }
 
@@ -154,8 +122,7 @@ bool ReadBool(CTokenizer* tok) {
 }
 
 int NextType(CTokenizer* tok) {
-    CTokenHolder token(Next(tok));
-    return token.Type();
+    return TypeOf(Next(tok));
 }
 
 void BadHeader(CTokenizer* tok, const char* error) {
@@ -163,41 +130,45 @@ void BadHeader(CTokenizer* tok, const char* error) {
     throw error;
 }
 
-void Adopt(CXsiText& text, char* allocated) {
-    text.Adopt(allocated);
+char* GetText(CTokenizer* tok, CXsiScene* scene) {
+    XsiReadState* state = StateOf(scene);
+    if (state) state->m_textStart = tok->GetBytesLeft();
+    char* text = tok->GetString(0u, 0u);
+    if (state) state->m_textStart.reset();
+    return text;
 }
 
-char* GetText(CTokenizer* tok) {
-    uint32_t before = tok->GetBytesLeft();
-    try {
-        return tok->GetString(0u, 0u);
-    } catch (CTokenizerExceptionError* e) {
-        uint32_t after = tok->GetBytesLeft();
-        if (before >= after && before - after > kTextLimit && DroppedText(before, after, kTextLimit)) {
-            delete e;
-            throw xsierr::kTextTooLong;
-        }
-        throw;
-    }
+bool TextDropped(CTokenizer* tok, CXsiScene* scene) {
+    XsiReadState* state = StateOf(scene);
+    if (!state || !state->m_textStart) return false;
+    uint32_t before = *state->m_textStart, after = tok->GetBytesLeft();
+    return before >= after && before - after > kTextLimit && DroppedText(state, before, after, kTextLimit);
 }
 
-void ReadText(CTokenizer* tok, CXsiText& text) {
-    Adopt(text, GetText(tok));
+void ReadText(CTokenizer* tok, CXsiScene* scene, CXsiText& text) {
+    text.Adopt(GetText(tok, scene));
     Comma(tok);
 }
 
-int ReadEnum(CTokenizer* tok, const KeywordEntry* table) {
-    char* text = GetText(tok);
-    int id = tok->LookupKeywordId(text, table);
-    delete[] text;
+void ReadTexts(CTokenizer* tok, CXsiScene* scene, int count, std::vector<CXsiText>& texts) {
+    texts.clear();
+    texts.resize(static_cast<size_t>(count > 0 ? count : 0));
+    for (CXsiText& text : texts) ReadText(tok, scene, text);
+}
+
+int ReadEnum(CTokenizer* tok, CXsiScene* scene, const KeywordEntry* table) {
+    TokenText text(GetText(tok, scene));
+    int id = tok->LookupKeywordId(text.get(), table);
+    text.reset();
     Comma(tok);
     return id;
 }
 
 void UseSparse(CXsiScene* scene, int64_t extra, const char* error) {
     if (extra <= 0 || !scene) return;
-    if (extra > scene->m_nSparseLeft) throw error;
-    scene->m_nSparseLeft -= extra;
+    int64_t& left = scene->m_readState.m_sparseLeft;
+    if (extra > left) throw error;
+    left -= extra;
 }
 
 void CheckCount(CTokenizer* tok, int64_t count, int64_t minBytes, const char* error) {

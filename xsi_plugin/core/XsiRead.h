@@ -4,46 +4,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Tokenizer.h"
+#include "TokenizerOwnership.h"
 #include "XsiKeywords.h"
 #include "XsiTemplate.h"
 
 class CXsiScene;
 
 namespace xsiread {
-
-// Sets a keyword table for the life of the object, then restores the one
-// that was in force before.
-class CKeywordScope {
-  public:
-    CKeywordScope(CTokenizer* tok, const KeywordEntry* table) : m_pTok(tok), m_pPrev(tok->SetKeywords(table)) {}
-    ~CKeywordScope() { m_pTok->SetKeywords(m_pPrev); }
-    CKeywordScope(const CKeywordScope&) = delete;
-    CKeywordScope& operator=(const CKeywordScope&) = delete;
-
-  private:
-    CTokenizer* m_pTok;
-    const KeywordEntry* m_pPrev;
-};
-
-// Holds a token and gives it back when it goes out of scope.
-class CTokenHolder {
-  public:
-    explicit CTokenHolder(CToken* token) : m_pToken(token) {}
-    ~CTokenHolder() { Reset(); }
-    CTokenHolder(const CTokenHolder&) = delete;
-    CTokenHolder& operator=(const CTokenHolder&) = delete;
-    CToken* Get() const { return m_pToken; }
-    int Type() const { return m_pToken ? m_pToken->GetType() : TK_END; }
-    void Reset() {
-        if (m_pToken) m_pToken->Release();
-        m_pToken = nullptr;
-    }
-
-  private:
-    CToken* m_pToken;
-};
 
 // Counts one level of template nesting; too deep a tree is an error.
 class CDepthGuard {
@@ -54,27 +24,11 @@ class CDepthGuard {
     CDepthGuard& operator=(const CDepthGuard&) = delete;
 
   private:
-    CXsiScene* m_pScene;
-};
-
-// Names the input being read while a scene is parsed (text in memory, or
-// a file and its size), so that the reader can tell blanks and comments
-// from a word the tokenizer dropped for its length.
-class CInputScope {
-  public:
-    CInputScope(const char* data, uint32_t size, const char* fileName);
-    ~CInputScope();
-    CInputScope(const CInputScope&) = delete;
-    CInputScope& operator=(const CInputScope&) = delete;
-
-  private:
-    const char* m_pPrevData;
-    uint32_t m_nPrevSize;
-    const char* m_pPrevFile;
+    CXsiScene* m_scene;
 };
 
 // Optional name before the brace; false when there is none.
-bool ReadName(CTokenizer* tok, CXsiText& name);
+bool ReadName(CTokenizer* tok, CXsiScene* scene, CXsiText& name);
 void Open(CTokenizer* tok);
 void Close(CTokenizer* tok);
 void Comma(CTokenizer* tok);
@@ -82,12 +36,16 @@ void Comma(CTokenizer* tok);
 int ReadInt(CTokenizer* tok);
 double ReadDouble(CTokenizer* tok);
 bool ReadBool(CTokenizer* tok);
-// GetString, with an over-long text reported as such.
-char* GetText(CTokenizer* tok);
+// GetString, noting where the text began so that a failure caused by an
+// over-long text can be told as such (TextDropped).
+char* GetText(CTokenizer* tok, CXsiScene* scene);
 // Text value, moved into the holder (which frees what it had).
-void ReadText(CTokenizer* tok, CXsiText& text);
+void ReadText(CTokenizer* tok, CXsiScene* scene, CXsiText& text);
 // Text value looked up ignoring case in a table; -1 when it is not there.
-int ReadEnum(CTokenizer* tok, const KeywordEntry* table);
+int ReadEnum(CTokenizer* tok, CXsiScene* scene, const KeywordEntry* table);
+// After a tokenizer error: whether it came from a quoted text longer than
+// the tokenizer reads, which it dropped.
+bool TextDropped(CTokenizer* tok, CXsiScene* scene);
 
 // A count of items whose text is at least minBytes long each: negative
 // counts and counts that cannot fit in what is left of the input throw
@@ -100,9 +58,14 @@ void CheckCount(CTokenizer* tok, int64_t count, int64_t minBytes, const char* er
 // allowance for sparse indices; throws error when it is used up.
 void UseSparse(CXsiScene* scene, int64_t extra, const char* error);
 
-// Reads the next token; the caller releases it.
-inline CToken* Next(CTokenizer* tok) {
-    return tok->GetToken(0u, 0u);
+// Reads the next token.
+inline TokenPtr Next(CTokenizer* tok) {
+    return TokenPtr(tok->GetToken(0u, 0u));
+}
+
+// Type of a token read; the end of input when there is none.
+inline int TypeOf(const TokenPtr& token) {
+    return token ? token->GetType() : TK_END;
 }
 
 // Type of the next token, which is released at once.
@@ -128,6 +91,21 @@ T* ReadUnlinked(T* item, CTokenizer* tok, CXsiScene* scene) {
     holder->Read(tok, scene);
     return holder.release();
 }
+
+// Counted children (rule of SI_MaterialLibrary and SI_EnvelopeList): a
+// count, then that many children, each introduced by its keyword, read and
+// then handed to link.
+template <class T, class Link>
+void ReadCountedChildren(CTokenizer* tok, CXsiScene* scene, int keyword, Link link) {
+    int count = ReadInt(tok);
+    for (int i = 0; i < count; ++i) {
+        tok->ExpectToken(keyword, 0u, 0u);
+        link(ReadUnlinked(new T, tok, scene));
+    }
+}
+
+// count text values into texts, which is made with every entry null.
+void ReadTexts(CTokenizer* tok, CXsiScene* scene, int count, std::vector<CXsiText>& texts);
 
 // The nested templates of a template that holds one kind of child: each
 // is appended and read, "}" ends, any other token is the header error.
@@ -156,9 +134,6 @@ void ReadChildLists(CTokenizer* tok, CXsiScene* scene, int keywordA, CXsiList<A>
             BadHeader(tok, error);
     }
 }
-
-// Takes a text the tokenizer allocated.
-void Adopt(CXsiText& text, char* allocated);
 
 }  // namespace xsiread
 

@@ -9,31 +9,19 @@ using namespace xsitables;
 
 // ---- parameter values ----
 
-void CTextPSetVariant::Read(CTokenizer* tok, CXsiScene*) {
-    ReadText(tok, m_Value);
-}
-void CBooleanPSetVariant::Read(CTokenizer* tok, CXsiScene*) {
-    m_bValue = ReadBool(tok);
-}
-void CIntegerPSetVariant::Read(CTokenizer* tok, CXsiScene*) {
-    m_nValue = ReadInt(tok);
-}
-void CSmallIntegerPSetVariant::Read(CTokenizer* tok, CXsiScene*) {
-    m_nValue = ReadInt(tok);
-}
-void CFloatPSetVariant::Read(CTokenizer* tok, CXsiScene*) {
-    m_dValue = ReadDouble(tok);
+void CTextPSetVariant::Read(CTokenizer* tok, CXsiScene* scene) {
+    ReadText(tok, scene, m_Value);
 }
 
 void CXSICustomPSet::Read(CTokenizer* tok, CXsiScene* scene) {
-    ReadName(tok, m_Name);
+    ReadName(tok, scene, m_Name);
     Open(tok);
-    ReadText(tok, m_Propagation);
+    ReadText(tok, scene, m_Propagation);
     m_nDeclaredCount = ReadInt(tok);
     for (int i = 0; i < m_nDeclaredCount; ++i) {
         CXsiText name;
-        ReadText(tok, name);
-        int type = ReadEnum(tok, kPSetTypes);
+        ReadText(tok, scene, name);
+        int type = ReadEnum(tok, scene, kPSetTypes);
         CPSetVariant* value = CreatePSetVariant(type);
         if (!value) throw xsierr::kVariant;
         value->SetName(name.Get());
@@ -45,8 +33,8 @@ void CXSICustomPSet::Read(CTokenizer* tok, CXsiScene* scene) {
 // ---- SI_Light ----
 
 void CSILight::Read(CTokenizer* tok, CXsiScene* scene) {
-    CKeywordScope scope(tok, kFCurveOnly);
-    ReadName(tok, m_Name);
+    KeywordTableScope scope(tok, kFCurveOnly);
+    ReadName(tok, scene, m_Name);
     Open(tok);
     m_nType = ReadInt(tok);
     m_Color.Read(tok, scene);
@@ -65,16 +53,16 @@ void CSILight::Read(CTokenizer* tok, CXsiScene* scene) {
 // ---- mixer family ----
 
 void CXSIMixer::Read(CTokenizer* tok, CXsiScene* scene) {
-    CKeywordScope scope(tok, kMixer);
-    ReadName(tok, m_Name);
+    KeywordTableScope scope(tok, kMixer);
+    ReadName(tok, scene, m_Name);
     Open(tok);
     for (bool& f : m_bFlag) f = ReadBool(tok);
     ReadChildLists(tok, scene, XSI_XSI_Action, m_Actions, XSI_XSI_Track, m_Tracks, xsierr::kHeaderMixer);
 }
 
 void CXSIAction::Read(CTokenizer* tok, CXsiScene* scene) {
-    CKeywordScope scope(tok, kAction);
-    ReadName(tok, m_Name);
+    KeywordTableScope scope(tok, kAction);
+    ReadName(tok, scene, m_Name);
     Open(tok);
     m_dValue1 = ReadDouble(tok);
     m_dValue2 = ReadDouble(tok);
@@ -82,30 +70,30 @@ void CXSIAction::Read(CTokenizer* tok, CXsiScene* scene) {
     ReadChildLists(tok, scene, XSI_SI_FCurve, m_FCurves, XSI_XSI_StaticValues, m_StaticValues, xsierr::kHeaderAction);
 }
 
-void CXSIStaticValues::Read(CTokenizer* tok, CXsiScene*) {
-    ReadName(tok, m_Name);
+void CXSIStaticValues::Read(CTokenizer* tok, CXsiScene* scene) {
+    ReadName(tok, scene, m_Name);
     Open(tok);
     m_bFlag = ReadBool(tok);
-    ReadText(tok, m_Text);
+    ReadText(tok, scene, m_Text);
     m_dValue = ReadDouble(tok);
     Close(tok);
 }
 
 void CXSITrack::Read(CTokenizer* tok, CXsiScene* scene) {
-    CKeywordScope scope(tok, kTrack);
-    ReadName(tok, m_Name);
+    KeywordTableScope scope(tok, kTrack);
+    ReadName(tok, scene, m_Name);
     Open(tok);
     for (bool& f : m_bFlag) f = ReadBool(tok);
     ReadChildList(tok, scene, XSI_XSI_ActionClip, m_ActionClips, xsierr::kHeaderTrack);
 }
 
 void CXSIActionClip::Read(CTokenizer* tok, CXsiScene* scene) {
-    CKeywordScope scope(tok, kActionClip);
-    ReadName(tok, m_Name);
+    KeywordTableScope scope(tok, kActionClip);
+    ReadName(tok, scene, m_Name);
     Open(tok);
     m_dValue1 = ReadDouble(tok);
     m_dValue2 = ReadDouble(tok);
-    ReadText(tok, m_Text);
+    ReadText(tok, scene, m_Text);
     m_bFlag = ReadBool(tok);
     m_dValue3 = ReadDouble(tok);
     m_nValue1 = ReadInt(tok);
@@ -114,18 +102,18 @@ void CXSIActionClip::Read(CTokenizer* tok, CXsiScene* scene) {
 }
 
 void CXSITimeControl::Read(CTokenizer* tok, CXsiScene* scene) {
-    CKeywordScope scope(tok, kTimeControl);
-    ReadName(tok, m_Name);
+    KeywordTableScope scope(tok, kTimeControl);
+    ReadName(tok, scene, m_Name);
     Open(tok);
     for (int& v : m_nValue) v = ReadInt(tok);
     m_dValue = ReadDouble(tok);
     ReadChildList(tok, scene, XSI_XSI_Extrapolation, m_Extrapolations, xsierr::kHeaderTimeControl);
 }
 
-void CXSIExtrapolation::Read(CTokenizer* tok, CXsiScene*) {
-    Adopt(m_Name, GetText(tok));
+void CXSIExtrapolation::Read(CTokenizer* tok, CXsiScene* scene) {
+    m_Name.Adopt(GetText(tok, scene));
     Open(tok);
-    ReadText(tok, m_Text);
+    ReadText(tok, scene, m_Text);
     m_nValue = ReadInt(tok);
     Close(tok);
 }

@@ -48,6 +48,28 @@ void ReadInts(CTokenizer* tok, std::vector<int>& out, int count) {
     for (int& v : out) v = ReadInt(tok);
 }
 
+// The index lists that follow a face list's vertex indices, in the order of
+// their list types; each read list is marked as present.
+template <class Face, class ReadList>
+void ReadListsByType(Face& face, const std::vector<int>& types, ReadList read) {
+    for (int type : types) {
+        switch (type) {
+        case XSI_LIST_NORMAL:
+            read(face.m_Normals);
+            face.m_bHasNormals = true;
+            break;
+        case XSI_LIST_COLOR:
+            read(face.m_Colors);
+            face.m_bHasColors = true;
+            break;
+        default:
+            read(face.m_UVs);
+            face.m_bHasUVs = true;
+            break;
+        }
+    }
+}
+
 bool InRange(int v, int count) {
     return v >= 0 && v < count;
 }
@@ -81,8 +103,8 @@ void CSIMesh::Read(CTokenizer* tok, CXsiScene* scene) {
 
 void CSIMesh::ReadBody(CTokenizer* tok, CXsiScene* scene) {
     {
-        CKeywordScope scope(tok, kMesh);
-        ReadName(tok, m_Name);
+        KeywordTableScope scope(tok, kMesh);
+        ReadName(tok, scene, m_Name);
         Open(tok);
         for (;;) {
             int type = NextType(tok);
@@ -171,13 +193,7 @@ void CSIMesh::DropFacesOutOfRange() {
     Invalidate();
     CornerCounts n{GetVertexCount(), GetNormalCount(), GetColorCount(), GetUVCount()};
     for (CSITriangleList* l = m_TriangleLists.First(); l; l = l->m_pNext)
-        if (!InRange(*l, n)) {
-            l->m_nTriangleCount = 0;
-            l->m_Vertices.clear();
-            l->m_Normals.clear();
-            l->m_Colors.clear();
-            l->m_UVs.clear();
-        }
+        if (!InRange(*l, n)) l->DropFaces();
     for (CSIPolygonList* l = m_PolygonLists.First(); l; l = l->m_pNext)
         if (!InRange(*l, n)) l->DropFaces();
     for (CSITriStripList* l = m_StripLists.First(); l; l = l->m_pNext)
@@ -252,10 +268,10 @@ void ReadShapeArray(CTokenizer* tok, CXsiScene* scene, int kind, int count, bool
 }  // namespace
 
 void CSIShape::Read(CTokenizer* tok, CXsiScene* scene) {
-    ReadName(tok, m_Name);
+    ReadName(tok, scene, m_Name);
     Open(tok);
     int arrays = ReadInt(tok);
-    char* formText = GetText(tok);
+    char* formText = GetText(tok, scene);
     int form = tok->LookupKeywordId(formText, kShapeForms);
     delete[] formText;
     if (form < 0) throw xsierr::kShapeForm;
@@ -263,7 +279,7 @@ void CSIShape::Read(CTokenizer* tok, CXsiScene* scene) {
     bool indexed = form == 1;
     for (int a = 0; a < arrays; ++a) {
         int count = ReadInt(tok);
-        int kind = ReadEnum(tok, kShapeArrays);
+        int kind = ReadEnum(tok, scene, kShapeArrays);
         if (kind < 0) throw xsierr::kShapeArray;
         int64_t perEntry = (kEntryValues[kind] + (indexed ? 1 : 0)) * kXsiMinValueBytes;
         CheckCount(tok, count, perEntry, xsierr::kCountShape);
@@ -295,44 +311,29 @@ void CSIShape::Read(CTokenizer* tok, CXsiScene* scene) {
 
 // ---- face lists ----
 
-void CSITriangleList::Read(CTokenizer* tok, CXsiScene*) {
-    ReadName(tok, m_Name);
+void CSITriangleList::Read(CTokenizer* tok, CXsiScene* scene) {
+    ReadName(tok, scene, m_Name);
     Open(tok);
     int count = ReadInt(tok);
     CXsiText typeText;
-    ReadText(tok, typeText);
-    ReadText(tok, m_Material);
+    ReadText(tok, scene, typeText);
+    ReadText(tok, scene, m_Material);
     std::vector<int> types = ParseListTypes(typeText.Get(), xsierr::kListTriangle);
     CheckCount(tok, count, 3 * kXsiMinValueBytes * static_cast<int64_t>(1 + types.size()), xsierr::kListTriangle);
     m_nTriangleCount = count;
     ReadTriples(tok, m_Vertices, count);
-    for (int type : types) {
-        switch (type) {
-        case XSI_LIST_NORMAL:
-            ReadTriples(tok, m_Normals, count);
-            m_bHasNormals = true;
-            break;
-        case XSI_LIST_COLOR:
-            ReadTriples(tok, m_Colors, count);
-            m_bHasColors = true;
-            break;
-        default:
-            ReadTriples(tok, m_UVs, count);
-            m_bHasUVs = true;
-            break;
-        }
-    }
+    ReadListsByType(*this, types, [&](std::vector<CXsiIndexTriple>& list) { ReadTriples(tok, list, count); });
     Close(tok);
 }
 
-void CSIPolygonList::Read(CTokenizer* tok, CXsiScene*) {
-    m_bIndexed = false;
-    ReadName(tok, m_Name);
+void CSIPolygonList::Read(CTokenizer* tok, CXsiScene* scene) {
+    m_indexed = false;
+    ReadName(tok, scene, m_Name);
     Open(tok);
     int polygons = ReadInt(tok);
     CXsiText typeText;
-    ReadText(tok, typeText);
-    ReadText(tok, m_Material);
+    ReadText(tok, scene, typeText);
+    ReadText(tok, scene, m_Material);
     int indices = ReadInt(tok);
     std::vector<int> types = ParseListTypes(typeText.Get(), xsierr::kListPolygon);
     CheckCount(tok, polygons, kXsiMinValueBytes, xsierr::kListPolygon);
@@ -351,34 +352,19 @@ void CSIPolygonList::Read(CTokenizer* tok, CXsiScene*) {
     }
     if (corners != indices) throw xsierr::kListPolygon;
     ReadInts(tok, m_Vertices, indices);
-    for (int type : types) {
-        switch (type) {
-        case XSI_LIST_NORMAL:
-            ReadInts(tok, m_Normals, indices);
-            m_bHasNormals = true;
-            break;
-        case XSI_LIST_COLOR:
-            ReadInts(tok, m_Colors, indices);
-            m_bHasColors = true;
-            break;
-        default:
-            ReadInts(tok, m_UVs, indices);
-            m_bHasUVs = true;
-            break;
-        }
-    }
+    ReadListsByType(*this, types, [&](std::vector<int>& list) { ReadInts(tok, list, indices); });
     Close(tok);
-    m_bIndexed = false;
+    m_indexed = false;
 }
 
-void CSITriStripList::Read(CTokenizer* tok, CXsiScene*) {
-    m_bIndexed = false;
-    ReadName(tok, m_Name);
+void CSITriStripList::Read(CTokenizer* tok, CXsiScene* scene) {
+    m_indexed = false;
+    ReadName(tok, scene, m_Name);
     Open(tok);
     int strips = ReadInt(tok);
     CXsiText typeText;
-    ReadText(tok, typeText);
-    ReadText(tok, m_Material);
+    ReadText(tok, scene, typeText);
+    ReadText(tok, scene, m_Material);
     std::vector<int> parts = ParseListTypes(typeText.Get(), xsierr::kListStrip);
     // Each list type keeps the place of its last part; places count from 1.
     std::vector<int> byPlace(parts.size() + 2, -1);
@@ -389,6 +375,9 @@ void CSITriStripList::Read(CTokenizer* tok, CXsiScene*) {
         placeOf[type] = static_cast<int>(i + 1);
         byPlace[i + 1] = type;
     }
+    // A strip reads them by place, up to the first place none keeps.
+    std::vector<int> types;
+    for (size_t place = 1; place < byPlace.size() && byPlace[place] >= 0; ++place) types.push_back(byPlace[place]);
     // The shortest strip block: its keyword, braces and a count.
     CheckCount(tok, strips, 16, xsierr::kListStrip);
     m_nStripCount = strips;
@@ -401,32 +390,17 @@ void CSITriStripList::Read(CTokenizer* tok, CXsiScene*) {
         CSITriStrip* strip = new CSITriStrip(n);
         m_Strips.Append(strip);
         for (int& v : strip->m_Vertices) v = ReadInt(tok);
-        for (size_t place = 1; place < byPlace.size() && byPlace[place] >= 0; ++place) {
-            switch (byPlace[place]) {
-            case XSI_LIST_NORMAL:
-                ReadInts(tok, strip->m_Normals, n);
-                strip->m_bHasNormals = true;
-                break;
-            case XSI_LIST_COLOR:
-                ReadInts(tok, strip->m_Colors, n);
-                strip->m_bHasColors = true;
-                break;
-            default:
-                ReadInts(tok, strip->m_UVs, n);
-                strip->m_bHasUVs = true;
-                break;
-            }
-        }
+        ReadListsByType(*strip, types, [&](std::vector<int>& list) { ReadInts(tok, list, n); });
         Close(tok);
     }
     Close(tok);
-    m_bIndexed = false;
+    m_indexed = false;
 }
 
 void CSIShapeAnimation::Read(CTokenizer* tok, CXsiScene* scene) {
-    ReadName(tok, m_Name);
+    ReadName(tok, scene, m_Name);
     Open(tok);
-    ReadText(tok, m_Interpolation);
+    ReadText(tok, scene, m_Interpolation);
     int count = ReadInt(tok);
     // The shortest shape: its keyword, braces, a count and a form.
     CheckCount(tok, count, 16, xsierr::kCountShapeAnimation);
@@ -445,8 +419,8 @@ void CSIShapeAnimation::Read(CTokenizer* tok, CXsiScene* scene) {
 // ---- surfaces and clusters ----
 
 void CSINurbsSurface::Read(CTokenizer* tok, CXsiScene* scene) {
-    CKeywordScope scope(tok, kNurbsSurface);
-    ReadName(tok, m_Name);
+    KeywordTableScope scope(tok, kNurbsSurface);
+    ReadName(tok, scene, m_Name);
     Open(tok);
     m_nValue1 = ReadInt(tok);
     m_nValue2 = ReadInt(tok);
@@ -495,18 +469,18 @@ void CSINurbsSurface::Read(CTokenizer* tok, CXsiScene* scene) {
     }
 }
 
-void CSIPatchSurface::Read(CTokenizer* tok, CXsiScene*) {
-    ReadName(tok, m_Name);
+void CSIPatchSurface::Read(CTokenizer* tok, CXsiScene* scene) {
+    ReadName(tok, scene, m_Name);
     Open(tok);
     Close(tok);
 }
 
 void CXSISurfaceMesh::Read(CTokenizer* tok, CXsiScene* scene) {
-    ReadName(tok, m_Name);
+    ReadName(tok, scene, m_Name);
     Open(tok);
     for (;;) {
-        CTokenHolder token(Next(tok));
-        int type = token.Type();
+        TokenPtr token = Next(tok);
+        int type = TypeOf(token);
         if (type == XSI_RBRACE) return;
         if (type != XSI_SI_NurbsSurface) {
             BadHeader(tok, xsierr::kHeaderSurfaceMesh);
@@ -517,12 +491,12 @@ void CXSISurfaceMesh::Read(CTokenizer* tok, CXsiScene* scene) {
     }
 }
 
-void CSICluster::Read(CTokenizer* tok, CXsiScene*) {
-    ReadName(tok, m_Name);
+void CSICluster::Read(CTokenizer* tok, CXsiScene* scene) {
+    ReadName(tok, scene, m_Name);
     Open(tok);
-    ReadText(tok, m_Text1);
-    ReadText(tok, m_Text2);
-    ReadText(tok, m_Text3);
+    ReadText(tok, scene, m_Text1);
+    ReadText(tok, scene, m_Text2);
+    ReadText(tok, scene, m_Text3);
     int n = ReadCount(tok, kXsiMinValueBytes, xsierr::kCountCluster);
     m_nIndexCount = n;
     ReadInts(tok, m_Indices, n);

@@ -26,16 +26,16 @@ void ReplaceAndRead(T*& slot, CTokenizer* tok, CXsiScene* scene) {
 
 void CSIModel::Read(CTokenizer* tok, CXsiScene* scene) {
     CDepthGuard depth(scene);
-    CKeywordScope scope(tok, kModel);
+    KeywordTableScope scope(tok, kModel);
     CXsiText name;
-    if (ReadName(tok, name)) {
+    if (ReadName(tok, scene, name)) {
         const char* text = name.Get();
         m_Name.Set(std::strncmp(text, "MDL-", 4) == 0 ? text + 4 : text);
     }
     Open(tok);
     for (;;) {
-        CTokenHolder token(Next(tok));
-        switch (token.Type()) {
+        TokenPtr token = Next(tok);
+        switch (TypeOf(token)) {
         case XSI_RBRACE: return;
         case XSI_SI_Model: {
             CSIModel* child = new CSIModel;
@@ -75,8 +75,8 @@ void CSIModel::Read(CTokenizer* tok, CXsiScene* scene) {
     }
 }
 
-void CSITransform::Read(CTokenizer* tok, CXsiScene*) {
-    ReadName(tok, m_Name);
+void CSITransform::Read(CTokenizer* tok, CXsiScene* scene) {
+    ReadName(tok, scene, m_Name);
     Open(tok);
     for (double& v : m_dScale) v = ReadDouble(tok);
     for (double& v : m_dRotation) v = ReadDouble(tok);
@@ -84,32 +84,32 @@ void CSITransform::Read(CTokenizer* tok, CXsiScene*) {
     Close(tok);
 }
 
-void CSIGlobalMaterial::Read(CTokenizer* tok, CXsiScene*) {
+void CSIGlobalMaterial::Read(CTokenizer* tok, CXsiScene* scene) {
     Open(tok);
-    ReadText(tok, m_Material);
-    ReadText(tok, m_Propagation);
+    ReadText(tok, scene, m_Material);
+    ReadText(tok, scene, m_Propagation);
     Close(tok);
 }
 
 void CSIVisibility::Read(CTokenizer* tok, CXsiScene* scene) {
-    CKeywordScope scope(tok, kFCurveOnly);
+    KeywordTableScope scope(tok, kFCurveOnly);
     Open(tok);
     m_bVisible = ReadBool(tok);
     ReadChildList(tok, scene, XSI_SI_FCurve, m_FCurves, xsierr::kHeaderVisibility);
 }
 
-void CSINull::Read(CTokenizer* tok, CXsiScene*) {
-    ReadName(tok, m_Name);
+void CSINull::Read(CTokenizer* tok, CXsiScene* scene) {
+    ReadName(tok, scene, m_Name);
     Open(tok);
     Close(tok);
 }
 
 void CSIFCurve::Read(CTokenizer* tok, CXsiScene* scene) {
-    ReadName(tok, m_Name);
+    ReadName(tok, scene, m_Name);
     Open(tok);
-    ReadText(tok, m_AnimatedObject);
-    m_nParameter = ReadEnum(tok, kParameters);
-    m_nInterpolation = ReadEnum(tok, kInterpolations);
+    ReadText(tok, scene, m_AnimatedObject);
+    m_nParameter = ReadEnum(tok, scene, kParameters);
+    m_nInterpolation = ReadEnum(tok, scene, kInterpolations);
     int curves = ReadInt(tok);
     int values = ReadInt(tok);
     int keys = ReadInt(tok);
@@ -140,8 +140,8 @@ void CSIFCurve::Read(CTokenizer* tok, CXsiScene* scene) {
 }
 
 void CSICamera::Read(CTokenizer* tok, CXsiScene* scene) {
-    CKeywordScope scope(tok, kFCurveOnly);
-    ReadName(tok, m_Name);
+    KeywordTableScope scope(tok, kFCurveOnly);
+    ReadName(tok, scene, m_Name);
     Open(tok);
     for (double& v : m_dPosition) v = ReadDouble(tok);
     for (double& v : m_dInterest) v = ReadDouble(tok);
@@ -155,22 +155,20 @@ void CSICamera::Read(CTokenizer* tok, CXsiScene* scene) {
 // Shortest quoted text value: two quotes and a comma.
 constexpr int kMinTextBytes = 3;
 
-void CSIIKRoot::Read(CTokenizer* tok, CXsiScene*) {
-    ReadName(tok, m_Name);
+void CSIIKRoot::Read(CTokenizer* tok, CXsiScene* scene) {
+    ReadName(tok, scene, m_Name);
     Open(tok);
     int n = ReadCount(tok, kMinTextBytes, xsierr::kCountIKRoot);
-    m_JointNames.clear();
-    m_JointNames.resize(static_cast<size_t>(n));
     m_nJointCount = n;
-    for (int i = 0; i < n; ++i) ReadText(tok, m_JointNames[static_cast<size_t>(i)]);
-    ReadText(tok, m_EffectorName);
+    ReadTexts(tok, scene, n, m_JointNames);
+    ReadText(tok, scene, m_EffectorName);
     Close(tok);
 }
 
-void CSIIKJoint::Read(CTokenizer* tok, CXsiScene*) {
-    ReadName(tok, m_Name);
+void CSIIKJoint::Read(CTokenizer* tok, CXsiScene* scene) {
+    ReadName(tok, scene, m_Name);
     Open(tok);
-    ReadText(tok, m_Kind);
+    ReadText(tok, scene, m_Kind);
     m_dLength = ReadDouble(tok);
     for (double& v : m_dValue) v = ReadDouble(tok);
     m_bLimits = ReadBool(tok);
@@ -182,22 +180,20 @@ void CSIIKJoint::Read(CTokenizer* tok, CXsiScene*) {
     Close(tok);
 }
 
-void CSIIKEffector::Read(CTokenizer* tok, CXsiScene*) {
-    ReadName(tok, m_Name);
+void CSIIKEffector::Read(CTokenizer* tok, CXsiScene* scene) {
+    ReadName(tok, scene, m_Name);
     Open(tok);
     m_bFlag = ReadBool(tok);
     Close(tok);
 }
 
-void CSIConstraint::Read(CTokenizer* tok, CXsiScene*) {
-    ReadName(tok, m_Name);
+void CSIConstraint::Read(CTokenizer* tok, CXsiScene* scene) {
+    ReadName(tok, scene, m_Name);
     Open(tok);
-    ReadText(tok, m_Constrained);
-    ReadText(tok, m_Type);
+    ReadText(tok, scene, m_Constrained);
+    ReadText(tok, scene, m_Type);
     int n = ReadCount(tok, kMinTextBytes, xsierr::kCountConstraint);
-    m_Objects.clear();
-    m_Objects.resize(static_cast<size_t>(n));
     m_nCount = n;
-    for (int i = 0; i < n; ++i) ReadText(tok, m_Objects[static_cast<size_t>(i)]);
+    ReadTexts(tok, scene, n, m_Objects);
     Close(tok);
 }

@@ -14,33 +14,25 @@ using namespace xsitables;
 // ---- header line ----
 
 void CXsiHeader::Read(CTokenizer* tok, CXsiScene*) {
-    CKeywordScope scope(tok, kHeaderXsi);
-    tok->ExpectToken(13, 0u, 0u);
+    KeywordTableScope scope(tok, kHeaderXsi);
+    tok->ExpectToken(XSI_HEADER_XSI, 0u, 0u);
     int n = tok->GetInteger(0u, 0u);
     m_nVersion = n / 100;
     m_nRevision = n % 100;
     if (m_nVersion != 3) throw xsierr::kOnlyVersion3;
     if (m_nRevision > 0) throw xsierr::kRevision;
-    int format;
-    {
-        CTokenHolder t(tok->GetToken(kHeaderFormat, 0u, 0u));
-        format = t.Type();
-    }
+    int format = TypeOf(TokenPtr(tok->GetToken(kHeaderFormat, 0u, 0u)));
     switch (format) {
-    case 14:
+    case XSI_FORMAT_TXT:
         std::strcpy(m_szFormat, "txt");
         m_nFloatSize = tok->GetInteger(0u, 0u);
         return;
-    case 15: std::strcpy(m_szFormat, "bin"); throw xsierr::kBinFormat;
-    case 16: {
+    case XSI_FORMAT_BIN: std::strcpy(m_szFormat, "bin"); throw xsierr::kBinFormat;
+    case XSI_FORMAT_COM: {
         std::strcpy(m_szFormat, "com");
-        int compression;
-        {
-            CTokenHolder t(tok->GetToken(kHeaderCompression, 0u, 0u));
-            compression = t.Type();
-        }
-        if (compression == 17 || compression == 18) {
-            std::strcpy(m_szCompression, compression == 17 ? "lzw" : "zip");
+        int compression = TypeOf(TokenPtr(tok->GetToken(kHeaderCompression, 0u, 0u)));
+        if (compression == XSI_COMPRESSION_LZW || compression == XSI_COMPRESSION_ZIP) {
+            std::strcpy(m_szCompression, compression == XSI_COMPRESSION_LZW ? "lzw" : "zip");
             throw xsierr::kComFormat;
         }
         throw xsierr::kCompression;
@@ -60,25 +52,23 @@ void CXsiScene::SetFileName(const char* name) {
     m_FileInfo.m_ProjectName.Set(name);
 }
 
-bool CXsiScene::Load() {
+bool CXsiScene::Load(CTokenizer* tok) {
     if (!m_FileName.Get()) return false;
-    CTokenizer* tok = GetTokenizer();
     tok->SetSymbols(kSymbols);
     bool opened = tok->AddParseFile(m_FileName.Get(), 0);
-    tok->SetFlags(TKF_RAW_STRINGS | TKF_DOT_IDENTIFIERS | TKF_SLASH_IDENTIFIERS);
+    tok->SetFlags(kXsiReaderFlags);
     if (!opened) throw xsierr::kCannotOpen;
     // Nothing has been read yet: the bytes left are the file's size.
-    CInputScope input(nullptr, tok->GetBytesLeft(), m_FileName.Get());
+    m_readState.Begin(nullptr, tok->GetBytesLeft(), m_FileName.Get());
     Parse(tok);
     return true;
 }
 
-void CXsiScene::LoadMemory(const char* data, uint32_t size) {
-    CTokenizer* tok = GetTokenizer();
+void CXsiScene::LoadMemory(CTokenizer* tok, const char* data, uint32_t size) {
     tok->SetSymbols(kSymbols);
     tok->AddParseMemory(data, size);
-    tok->SetFlags(TKF_RAW_STRINGS | TKF_DOT_IDENTIFIERS | TKF_SLASH_IDENTIFIERS);
-    CInputScope input(data, size, nullptr);
+    tok->SetFlags(kXsiReaderFlags);
+    m_readState.Begin(data, size, nullptr);
     Parse(tok);
 }
 
@@ -86,8 +76,8 @@ void CXsiScene::Parse(CTokenizer* tok) {
     m_Header.Read(tok, this);
     tok->SetKeywords(kTopLevel);
     for (;;) {
-        CTokenHolder token(Next(tok));
-        switch (token.Type()) {
+        TokenPtr token = Next(tok);
+        switch (TypeOf(token)) {
         case TK_END: return;
         case XSI_SI_FileInfo: m_FileInfo.Read(tok, this); break;
         case XSI_SI_Scene: m_SceneInfo.Read(tok, this); break;
@@ -115,8 +105,8 @@ void CXsiScene::Parse(CTokenizer* tok) {
         }
         default: {
             // Not read: drop the token, an optional name and the block.
-            token.Reset();
-            CTokenHolder name(tok->AcceptToken(TK_IDENTIFIER, TKF_DIGIT_IDENTIFIERS, 0u));
+            token.reset();
+            TokenPtr name(tok->AcceptToken(TK_IDENTIFIER, kXsiNameFlags, 0u));
             tok->SkipBlock(XSI_LBRACE, XSI_RBRACE);
             break;
         }
@@ -126,27 +116,27 @@ void CXsiScene::Parse(CTokenizer* tok) {
 
 // ---- scene-level templates ----
 
-void CSIFileInfo::Read(CTokenizer* tok, CXsiScene*) {
+void CSIFileInfo::Read(CTokenizer* tok, CXsiScene* scene) {
     Open(tok);
-    ReadText(tok, m_ProjectName);
-    ReadText(tok, m_UserName);
-    ReadText(tok, m_SavedDateTime);
-    ReadText(tok, m_Originator);
+    ReadText(tok, scene, m_ProjectName);
+    ReadText(tok, scene, m_UserName);
+    ReadText(tok, scene, m_SavedDateTime);
+    ReadText(tok, scene, m_Originator);
     Close(tok);
 }
 
-void CSIScene::Read(CTokenizer* tok, CXsiScene*) {
-    ReadName(tok, m_Name);
+void CSIScene::Read(CTokenizer* tok, CXsiScene* scene) {
+    ReadName(tok, scene, m_Name);
     Open(tok);
-    m_bSeconds = ReadEnum(tok, kTiming) == 9;
+    m_bSeconds = ReadEnum(tok, scene, kTiming) == XSI_TIMING_SECONDS;
     m_dStart = ReadDouble(tok);
     m_dEnd = ReadDouble(tok);
     m_dFrameRate = ReadDouble(tok);
     Close(tok);
 }
 
-void CSICoordinateSystem::Read(CTokenizer* tok, CXsiScene*) {
-    ReadName(tok, m_Name);
+void CSICoordinateSystem::Read(CTokenizer* tok, CXsiScene* scene) {
+    ReadName(tok, scene, m_Name);
     Open(tok);
     m_nHandRotation = ReadInt(tok);
     m_nUAxis = ReadInt(tok);
@@ -174,21 +164,16 @@ void CSIAmbience::Read(CTokenizer* tok, CXsiScene*) {
 // ---- materials ----
 
 void CSIMaterialLibrary::Read(CTokenizer* tok, CXsiScene* scene) {
-    CKeywordScope scope(tok, kMaterialLibrary);
-    ReadName(tok, m_Name);
+    KeywordTableScope scope(tok, kMaterialLibrary);
+    ReadName(tok, scene, m_Name);
     Open(tok);
-    int count = ReadInt(tok);
-    for (int i = 0; i < count; ++i) {
-        tok->ExpectToken(XSI_SI_Material, 0u, 0u);
-        CSIMaterial* material = ReadUnlinked(new CSIMaterial, tok, scene);
-        AddMaterial(material);
-    }
+    ReadCountedChildren<CSIMaterial>(tok, scene, XSI_SI_Material, [&](CSIMaterial* m) { AddMaterial(m); });
     Close(tok);
 }
 
 void CSIMaterial::Read(CTokenizer* tok, CXsiScene* scene) {
-    CKeywordScope scope(tok, kMaterial);
-    ReadName(tok, m_Name);
+    KeywordTableScope scope(tok, kMaterial);
+    ReadName(tok, scene, m_Name);
     Open(tok);
     m_Diffuse.Read(tok, scene);
     m_dPower = ReadDouble(tok);
@@ -212,9 +197,9 @@ void CSIMaterial::Read(CTokenizer* tok, CXsiScene* scene) {
 }
 
 void CSITexture2D::Read(CTokenizer* tok, CXsiScene* scene) {
-    ReadName(tok, m_Name);
+    ReadName(tok, scene, m_Name);
     Open(tok);
-    ReadText(tok, m_ImageFileName);
+    ReadText(tok, scene, m_ImageFileName);
     m_nMappingType = ReadInt(tok);
     m_nWidth = ReadInt(tok);
     m_nHeight = ReadInt(tok);
@@ -246,23 +231,18 @@ void CSITexture2D::Read(CTokenizer* tok, CXsiScene* scene) {
 // ---- envelopes ----
 
 void CSIEnvelopeList::Read(CTokenizer* tok, CXsiScene* scene) {
-    CKeywordScope scope(tok, kEnvelopeList);
-    ReadName(tok, m_Name);
+    KeywordTableScope scope(tok, kEnvelopeList);
+    ReadName(tok, scene, m_Name);
     Open(tok);
-    int count = ReadInt(tok);
-    for (int i = 0; i < count; ++i) {
-        tok->ExpectToken(XSI_SI_Envelope, 0u, 0u);
-        CSIEnvelope* envelope = ReadUnlinked(new CSIEnvelope, tok, scene);
-        m_Envelopes.Append(envelope);
-    }
+    ReadCountedChildren<CSIEnvelope>(tok, scene, XSI_SI_Envelope, [&](CSIEnvelope* e) { m_Envelopes.Append(e); });
     Close(tok);
 }
 
 void CSIEnvelope::Read(CTokenizer* tok, CXsiScene* scene) {
-    ReadName(tok, m_Name);
+    ReadName(tok, scene, m_Name);
     Open(tok);
-    ReadText(tok, m_Envelope);
-    ReadText(tok, m_Deformer);
+    ReadText(tok, scene, m_Envelope);
+    ReadText(tok, scene, m_Deformer);
     int n = ReadCount(tok, 2 * kXsiMinValueBytes, xsierr::kCountEnvelope);
     if (static_cast<size_t>(n) > m_Weights.size()) m_Weights.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {

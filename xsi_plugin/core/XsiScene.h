@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "XsiCustom.h"
-#include "XsiLimits.h"
 #include "XsiMesh.h"
 #include "XsiModel.h"
+#include "XsiReadState.h"
 #include "XsiSceneTemplates.h"
 #include "XsiTemplate.h"
 
@@ -30,12 +30,14 @@ class CXsiScene : public CXsiTemplate {
 
     void SetFileName(const char* name);
     const char* GetFileName() const { return m_FileName.Get(); }
-    // Reads the file; false only without a file name. Errors are thrown:
-    // a CTokenizerExceptionError pointer or a constant text.
-    bool Load();
-    // Reads dotXSI text from memory (kept by the caller until read), with
-    // the process-wide tokenizer like Load.
-    void LoadMemory(const char* data, uint32_t size);
+    // Reads the file with the process-wide tokenizer; false only without a
+    // file name. Errors are thrown: a CTokenizerExceptionError pointer or a
+    // constant text.
+    bool Load() { return m_FileName.Get() ? Load(GetTokenizer()) : false; }
+    // The same with the tokenizer given.
+    bool Load(CTokenizer* tok);
+    // Reads dotXSI text from memory (kept by the caller until read).
+    void LoadMemory(CTokenizer* tok, const char* data, uint32_t size);
 
     void AddModel(CSIModel* model) { m_Models.Append(model); }
 
@@ -57,11 +59,8 @@ class CXsiScene : public CXsiTemplate {
     CXsiList<CSIEnvelopeList> m_EnvelopeLists;
     CXsiText m_FileName;
 
-    // Reading state: nesting depth of the template being read.
-    int m_nDepth = 0;
-    // Entries that sparse indices (INDEXED shape arrays, envelope vertices)
-    // may still add beyond the counts written, over the whole file.
-    int64_t m_nSparseLeft = kXsiMaxSparseIndex;
+    // What the read in progress keeps.
+    XsiReadState m_readState;
 
   private:
     void Parse(CTokenizer* tok);

@@ -3,19 +3,18 @@
 #include <iterator>
 #include <vector>
 
+#include "TextCompare.h"
 #include "XsiModel.h"
 
-int XsiCompareNames(const char* a, const char* b) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(a ? a : "");
-    const unsigned char* q = reinterpret_cast<const unsigned char*>(b ? b : "");
-    for (;; ++p, ++q) {
-        unsigned c = *p, d = *q;
-        if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-        if (d >= 'A' && d <= 'Z') d += 'a' - 'A';
-        if (c != d) return c < d ? -1 : 1;
-        if (c == 0) return 0;
-    }
+namespace {
+
+// Material names compare with A-Z folded to a-z; a material without a name
+// sorts as "".
+int CompareNames(const char* a, const char* b) {
+    return base::CompareNoCase(a ? a : "", b ? b : "");
 }
+
+}  // namespace
 
 CSIMaterial::CSIMaterial()
     : m_Diffuse(static_cast<double>(0.7f), static_cast<double>(0.7f), static_cast<double>(0.7f), 1.0),
@@ -40,7 +39,7 @@ CSIMaterial::~CSIMaterial() {
 CSIMaterial* CSIMaterial::FindMaterial(const char* name) {
     CSIMaterial* node = this;
     while (node) {
-        int cmp = XsiCompareNames(name, node->m_Name.Get());
+        int cmp = CompareNames(name, node->m_Name.Get());
         if (cmp == 0) return node;
         node = cmp > 0 ? node->m_pGreater : node->m_pSmaller;
     }
@@ -51,7 +50,7 @@ void CSIMaterial::InsertMaterial(CSIMaterial* material) {
     if (!material || material == this) return;
     CSIMaterial* node = this;
     for (;;) {
-        int cmp = XsiCompareNames(material->m_Name.Get(), node->m_Name.Get());
+        int cmp = CompareNames(material->m_Name.Get(), node->m_Name.Get());
         if (cmp == 0) {
             // An equal name goes directly behind the node's smaller link.
             material->m_pSmaller = node->m_pSmaller;
@@ -67,24 +66,17 @@ void CSIMaterial::InsertMaterial(CSIMaterial* material) {
     }
 }
 
-static std::string FoldName(const char* name) {
-    std::string s(name ? name : "");
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    return s;
-}
-
 void CSIMaterialLibrary::AddMaterial(CSIMaterial* material) {
     if (!material) return;
     material->m_pGreater = material->m_pSmaller = nullptr;
-    std::string key = FoldName(material->GetName());
+    std::string key = base::ToLower(material->m_Name.Safe());
     if (!m_pRoot) {
         m_pRoot = material;
-        m_Index.emplace(std::move(key), NameEntry{material, material});
+        m_index.emplace(std::move(key), NameEntry{material, material});
         return;
     }
-    auto next = m_Index.lower_bound(key);
-    if (next != m_Index.end() && next->first == key) {
+    auto next = m_index.lower_bound(key);
+    if (next != m_index.end() && next->first == key) {
         // Directly behind the first of the name; earlier equal ones move down.
         CSIMaterial* first = next->second.first;
         material->m_pSmaller = first->m_pSmaller;
@@ -96,14 +88,14 @@ void CSIMaterialLibrary::AddMaterial(CSIMaterial* material) {
     // its greater side, or below the name just after it, on its smaller side
     // (past the chain of equal names hanging there); one of them is free.
     CSIMaterial* placed = nullptr;
-    if (next != m_Index.begin()) {
+    if (next != m_index.begin()) {
         CSIMaterial* before = std::prev(next)->second.first;
         if (!before->m_pGreater) {
             before->m_pGreater = material;
             placed = material;
         }
     }
-    if (!placed && next != m_Index.end()) {
+    if (!placed && next != m_index.end()) {
         CSIMaterial* end = next->second.chainEnd;
         if (!end->m_pSmaller) {
             end->m_pSmaller = material;
@@ -111,13 +103,13 @@ void CSIMaterialLibrary::AddMaterial(CSIMaterial* material) {
         }
     }
     if (!placed) m_pRoot->InsertMaterial(material);  // tree changed by hand: walk
-    m_Index.emplace_hint(next, std::move(key), NameEntry{material, material});
+    m_index.emplace_hint(next, std::move(key), NameEntry{material, material});
 }
 
 CSIMaterial* CSIMaterialLibrary::FindMaterial(const char* name) const {
     if (!m_pRoot) return nullptr;
-    auto it = m_Index.find(FoldName(name));
-    if (it != m_Index.end()) return it->second.first;
+    auto it = m_index.find(base::ToLower(name ? name : ""));
+    if (it != m_index.end()) return it->second.first;
     return m_pRoot->FindMaterial(name);  // materials hung in by hand
 }
 

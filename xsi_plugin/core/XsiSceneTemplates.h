@@ -108,9 +108,6 @@ class CSIMaterial : public CXsiTemplate {
     CXsiList<CSIFCurve> m_FCurves;
 };
 
-// Compares names byte by byte with A-Z folded to a-z; a null name sorts as "".
-int XsiCompareNames(const char* a, const char* b);
-
 class CSIMaterialLibrary : public CXsiTemplate {
   public:
     CSIMaterialLibrary() = default;
@@ -137,7 +134,7 @@ class CSIMaterialLibrary : public CXsiTemplate {
         CSIMaterial* first;
         CSIMaterial* chainEnd;
     };
-    std::map<std::string, NameEntry> m_Index;
+    std::map<std::string, NameEntry> m_index;
 };
 
 class CSIEnvelope : public CXsiTemplate {

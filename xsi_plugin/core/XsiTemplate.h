@@ -1,5 +1,5 @@
-// Base of every dotXSI reader object, with the small owning helpers the
-// template classes share: a nullable owned text and an appendable list.
+// Base of every dotXSI reader object, and the nullable owned text the
+// template classes keep.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Tokenizer.h"  // CTokenizer (the reduced variant)
+#include "XsiList.h"
 
 class CXsiScene;
 
@@ -23,20 +24,20 @@ class CXsiText {
   public:
     CXsiText() = default;
     explicit CXsiText(const char* text) { Set(text); }
-    CXsiText(const CXsiText& other) { Set(other.m_p); }
+    CXsiText(const CXsiText& other) { Set(other.m_text); }
     CXsiText& operator=(const CXsiText& other) {
-        if (this != &other) Set(other.m_p);
+        if (this != &other) Set(other.m_text);
         return *this;
     }
-    CXsiText(CXsiText&& other) noexcept : m_p(std::exchange(other.m_p, nullptr)) {}
+    CXsiText(CXsiText&& other) noexcept : m_text(std::exchange(other.m_text, nullptr)) {}
     CXsiText& operator=(CXsiText&& other) noexcept {
         if (this != &other) {
-            delete[] m_p;
-            m_p = std::exchange(other.m_p, nullptr);
+            delete[] m_text;
+            m_text = std::exchange(other.m_text, nullptr);
         }
         return *this;
     }
-    ~CXsiText() { delete[] m_p; }
+    ~CXsiText() { delete[] m_text; }
 
     void Set(const char* text) {
         char* copy = nullptr;
@@ -45,67 +46,21 @@ class CXsiText {
             copy = new char[n + 1];
             std::memcpy(copy, text, n + 1);
         }
-        delete[] m_p;
-        m_p = copy;
+        delete[] m_text;
+        m_text = copy;
     }
     // Takes a text allocated with new[].
     void Adopt(char* text) {
-        if (text == m_p) return;
-        delete[] m_p;
-        m_p = text;
+        if (text == m_text) return;
+        delete[] m_text;
+        m_text = text;
     }
     void Clear() { Set(nullptr); }
-    const char* Get() const { return m_p; }
+    const char* Get() const { return m_text; }
     // Never null: for formatting.
-    const char* Safe() const { return m_p ? m_p : ""; }
-    bool IsNull() const { return m_p == nullptr; }
+    const char* Safe() const { return m_text ? m_text : ""; }
+    bool IsNull() const { return m_text == nullptr; }
 
   private:
-    char* m_p = nullptr;
-};
-
-// Singly linked list through the element's m_pNext, kept in append order.
-// The tail pointer makes appends constant time; deletion is a loop.
-template <class T>
-class CXsiList {
-  public:
-    CXsiList() = default;
-    CXsiList(const CXsiList&) = delete;
-    CXsiList& operator=(const CXsiList&) = delete;
-    ~CXsiList() { DeleteAll(); }
-
-    void Append(T* item) {
-        item->m_pNext = nullptr;
-        if (m_pTail)
-            m_pTail->m_pNext = item;
-        else
-            m_pHead = item;
-        m_pTail = item;
-        ++m_nCount;
-    }
-    T* First() const { return m_pHead; }
-    T* Last() const { return m_pTail; }
-    int Count() const { return m_nCount; }
-    bool Empty() const { return m_pHead == nullptr; }
-
-    // Hands the elements over and leaves the list empty.
-    T* Detach() {
-        T* head = m_pHead;
-        m_pHead = m_pTail = nullptr;
-        m_nCount = 0;
-        return head;
-    }
-    void DeleteAll() {
-        T* p = Detach();
-        while (p) {
-            T* next = p->m_pNext;
-            delete p;
-            p = next;
-        }
-    }
-
-  private:
-    T* m_pHead = nullptr;
-    T* m_pTail = nullptr;
-    int m_nCount = 0;
+    char* m_text = nullptr;
 };

@@ -31,7 +31,7 @@ static void Ask(CSIModel* model) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CXsiScene scene;
-    XsiLoadText(scene, reinterpret_cast<const char*>(data), size);
+    XsiLoadText(scene, reinterpret_cast<const char*>(data), size, XsiImportTokenizer().Get());
     Ask(scene.GetModels());
     for (CSIEnvelopeList* l = scene.GetEnvelopeLists(); l; l = l->GetNext())
         for (CSIEnvelope* e = l->GetFirstEnvelope(); e; e = e->GetNext()) e->GetWeight(e->GetWeightCount() - 1);

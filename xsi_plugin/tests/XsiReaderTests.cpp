@@ -1,7 +1,6 @@
 // Reading: header, top level, the shared rules and the templates' values.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,7 +54,7 @@ TEST(XsiLoad, WithoutFileNameReadsNothing) {
 
 TEST(XsiLoad, FileThatCannotBeOpenedIsATextError) {
     CXsiScene scene;
-    CXsiLoadResult r = XsiLoadFile(scene, "no_such_dir/missing.xsi");
+    CXsiLoadResult r = LoadXsiFile(scene, "no_such_dir/missing.xsi");
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.tokenizerError);
     EXPECT_EQ(r.text, xsierr::kCannotOpen);
