@@ -2,6 +2,7 @@
 // envelope templates.
 #include <cstring>
 
+#include "WholeFile.h"
 #include "XsiErrors.h"
 #include "XsiKeywordTables.h"
 #include "XsiLimits.h"
@@ -55,7 +56,9 @@ void CXsiScene::SetFileName(const char* name) {
 bool CXsiScene::Load(CTokenizer* tok) {
     if (!m_FileName.Get()) return false;
     tok->SetSymbols(kSymbols);
-    bool opened = tok->AddParseFile(m_FileName.Get(), 0);
+    // Only a regular file is given to the tokenizer: a folder or a pipe is
+    // a file that cannot be opened.
+    bool opened = base::IsRegularFile(m_FileName.Get()) && tok->AddParseFile(m_FileName.Get(), 0);
     tok->SetFlags(kXsiReaderFlags);
     if (!opened) throw xsierr::kCannotOpen;
     // Nothing has been read yet: the bytes left are the file's size.
