@@ -4,23 +4,24 @@
 
 #include "max.h"
 #include "PluginFrame.h"
+#include "PluginFrameTestsResource.h"
 
 // One program, one module state: the cases run in order.
 TEST(PluginFrame, HandleStringsAndOnceOnlyControls) {
-    EXPECT_EQ(LoadResourceString(1), nullptr);  // no module handle yet
+    EXPECT_EQ(LoadResourceString(IDS_FIRST_TEXT), nullptr);  // no module handle yet
     HINSTANCE self = GetModuleHandleA(nullptr);
     EXPECT_TRUE(DllMain(self, DLL_PROCESS_ATTACH, nullptr));
     EXPECT_EQ(CustomControlsInitCount(), 1);
     EXPECT_EQ(hInstance, self);
 
-    const char* a = LoadResourceString(1);
+    const char* a = LoadResourceString(IDS_FIRST_TEXT);
     ASSERT_NE(a, nullptr);
     EXPECT_STREQ(a, "first text");
-    const char* b = LoadResourceString(2);
+    const char* b = LoadResourceString(IDS_SECOND_TEXT);
     EXPECT_EQ(a, b);  // one buffer, overwritten
     EXPECT_STREQ(a, "second text");
-    EXPECT_EQ(LoadResourceString(99), nullptr);
-    const char* longText = LoadResourceString(3);
+    EXPECT_EQ(LoadResourceString(IDS_MISSING), nullptr);
+    const char* longText = LoadResourceString(IDS_LONG_TEXT);
     ASSERT_NE(longText, nullptr);
     EXPECT_EQ(std::strlen(longText), 255u);
 
