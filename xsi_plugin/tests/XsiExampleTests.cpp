@@ -4,15 +4,21 @@
 
 #include <string>
 
+#include "TestFiles.h"
 #include "XsiDump.h"
 #include "XsiTestSupport.h"
 
 namespace {
 
+using testsupport::ReadFileText;
+
+#if defined(_WIN32)
+// Natively the dumps are checked through xsidump (tools/xsidump); here the
+// Windows build of the reader gives the same bytes.
 std::string DumpOrError(const std::string& file) {
     CXsiScene scene;
     std::string path = ExamplesDir() + file;
-    CXsiLoadResult r = XsiLoadFile(scene, path.c_str());
+    CXsiLoadResult r = LoadXsiFile(scene, path);
     if (!r.ok) return "error: " + XsiDescribe(r) + "\n";
     // Without SI_FileInfo the project is named by the path read.
     if (path == scene.m_FileInfo.m_ProjectName.Safe()) scene.m_FileInfo.m_ProjectName.Set(file.c_str());
@@ -28,6 +34,7 @@ TEST(XsiExamples, DumpsMatch) {
         EXPECT_EQ(DumpOrError(std::string(name) + ".xsi"), expected) << name;
     }
 }
+#endif
 
 TEST(XsiExamples, EveryPrefixOfTheFixtureReads) {
     std::string text = ReadFileText(ExamplesDir() + "all_templates.xsi");
@@ -35,7 +42,8 @@ TEST(XsiExamples, EveryPrefixOfTheFixtureReads) {
     size_t failures = 0;
     for (size_t n = 0; n <= text.size(); ++n) {
         CXsiScene scene;
-        CXsiLoadResult r = XsiLoadText(scene, text.data(), n);
+        XsiImportTokenizer tokenizer;
+        CXsiLoadResult r = XsiLoadText(scene, text.data(), n, tokenizer.Get());
         if (!r.ok) ++failures;
         XsiDumpScene(scene);
     }

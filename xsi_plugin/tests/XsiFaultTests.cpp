@@ -1,9 +1,10 @@
 // Hostile input: counts, indices, names, nesting and sizes.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
+#include "StringFormat.h"
+#include "TestFiles.h"
 #include "XsiErrors.h"
 #include "XsiTestSupport.h"
 
@@ -66,17 +67,14 @@ TEST(XsiFaults, LongBlanksAreNotLongNames) {
         EXPECT_STREQ(r.scene->GetModels()->GetNulls()->GetName(), "Tail");
         EXPECT_STREQ(r.scene->m_FileInfo.m_ProjectName.Get(), "p");
 
-        std::string path = ::testing::TempDir() + "xsi_blanks.xsi";
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
+        testsupport::TempFolder folder("xsi");
+        std::string path = folder.File("blanks.xsi");
         std::string file = "xsi 0300txt 0032\n" + text + " SI_Model" + gap + std::string(128, 'n') + " { }";
-        std::fwrite(file.data(), 1, file.size(), f);
-        std::fclose(f);
+        ASSERT_TRUE(testsupport::WriteFileText(path, file));
         CXsiScene scene;
-        CXsiLoadResult fr = XsiLoadFile(scene, path.c_str());
+        CXsiLoadResult fr = LoadXsiFile(scene, path);
         EXPECT_EQ(fr.text, xsierr::kNameTooLong);
         EXPECT_STREQ(scene.GetModels()->GetNulls()->GetName(), "Tail");
-        std::remove(path.c_str());
     }
     // A value that is not a text after many blanks is a tokenizer error.
     CReadResult notText = ReadXsi("SI_FileInfo {" + blanks + "12, \"\", \"\", \"\", }");
@@ -105,9 +103,10 @@ TEST(XsiFaults, SparseIndicesShareOneAllowance) {
     };
     for (const auto& c : cases) {
         CXsiScene scene;
-        scene.m_nSparseLeft = 10;
+        scene.m_readState.m_sparseLeft = 10;
         std::string text = std::string("xsi 0300txt 0032\n") + c.body;
-        CXsiLoadResult r = XsiLoadText(scene, text.data(), text.size());
+        XsiImportTokenizer tokenizer;
+        CXsiLoadResult r = XsiLoadText(scene, text.data(), text.size(), tokenizer.Get());
         if (c.error)
             EXPECT_EQ(r.text, c.error) << c.body;
         else
@@ -136,9 +135,7 @@ TEST(XsiFaults, NestingHasALimitAndDeepTreesDeleteFlat) {
     CSIMaterialLibrary lib;
     for (int i = 0; i < 50000; ++i) {
         CSIMaterial* m = new CSIMaterial;
-        char name[16];
-        std::snprintf(name, sizeof(name), "m%06d", i);
-        m->m_Name.Set(name);
+        m->m_Name.Set(base::Format("m%06d", i).c_str());
         lib.AddMaterial(m);
     }
     EXPECT_NE(lib.FindMaterial("M049999"), nullptr);

@@ -1,11 +1,16 @@
 // Reading: header, top level, the shared rules and the templates' values.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
+#include "TestFiles.h"
+#include "TokenizerReports.h"
 #include "XsiErrors.h"
 #include "XsiTestSupport.h"
 
@@ -55,12 +60,42 @@ TEST(XsiLoad, WithoutFileNameReadsNothing) {
 
 TEST(XsiLoad, FileThatCannotBeOpenedIsATextError) {
     CXsiScene scene;
-    CXsiLoadResult r = XsiLoadFile(scene, "no_such_dir/missing.xsi");
+    CXsiLoadResult r = LoadXsiFile(scene, "no_such_dir/missing.xsi");
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.tokenizerError);
     EXPECT_EQ(r.text, xsierr::kCannotOpen);
     // The file name still names the project.
     EXPECT_STREQ(scene.m_FileInfo.m_ProjectName.Get(), "no_such_dir/missing.xsi");
+}
+
+// Counts what the tokenizer reports of the files it is given.
+class CountingSink : public CTokenizerErrorSink {
+  public:
+    void OnTokenizerError(int, const char*, int) override { ++m_count; }
+    int m_count = 0;
+};
+
+// A folder or a pipe is a file that cannot be opened, refused before the
+// tokenizer is asked to read it (which would report it, and would block on
+// a pipe nobody writes to).
+TEST(XsiLoad, NonRegularFilesAreRefusedBeforeTheTokenizer) {
+    testsupport::TempFolder folder("xsi");
+    std::vector<std::string> paths = {folder.Path(), folder.File("missing.xsi")};
+#if !defined(_WIN32)
+    ASSERT_EQ(mkfifo(folder.File("pipe.xsi").c_str(), 0600), 0);
+    paths.push_back(folder.File("pipe.xsi"));
+#endif
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        CountingSink sink;
+        CTokenizer* tokenizer = CreateReportingTokenizer(&sink);
+        CXsiScene scene;
+        CXsiLoadResult r = XsiLoadFile(scene, path.c_str(), tokenizer);
+        tokenizer->Delete();
+        EXPECT_FALSE(r.tokenizerError);
+        EXPECT_EQ(r.text, xsierr::kCannotOpen);
+        EXPECT_EQ(sink.m_count, 0);
+    }
 }
 
 TEST(XsiLoad, SkipsTemplatesItDoesNotReadAndMergesRepeats) {

@@ -1,15 +1,21 @@
 #include "XsiTestSupport.h"
 
-#include <fstream>
-#include <sstream>
+#include "TestFiles.h"
 
-std::string ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+CReadResult ReadXsi(const std::string& body, bool withHeader) {
+    CReadResult r;
+    r.scene = std::make_unique<CXsiScene>();
+    std::string text = withHeader ? "xsi 0300txt 0032\n" + body : body;
+    XsiImportTokenizer tokenizer;
+    r.result = XsiLoadText(*r.scene, text.data(), text.size(), tokenizer.Get());
+    return r;
+}
+
+CXsiLoadResult LoadXsiFile(CXsiScene& scene, const std::string& path) {
+    XsiImportTokenizer tokenizer;
+    return XsiLoadFile(scene, path.c_str(), tokenizer.Get());
 }
 
 std::string ExamplesDir() {
-    return "xsi_examples/";
+    return testsupport::ProgramFolder() + "xsi_examples/";
 }
