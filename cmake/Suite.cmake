@@ -133,7 +133,8 @@ endfunction()
 #              [WORKDIR dir])
 # Runs a native tool and checks what it did: its exit code (0 unless EXIT
 # says otherwise), its output against a file or a pattern (after REPLACE),
-# and files it wrote against expected ones. WORKDIR is made empty first.
+# and files it wrote against expected ones. WORKDIR is made empty first and
+# the command runs in it.
 function(suite_golden name)
   cmake_parse_arguments(G "STDOUT_EMPTY" "EXIT;STDOUT;STDOUT_MATCHES;STDERR_MATCHES;WORKDIR"
     "COMMAND;REPLACE;COMPARE" ${ARGN})
