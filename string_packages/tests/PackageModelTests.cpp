@@ -1,6 +1,6 @@
 // Package model rules: slots, references, translation needs.
 #include "StringPackage.h"
-#include "TestSupport.h"
+#include "PackageTestFixture.h"
 
 TEST_F(PackageTest, EntryAtFindsFreeSlotsUntilFull) {
     StringPackage p;

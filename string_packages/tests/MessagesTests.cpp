@@ -1,5 +1,5 @@
 // The processing log's line writers.
-#include "TestSupport.h"
+#include "PackageTestFixture.h"
 
 TEST_F(PackageTest, LogLinesAndSourceSafeStatusLines) {
     EXPECT_FALSE(LogLine("dropped\n"));

@@ -1,6 +1,6 @@
 // Load and save prompts with a SourceSafe layer standing in for the database.
 #include "StringPackage.h"
-#include "TestSupport.h"
+#include "PackageTestFixture.h"
 
 #include <memory>
 

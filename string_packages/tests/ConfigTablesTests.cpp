@@ -1,5 +1,5 @@
 // The .cfg reader and its tables.
-#include "TestSupport.h"
+#include "PackageTestFixture.h"
 
 TEST_F(PackageTest, ConfigFillsTablesAndSettings) {
     WriteFile("t.cfg",

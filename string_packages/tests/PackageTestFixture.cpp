@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "PackageTestFixture.h"
 
 #include <fstream>
 #include <iterator>

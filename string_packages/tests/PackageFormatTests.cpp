@@ -1,6 +1,6 @@
 // The .sp/.spe text: reading, writing, filtered exports, load and save.
 #include "StringPackage.h"
-#include "TestSupport.h"
+#include "PackageTestFixture.h"
 
 #include <memory>
 

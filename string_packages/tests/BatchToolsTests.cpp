@@ -1,7 +1,7 @@
 // Translation check and package ID scan.
 #include "BatchTools.h"
 #include "StringPackage.h"
-#include "TestSupport.h"
+#include "PackageTestFixture.h"
 
 namespace {
 

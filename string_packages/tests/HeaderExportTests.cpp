@@ -1,7 +1,7 @@
 // C and DS header exports.
 #include "HeaderExport.h"
 #include "StringPackage.h"
-#include "TestSupport.h"
+#include "PackageTestFixture.h"
 
 namespace {
 
