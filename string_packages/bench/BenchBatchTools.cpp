@@ -4,7 +4,8 @@
 #include "BatchTools.h"
 #include "ConfigTables.h"
 #include "StringPackage.h"
-#include "TextUtil.h"
+#include "SaveFile.h"
+#include "WholeFile.h"
 
 #include <chrono>
 #include <cstdio>
@@ -46,7 +47,7 @@ void MakeFolder(const fs::path& dir, int count) {
     fs::create_directories(dir);
     for (int i = 0; i < count; ++i) {
         StringPackage p = MakePackage(i, 24, 40);
-        WriteFileReplacing((dir / ("pack" + std::to_string(i) + ".sp")).string(), p.FileText(ALL_LANGUAGES));
+        base::SaveBytes((dir / ("pack" + std::to_string(i) + ".sp")).string(), p.FileText(ALL_LANGUAGES));
     }
 }
 
@@ -85,7 +86,7 @@ int main() {
     std::string copyPath = (root / "copy.bin").string();
     big.Save(path, ALL_LANGUAGES, false, false);
     std::string bytes;
-    ReadWholeFile(path, bytes);
+    base::ReadWholeFile(path, bytes);
     const int rounds = 20;
     double best = 1e30, baseline = 1e30;
     for (int r = 0; r < rounds; ++r) {
@@ -97,8 +98,8 @@ int main() {
 
         auto b0 = Clock::now();
         std::string raw;
-        ReadWholeFile(path, raw);
-        WriteFileReplacing(copyPath, raw);
+        base::ReadWholeFile(path, raw);
+        base::SaveBytes(copyPath, raw);
         baseline = std::min(baseline, Seconds(b0, Clock::now()));
     }
     std::printf("RESULT strings load_save_256x10_ms=%.2f file_copy_baseline_ms=%.2f ratio=%.2f bytes=%zu\n",

@@ -3,7 +3,9 @@
 #include "ConfigTables.h"
 #include "Messages.h"
 #include "StringPackage.h"
-#include "TextUtil.h"
+#include "FileSystem.h"
+#include "StringFormat.h"
+#include "TextCompare.h"
 
 #include <map>
 #include <memory>
@@ -36,7 +38,7 @@ void CheckTranslations(const std::string& pattern) {
         LoadResult loaded = package->LoadFile(file.path, ALL_LANGUAGES, true);
         if (loaded == LoadResult::CannotOpen || loaded == LoadResult::Aborted) {
             LogAppend("\t*** COULD NOT OPEN FILE " + file.name + "...\r\n");
-            LogAppendF("\t\t( All %d strings translated )\r\n", 0);
+            LogAppend(base::Format("\t\t( All %d strings translated )\r\n", 0));
             continue;
         }
         if (loaded == LoadResult::NotAPackage) {
@@ -58,7 +60,7 @@ void CheckTranslations(const std::string& pattern) {
             bool counted = false;
             for (int lang = 1; lang < kLanguageCount; ++lang) {
                 const std::string& name = Config().LanguageName(lang);
-                if (name.empty() || EqualsNoCase(name, "british")) continue;
+                if (name.empty() || base::EqualsNoCase(name, "british")) continue;
                 if (e.HasText(lang)) {
                     std::string sig = FormatSignature(e.Text(lang));
                     if (sig != english) {
@@ -77,15 +79,15 @@ void CheckTranslations(const std::string& pattern) {
             }
         }
         if (untranslated)
-            LogAppendF("\t\t( %d/%d strings untranslated, %d untranslated language variants)\r\n", untranslated,
-                       strings, variants);
+            LogAppend(base::Format("\t\t( %d/%d strings untranslated, %d untranslated language variants)\r\n",
+                                   untranslated, strings, variants));
         else
-            LogAppendF("\t\t( All %d strings translated )\r\n", strings);
+            LogAppend(base::Format("\t\t( All %d strings translated )\r\n", strings));
     }
 
     LogAppend("\r\n");
     LogAppend("Results:\r\n");
-    LogAppendF("\tErrors: %d\r\n", errors);
+    LogAppend(base::Format("\tErrors: %d\r\n", errors));
     CloseProcessingLog();
 }
 
@@ -108,9 +110,9 @@ int ScanPackageIds(const std::string& folder) {
         if (loaded == LoadResult::Complete || loaded == LoadResult::Partial) {
             ++used[package->ID()];
             if (loaded == LoadResult::Partial)
-                LogAppendF("    ( ID: %d, file only partly read! )\r\n", package->ID());
+                LogAppend(base::Format("    ( ID: %d, file only partly read! )\r\n", package->ID()));
             else
-                LogAppendF("    ( ID: %d )\r\n", package->ID());
+                LogAppend(base::Format("    ( ID: %d )\r\n", package->ID()));
         } else {
             LogAppend("    ( Failed to Load! )\r\n");
         }
@@ -118,7 +120,7 @@ int ScanPackageIds(const std::string& folder) {
 
     LogAppend("\r\n");
     for (const auto& [id, count] : used)
-        if (count > 1) LogAppendF("ERROR! ID %d is used %d times!!   Fix this NOW!!\r\n", id, count);
+        if (count > 1) LogAppend(base::Format("ERROR! ID %d is used %d times!!   Fix this NOW!!\r\n", id, count));
 
     int proposal = -1;
     for (int id = 1; id <= 255; ++id) {
@@ -128,7 +130,7 @@ int ScanPackageIds(const std::string& folder) {
         }
     }
     if (proposal > 0)
-        LogAppendF("Recommended (unused) ID = %d\r\n", proposal);
+        LogAppend(base::Format("Recommended (unused) ID = %d\r\n", proposal));
     else
         LogAppend("All ID numbers in-use!!   ( you need to use less SP files ingame )\r\n");
     CloseProcessingLog();

@@ -3,7 +3,12 @@
 #include "Messages.h"
 #include "PackageText.h"
 #include "SourceSafe.h"
+#include "FileSystem.h"
+#include "PathName.h"
+#include "StringFormat.h"
+#include "TextCompare.h"
 #include "TextUtil.h"
+#include "WholeFile.h"
 
 namespace {
 
@@ -14,7 +19,7 @@ const char* const kSections[] = {"CONFIGTABLE", "LANGUAGETABLE", "COLORTABLE", "
 
 int LookupSection(std::string_view word) {
     for (int i = 0; i < 6; ++i)
-        if (EqualsNoCase(word, kSections[i])) return i;
+        if (base::EqualsNoCase(word, kSections[i])) return i;
     return -1;
 }
 
@@ -28,13 +33,13 @@ ConfigTables& Config() {
 bool IsAsianLanguage(int slot) {
     if (slot < 0 || slot > 9) return false;
     const std::string& name = Config().LanguageName(slot);
-    return EqualsNoCase(name, "korean") || EqualsNoCase(name, "taiwanese") || EqualsNoCase(name, "japanese") ||
-           EqualsNoCase(name, "chinese");
+    return base::EqualsNoCase(name, "korean") || base::EqualsNoCase(name, "taiwanese") ||
+           base::EqualsNoCase(name, "japanese") || base::EqualsNoCase(name, "chinese");
 }
 
 bool ConfigTables::Load(const std::string& path) {
     std::string text;
-    if (path.empty() || !ReadWholeFile(path, text)) return false;
+    if (path.empty() || !base::ReadWholeFile(path, text)) return false;
     configPath_ = path;
     ParseText(text);
     return true;
@@ -83,15 +88,15 @@ void ConfigTables::HandleLine(std::string_view line) {
         if (nextLanguage_ < kLanguageTableSize)
             languages_[nextLanguage_] = std::string(word);
         else
-            LogLine(FormatText("(Config: language table holds only %d names, \"", kLanguageTableSize) +
+            LogLine(base::Format("(Config: language table holds only %d names, \"", kLanguageTableSize) +
                     std::string(word) + "\" ignored)\n");
         ++nextLanguage_;
     } else if (inFlags_) {
         if (nextFlag_ < kFlagNameTableSize) {
-            if (!EqualsNoCase(word, "null")) flagNames_[nextFlag_] = std::string(word);
+            if (!base::EqualsNoCase(word, "null")) flagNames_[nextFlag_] = std::string(word);
         } else {
-            LogLine(FormatText("(Config: flag table holds only %d names, \"", kFlagNameTableSize) + std::string(word) +
-                    "\" ignored)\n");
+            LogLine(base::Format("(Config: flag table holds only %d names, \"", kFlagNameTableSize) +
+                    std::string(word) + "\" ignored)\n");
         }
         ++nextFlag_;
     } else if (inConfig_) {
@@ -102,11 +107,11 @@ void ConfigTables::HandleLine(std::string_view line) {
         for (char c : Trim(word.substr(q)))
             if (c != '"') value += c;
         value = Trim(value);
-        if (EqualsNoCase(key, "$spdir"))
+        if (base::EqualsNoCase(key, "$spdir"))
             SetPackageFolder(value);
-        else if (EqualsNoCase(key, "$sourcesafe_ini"))
+        else if (base::EqualsNoCase(key, "$sourcesafe_ini"))
             SS_SetIniPath(value);
-        else if (EqualsNoCase(key, "$sourcesafe_prj"))
+        else if (base::EqualsNoCase(key, "$sourcesafe_prj"))
             SS_SetProjectRoot(value);
     }
 }
@@ -140,7 +145,7 @@ void ConfigTables::SetPackageFolder(const std::string& name) {
         return;
     }
     std::string full = FullPath(name);
-    packageFolder_ = full.substr(0, FileNameStart(full));
+    packageFolder_ = full.substr(0, base::FileNameStart(full));
 }
 
 std::string ConfigTables::GetPackageFolder(const std::string& nameHint, bool quiet) {

@@ -1,12 +1,10 @@
 #include "Messages.h"
 
-#include "TextUtil.h"
+#include "StringFormat.h"
+#include "TextCompare.h"
 
 #include <chrono>
-#include <cstdarg>
-#include <cstdio>
 #include <random>
-#include <vector>
 
 namespace {
 
@@ -25,19 +23,6 @@ struct LogState {
 };
 LogState g_log;
 
-std::string VFormat(const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    char small[512];
-    int n = std::vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    if (n < 0) return {};
-    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
-    std::vector<char> big(static_cast<size_t>(n) + 1);
-    std::vsnprintf(big.data(), big.size(), format, args);
-    return std::string(big.data(), static_cast<size_t>(n));
-}
-
 }  // namespace
 
 void SetUserInterface(UserInterface* ui) {
@@ -45,14 +30,6 @@ void SetUserInterface(UserInterface* ui) {
 }
 UserInterface* GetUserInterface() {
     return g_ui;
-}
-
-std::string FormatText(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string s = VFormat(format, args);
-    va_end(args);
-    return s;
 }
 
 void ErrorBox(const std::string& text) {
@@ -109,14 +86,6 @@ void LogAppend(const std::string& text) {
     if (g_ui) g_ui->LogChanged(t);
 }
 
-void LogAppendF(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string s = VFormat(format, args);
-    va_end(args);
-    LogAppend(s);
-}
-
 bool LogLine(const std::string& text) {
     if (!g_log.open) return false;
     std::string out;
@@ -127,8 +96,8 @@ bool LogLine(const std::string& text) {
         else
             out += c;
     }
-    if (g_remaining != -1 && StartsWithNoCase(text, "sourcesafe:"))
-        out += FormatText("( %d files remaining )\r\n", g_remaining);
+    if (g_remaining != -1 && base::StartsWithNoCase(text, "sourcesafe:"))
+        out += base::Format("( %d files remaining )\r\n", g_remaining);
     LogAppend(out);
     return true;
 }

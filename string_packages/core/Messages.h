@@ -5,12 +5,6 @@
 
 #include <string>
 
-#if defined(__GNUC__)
-#define SP_PRINTF_LIKE(f, a) __attribute__((format(printf, f, a)))
-#else
-#define SP_PRINTF_LIKE(f, a)
-#endif
-
 enum class BoxIcon { Error, Information, Warning };
 
 class UserInterface {
@@ -37,10 +31,6 @@ class UserInterface {
 void SetUserInterface(UserInterface* ui);
 UserInterface* GetUserInterface();
 
-// printf-style formatting into a new string; the format is always the
-// program's own text, never text from a file.
-std::string FormatText(const char* format, ...) SP_PRINTF_LIKE(1, 2);
-
 // Before the box, with a chance of 1 in 32, plays the warning sound
 // (at most once per run).
 void ErrorBox(const std::string& text);
@@ -59,8 +49,6 @@ bool IsLogOpen();
 const std::string& LogText();
 // Appends text as it is; a trailing "SourceSafe: " status line is replaced.
 void LogAppend(const std::string& text);
-// Appends formatted text.
-void LogAppendF(const char* format, ...) SP_PRINTF_LIKE(1, 2);
 // Turns "\n" into CR LF and appends; false when no log is open.
 bool LogLine(const std::string& text);
 // Files-remaining counter shown after SourceSafe status lines (-1: off).

@@ -5,7 +5,12 @@
 #include "PackageText.h"
 #include "SourceSafe.h"
 #include "StringPackage.h"
+#include "FileSystem.h"
+#include "SaveFile.h"
+#include "StringFormat.h"
+#include "TextCompare.h"
 #include "TextUtil.h"
+#include "WholeFile.h"
 
 #include <map>
 #include <vector>
@@ -91,7 +96,7 @@ bool PackageFile::ParseKeyword(LineReader&, int token, const std::string& value)
 }
 
 bool PackageFile::Write(std::string& out, int) const {
-    AddLine(out, FormatText("ID %d", id_));
+    AddLine(out, base::Format("ID %d", id_));
     if (!reference_.empty()) AddValueLine(out, "REFERENCE", reference_);
     return false;
 }
@@ -112,6 +117,7 @@ ParseResult PackageFile::ParseText(std::string_view buffer, int) {
 }
 
 LoadResult PackageFile::LoadFile(const std::string& path, int languageFilter, bool quiet) {
+    fileError_.clear();
     if (!quiet && SS_Available()) {
         if (!SS_IsUnderControl(path)) {
             LogLine("(This file is not under SourceSafe control)\n");
@@ -133,7 +139,11 @@ LoadResult PackageFile::LoadFile(const std::string& path, int languageFilter, bo
         }
     }
     std::string text;
-    if (!ReadWholeFile(path, text)) return LoadResult::CannotOpen;
+    base::ReadResult read = base::ReadWholeFile(path, text);
+    if (!read) {
+        fileError_ = read.error;
+        return LoadResult::CannotOpen;
+    }
     switch (ParseText(text, languageFilter)) {
     case ParseResult::NotAPackage: return LoadResult::NotAPackage;
     case ParseResult::Partial: return LoadResult::Partial;
@@ -155,6 +165,7 @@ std::string PackageFile::FileText(int languageFilter) const {
 }
 
 bool PackageFile::Save(const std::string& path, int languageFilter, bool batch, bool exportFile) {
+    fileError_.clear();
     if (!exportFile) {
         if (SS_Available()) {
             if (!SS_IsUnderControl(path)) {
@@ -182,7 +193,7 @@ bool PackageFile::Save(const std::string& path, int languageFilter, bool batch, 
                 }
             }
         }
-        if (FileExists(path) && IsReadOnlyFile(path)) {
+        if (base::IsWriteProtected(path)) {
             if (SS_CanConnect()) {
                 if (!AskWarningYesNo("The file \"" + path +
                                      "\" is write-protected, but probably not because of SourceSafe, just as a "
@@ -202,6 +213,7 @@ bool PackageFile::Save(const std::string& path, int languageFilter, bool batch, 
                          "you really want to edit this you'll have to write-enable it yourself (which I'm "
                          "deliberately not offering to do for you here <g>)");
                 // A write-protected file is never replaced behind the user's back.
+                fileError_ = "it is write-protected";
                 return false;
             }
         }
@@ -212,17 +224,28 @@ bool PackageFile::Save(const std::string& path, int languageFilter, bool batch, 
     bool wroteEntry = AppendFileText(out, languageFilter);
     writeAll_ = false;
 
-    // Written first also when the export is empty, so that a target that
-    // cannot be written fails the save in the same way.
-    if (!WriteFileReplacing(path, out)) return false;
-    if (exportFile) {
-        if (!wroteEntry) {
-            const char* note = "( SPE file: No translations needed, deleting... )\n";
-            if (!LogLine(note)) InfoBox(note);
-            if (!RemoveFile(path)) return false;
+    // Opened also when the export stays empty, so that a target that cannot
+    // be written fails the save in the same way.
+    base::SaveFile file(base::ReadOnlyTarget::Refuse);
+    if (!file.Open(path)) {
+        fileError_ = file.Error();
+        return false;
+    }
+    if (exportFile && !wroteEntry) {
+        file.Discard();
+        const char* note = "( SPE file: No translations needed, deleting... )\n";
+        if (!LogLine(note)) InfoBox(note);
+        if (FileExists(path) && !RemoveFile(path)) {
+            fileError_ = "it could not be deleted";
+            return false;
         }
         return true;
     }
+    if (!file.Write(out) || !file.Commit()) {
+        fileError_ = file.Error();
+        return false;
+    }
+    if (exportFile) return true;
 
     if (SS_Available()) {
         if (SS_IsUnderControl(path)) {
@@ -301,9 +324,9 @@ bool StringPackage::Write(std::string& out, int languageFilter) const {
         WriteQuoted(out, description_);
         out += "\r\n";
     }
-    AddLine(out, FormatText("COUNT %d", static_cast<int>(slots.size())));
+    AddLine(out, base::Format("COUNT %d", static_cast<int>(slots.size())));
     for (int s : slots) {
-        AddLine(out, FormatText("INDEX %d", s));
+        AddLine(out, base::Format("INDEX %d", s));
         entries_[static_cast<size_t>(s)].WriteBlock(out, languageFilter);
     }
     return !slots.empty();
@@ -338,7 +361,7 @@ bool StringPackage::ReferenceInUse(std::string_view name, int slot) const {
     if (name.empty()) return false;
     for (int s = 0; s < kSlotCount; ++s) {
         const StringEntry& e = entries_[static_cast<size_t>(s)];
-        if (s != slot && e.IsUsed() && EqualsNoCase(e.Reference(), name)) return true;
+        if (s != slot && e.IsUsed() && base::EqualsNoCase(e.Reference(), name)) return true;
     }
     return false;
 }
@@ -349,13 +372,13 @@ void StringPackage::CheckReferences() const {
         const StringEntry& e = entries_[static_cast<size_t>(s)];
         if (!e.IsUsed()) continue;
         if (e.Reference().empty())
-            ErrorBox(FormatText("String #%d (English: \"", s) + e.Text(0) + "\") has no reference, fix it!!");
+            ErrorBox(base::Format("String #%d (English: \"", s) + e.Text(0) + "\") has no reference, fix it!!");
         else
             ++counts[e.Reference()];
     }
     std::string lines;
     for (const auto& [reference, count] : counts)
-        if (count > 1) lines += "\"" + reference + FormatText("\" (%d)\n", count);
+        if (count > 1) lines += "\"" + reference + base::Format("\" (%d)\n", count);
     if (!lines.empty())
         WarningBox("The following references were duplicates and need fixing (usage count in brackets):\n\n" + lines +
                    "\n\n(This check is only carried out once at load time, so write these down if there are a lot)");

@@ -42,6 +42,9 @@ class PackageFile {
     // no SourceSafe or write-protection handling, and an export without
     // entries is removed. False on any abort or failed write.
     bool Save(const std::string& path, int languageFilter, bool batch, bool exportFile);
+    // Why the last LoadFile could not read the file or the last Save could
+    // not write it ("" otherwise), e.g. "No space left on device".
+    const std::string& FileError() const { return fileError_; }
     // The whole file text Save writes.
     std::string FileText(int languageFilter) const;
 
@@ -64,4 +67,5 @@ class PackageFile {
     uint8_t id_ = 0;
     std::string reference_;
     bool partial_ = false;
+    std::string fileError_;
 };

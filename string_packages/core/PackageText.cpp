@@ -1,6 +1,6 @@
 #include "PackageText.h"
 
-#include "TextUtil.h"
+#include "TextCompare.h"
 
 namespace {
 
@@ -53,14 +53,14 @@ const char* KeywordText(int token) {
 
 int LookupKeyword(std::string_view word) {
     for (int i = 0; i < kKeywordCount; ++i)
-        if (EqualsNoCase(word, kKeywords[i])) return i;
+        if (base::EqualsNoCase(word, kKeywords[i])) return i;
     return -1;
 }
 
 int LookupKeywordPrefix(std::string_view& text) {
     for (int i = 0; i < kKeywordCount; ++i) {
         std::string_view k = kKeywords[i];
-        if (StartsWithNoCase(text, k)) {
+        if (base::StartsWithNoCase(text, k)) {
             text.remove_prefix(k.size());
             while (!text.empty() && text[0] == ' ') text.remove_prefix(1);
             return i;

@@ -1,7 +1,7 @@
 #include "SourceSafe.h"
 
 #include "Messages.h"
-#include "TextUtil.h"
+#include "TextCompare.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ bool Configured() {
 }
 
 void SetSetting(std::string& slot, const std::string& value) {
-    if (Configured() && !EqualsNoCase(slot, value)) g_layer->DropConnection();
+    if (Configured() && !base::EqualsNoCase(slot, value)) g_layer->DropConnection();
     slot = value;
 }
 

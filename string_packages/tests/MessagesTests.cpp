@@ -1,5 +1,6 @@
 // The processing log's line writers.
 #include "PackageTestFixture.h"
+#include "StringFormat.h"
 
 TEST_F(PackageTest, LogLinesAndSourceSafeStatusLines) {
     EXPECT_FALSE(LogLine("dropped\n"));
@@ -19,7 +20,7 @@ TEST_F(PackageTest, LogLinesAndSourceSafeStatusLines) {
     EXPECT_EQ(LogText(), "100% done %s\r\nnext\r\ndone\r\n");
     CloseProcessingLog();
     EXPECT_EQ(ui.finishedLogs.back(), "100% done %s\r\nnext\r\ndone\r\n");
-    EXPECT_EQ(FormatText("%s-%d", std::string(3000, 'a').c_str(), 7), std::string(3000, 'a') + "-7");
+    EXPECT_EQ(base::Format("%s-%d", std::string(3000, 'a').c_str(), 7), std::string(3000, 'a') + "-7");
 }
 
 TEST_F(PackageTest, WarningSoundPlaysAtMostOnceAndOnlyBeforeAnErrorBox) {

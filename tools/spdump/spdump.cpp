@@ -98,7 +98,7 @@ int Save(const std::string& in, const std::string& out, int language) {
     if (!p) return 1;
     bool ok =
         language == ALL_LANGUAGES ? p->Save(out, ALL_LANGUAGES, false, false) : p->Save(out, language, false, true);
-    if (!ok) std::fprintf(stderr, "spdump: could not save %s\n", out.c_str());
+    if (!ok) std::fprintf(stderr, "spdump: could not save %s: %s\n", out.c_str(), p->FileError().c_str());
     return ok ? 0 : 1;
 }
 
@@ -106,8 +106,9 @@ int Header(const std::string& in, const std::string& out, bool cHeader) {
     LoadResult result;
     auto p = Load(in, false, result);
     if (!p) return 1;
-    bool ok = cHeader ? ExportCHeader(*p, out) : ExportDsHeader(*p, out);
-    if (!ok) std::fprintf(stderr, "spdump: could not write %s\n", out.c_str());
+    std::string why;
+    bool ok = cHeader ? ExportCHeader(*p, out, &why) : ExportDsHeader(*p, out, &why);
+    if (!ok) std::fprintf(stderr, "spdump: could not write %s: %s\n", out.c_str(), why.c_str());
     return ok ? 0 : 1;
 }
 
