@@ -40,17 +40,17 @@ bool IsAsianLanguage(int slot) {
 bool ConfigTables::Load(const std::string& path) {
     std::string text;
     if (path.empty() || !base::ReadWholeFile(path, text)) return false;
-    configPath_ = path;
+    m_configPath = path;
     ParseText(text);
     return true;
 }
 
 void ConfigTables::ParseText(std::string_view text) {
-    inConfig_ = inLanguages_ = inFlags_ = false;
+    m_inConfig = m_inLanguages = m_inFlags = false;
     LineSource source(text);
     std::string_view line;
     while (source.ReadLine(line)) HandleLine(line);
-    loaded_ = true;
+    m_loaded = true;
 }
 
 void ConfigTables::HandleLine(std::string_view line) {
@@ -58,7 +58,7 @@ void ConfigTables::HandleLine(std::string_view line) {
     while (p < line.size() && (line[p] == ' ' || line[p] == '\r' || line[p] == '\n')) ++p;
     std::string_view rest = line.substr(p);
     std::string_view word;
-    if (inConfig_ && !(rest.size() && rest[0] == '}')) {
+    if (m_inConfig && !(rest.size() && rest[0] == '}')) {
         word = rest;
         while (!word.empty() && (word.back() == '\r' || word.back() == '\n')) word.remove_suffix(1);
     } else {
@@ -67,39 +67,39 @@ void ConfigTables::HandleLine(std::string_view line) {
     }
 
     switch (LookupSection(word)) {
-    case kConfigTable: inConfig_ = true; return;
+    case kConfigTable: m_inConfig = true; return;
     case kLanguageTable:
-        nextLanguage_ = 0;
-        for (auto& s : languages_) s.clear();
-        inLanguages_ = true;
+        m_nextLanguage = 0;
+        for (auto& s : m_languages) s.clear();
+        m_inLanguages = true;
         return;
     case kFlagTable:
-        nextFlag_ = 0;
-        for (auto& s : flagNames_) s.clear();
-        inFlags_ = true;
+        m_nextFlag = 0;
+        for (auto& s : m_flagNames) s.clear();
+        m_inFlags = true;
         return;
     case kColorTable:
     case kOpen: return;
-    case kClose: inConfig_ = inLanguages_ = inFlags_ = false; return;
+    case kClose: m_inConfig = m_inLanguages = m_inFlags = false; return;
     default: break;
     }
 
-    if (inLanguages_) {
-        if (nextLanguage_ < kLanguageTableSize)
-            languages_[nextLanguage_] = std::string(word);
+    if (m_inLanguages) {
+        if (m_nextLanguage < kLanguageTableSize)
+            m_languages[m_nextLanguage] = std::string(word);
         else
             LogLine(base::Format("(Config: language table holds only %d names, \"", kLanguageTableSize) +
                     std::string(word) + "\" ignored)\n");
-        ++nextLanguage_;
-    } else if (inFlags_) {
-        if (nextFlag_ < kFlagNameTableSize) {
-            if (!base::EqualsNoCase(word, "null")) flagNames_[nextFlag_] = std::string(word);
+        ++m_nextLanguage;
+    } else if (m_inFlags) {
+        if (m_nextFlag < kFlagNameTableSize) {
+            if (!base::EqualsNoCase(word, "null")) m_flagNames[m_nextFlag] = std::string(word);
         } else {
             LogLine(base::Format("(Config: flag table holds only %d names, \"", kFlagNameTableSize) +
                     std::string(word) + "\" ignored)\n");
         }
-        ++nextFlag_;
-    } else if (inConfig_) {
+        ++m_nextFlag;
+    } else if (m_inConfig) {
         size_t q = word.find('"');
         if (q == std::string_view::npos) return;
         std::string key = Trim(word.substr(0, q));
@@ -117,41 +117,41 @@ void ConfigTables::HandleLine(std::string_view line) {
 }
 
 void ConfigTables::Clear() {
-    configPath_.clear();
-    loaded_ = false;
-    inConfig_ = inLanguages_ = inFlags_ = false;
-    nextLanguage_ = nextFlag_ = 0;
-    for (auto& s : languages_) s.clear();
-    for (auto& s : flagNames_) s.clear();
-    packageFolder_.clear();
+    m_configPath.clear();
+    m_loaded = false;
+    m_inConfig = m_inLanguages = m_inFlags = false;
+    m_nextLanguage = m_nextFlag = 0;
+    for (auto& s : m_languages) s.clear();
+    for (auto& s : m_flagNames) s.clear();
+    m_packageFolder.clear();
 }
 
 const std::string& ConfigTables::LanguageName(int slot) const {
-    return slot >= 0 && slot < kLanguageTableSize ? languages_[slot] : kEmpty;
+    return slot >= 0 && slot < kLanguageTableSize ? m_languages[slot] : kEmpty;
 }
 const std::string& ConfigTables::FlagName(int slot) const {
-    return slot >= 0 && slot < kFlagNameTableSize ? flagNames_[slot] : kEmpty;
+    return slot >= 0 && slot < kFlagNameTableSize ? m_flagNames[slot] : kEmpty;
 }
 void ConfigTables::SetLanguageName(int slot, const std::string& name) {
-    if (slot >= 0 && slot < kLanguageTableSize) languages_[slot] = name;
+    if (slot >= 0 && slot < kLanguageTableSize) m_languages[slot] = name;
 }
 void ConfigTables::SetFlagName(int slot, const std::string& name) {
-    if (slot >= 0 && slot < kFlagNameTableSize) flagNames_[slot] = name;
+    if (slot >= 0 && slot < kFlagNameTableSize) m_flagNames[slot] = name;
 }
 
 void ConfigTables::SetPackageFolder(const std::string& name) {
     if (name.empty()) {
-        packageFolder_.clear();
+        m_packageFolder.clear();
         return;
     }
     std::string full = FullPath(name);
-    packageFolder_ = full.substr(0, base::FileNameStart(full));
+    m_packageFolder = full.substr(0, base::FileNameStart(full));
 }
 
 std::string ConfigTables::GetPackageFolder(const std::string& nameHint, bool quiet) {
-    if (!packageFolder_.empty() || quiet) return packageFolder_;
-    if (!folderInfoShown_) {
-        folderInfoShown_ = true;
+    if (!m_packageFolder.empty() || quiet) return m_packageFolder;
+    if (!m_folderInfoShown) {
+        m_folderInfoShown = true;
         InfoBox(
             "You now need to browse to '<anyfile>.sp'\n\nThe actual filename will be ignored, it's only used for "
             "getting the dir path for '*.sp'",
@@ -161,5 +161,5 @@ std::string ConfigTables::GetPackageFolder(const std::string& nameHint, bool qui
     std::string chosen = ui ? ui->BrowseForPackageFile(nameHint) : std::string();
     if (chosen.empty()) return {};
     SetPackageFolder(chosen);
-    return packageFolder_;
+    return m_packageFolder;
 }

@@ -18,9 +18,9 @@ class ConfigTables {
     // Empties tables, path, package folder and the loaded flag.
     void Clear();
 
-    const std::string& ConfigPath() const { return configPath_; }
-    bool IsLoaded() const { return loaded_; }
-    void SetLoaded(bool loaded) { loaded_ = loaded; }
+    const std::string& ConfigPath() const { return m_configPath; }
+    bool IsLoaded() const { return m_loaded; }
+    void SetLoaded(bool loaded) { m_loaded = loaded; }
 
     // Empty for slots outside the table.
     const std::string& LanguageName(int slot) const;
@@ -33,19 +33,19 @@ class ConfigTables {
     // The stored folder; when none, empty in quiet mode, otherwise asks the
     // user (an explanation box once per run, then a file dialog).
     std::string GetPackageFolder(const std::string& nameHint, bool quiet);
-    const std::string& PackageFolder() const { return packageFolder_; }
+    const std::string& PackageFolder() const { return m_packageFolder; }
 
   private:
     void HandleLine(std::string_view line);
 
-    std::string configPath_;
-    bool loaded_ = false;
-    bool inConfig_ = false, inLanguages_ = false, inFlags_ = false;
-    int nextLanguage_ = 0, nextFlag_ = 0;
-    std::array<std::string, kLanguageTableSize> languages_{};
-    std::array<std::string, kFlagNameTableSize> flagNames_{};
-    std::string packageFolder_;
-    bool folderInfoShown_ = false;
+    std::string m_configPath;
+    bool m_loaded = false;
+    bool m_inConfig = false, m_inLanguages = false, m_inFlags = false;
+    int m_nextLanguage = 0, m_nextFlag = 0;
+    std::array<std::string, kLanguageTableSize> m_languages{};
+    std::array<std::string, kFlagNameTableSize> m_flagNames{};
+    std::string m_packageFolder;
+    bool m_folderInfoShown = false;
 };
 
 // The program's one configuration.

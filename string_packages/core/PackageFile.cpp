@@ -58,32 +58,32 @@ void PackageFile::SetFollowConfigLines(bool follow) {
 
 bool PackageFile::ParseKeyword(LineReader&, int token, const std::string& value) {
     switch (token) {
-    case TOKEN_ID: {
+    case kTokenId: {
         long long id;
         if (ParseInRange(value, 0, 255, id)) {
-            id_ = static_cast<uint8_t>(id);
+            m_id = static_cast<uint8_t>(id);
         } else {
             LogLine("(ID \"" + value + "\" is not a number from 0 to 255, ignored)\n");
             MarkPartial();
         }
         return true;
     }
-    case TOKEN_REFERENCE:
-        if (!reference_.empty()) {
+    case kTokenReference:
+        if (!m_reference.empty()) {
             WarningBox(
                 "The package reference appears twice in this file. Please report this error!\n\n"
                 "Do NOT save or do anything!  OldReference: " +
-                reference_ + ", New: " + value);
+                m_reference + ", New: " + value);
             MarkPartial();
         }
         SetReference(value);
         return true;
-    case TOKEN_CONFIG:
+    case kTokenConfig:
         if (g_followConfigLines) Config().Load(value);
         return true;
-    case TOKEN_END: return false;
-    case TOKEN_VERSION: return true;
-    case TOKEN_INDEX:
+    case kTokenEnd: return false;
+    case kTokenVersion: return true;
+    case kTokenIndex:
         // A block beyond the counted ones is not read.
         LogLine("(INDEX \"" + value + "\" comes after the counted blocks, its block was not read)\n");
         MarkPartial();
@@ -96,28 +96,28 @@ bool PackageFile::ParseKeyword(LineReader&, int token, const std::string& value)
 }
 
 bool PackageFile::Write(std::string& out, int) const {
-    AddLine(out, base::Format("ID %d", id_));
-    if (!reference_.empty()) AddValueLine(out, "REFERENCE", reference_);
+    AddLine(out, base::Format("ID %d", m_id));
+    if (!m_reference.empty()) AddValueLine(out, "REFERENCE", m_reference);
     return false;
 }
 
 ParseResult PackageFile::ParseText(std::string_view buffer, int) {
-    partial_ = false;
+    m_partial = false;
     LineReader reader(buffer);
     PackageLine line = reader.NextLine();
     long long version;
-    if (line.token != TOKEN_VERSION || !ParseDecimal(line.value, version) || version != 1)
+    if (line.token != kTokenVersion || !ParseDecimal(line.value, version) || version != 1)
         return ParseResult::NotAPackage;
     do {
         line = reader.NextLine();
     } while (ParseKeyword(reader, line.token, line.value));
-    bool complete = reader.AtEnd() && line.token == TOKEN_END && !partial_;
-    partial_ = false;
+    bool complete = reader.AtEnd() && line.token == kTokenEnd && !m_partial;
+    m_partial = false;
     return complete ? ParseResult::Complete : ParseResult::Partial;
 }
 
 LoadResult PackageFile::LoadFile(const std::string& path, int languageFilter, bool quiet) {
-    fileError_.clear();
+    m_fileError.clear();
     if (!quiet && SS_Available()) {
         if (!SS_IsUnderControl(path)) {
             LogLine("(This file is not under SourceSafe control)\n");
@@ -141,7 +141,7 @@ LoadResult PackageFile::LoadFile(const std::string& path, int languageFilter, bo
     std::string text;
     base::ReadResult read = base::ReadWholeFile(path, text);
     if (!read) {
-        fileError_ = read.error;
+        m_fileError = read.error;
         return LoadResult::CannotOpen;
     }
     switch (ParseText(text, languageFilter)) {
@@ -165,7 +165,7 @@ std::string PackageFile::FileText(int languageFilter) const {
 }
 
 bool PackageFile::Save(const std::string& path, int languageFilter, bool batch, bool exportFile) {
-    fileError_.clear();
+    m_fileError.clear();
     if (!exportFile) {
         if (SS_Available()) {
             if (!SS_IsUnderControl(path)) {
@@ -213,22 +213,22 @@ bool PackageFile::Save(const std::string& path, int languageFilter, bool batch, 
                          "you really want to edit this you'll have to write-enable it yourself (which I'm "
                          "deliberately not offering to do for you here <g>)");
                 // A write-protected file is never replaced behind the user's back.
-                fileError_ = "it is write-protected";
+                m_fileError = "it is write-protected";
                 return false;
             }
         }
     }
 
     std::string out;
-    writeAll_ = exportFile && !batch;
+    writeAll = exportFile && !batch;
     bool wroteEntry = AppendFileText(out, languageFilter);
-    writeAll_ = false;
+    writeAll = false;
 
     // Opened also when the export stays empty, so that a target that cannot
     // be written fails the save in the same way.
     base::SaveFile file(base::ReadOnlyTarget::Refuse);
     if (!file.Open(path)) {
-        fileError_ = file.Error();
+        m_fileError = file.Error();
         return false;
     }
     if (exportFile && !wroteEntry) {
@@ -236,13 +236,13 @@ bool PackageFile::Save(const std::string& path, int languageFilter, bool batch, 
         const char* note = "( SPE file: No translations needed, deleting... )\n";
         if (!LogLine(note)) InfoBox(note);
         if (FileExists(path) && !RemoveFile(path)) {
-            fileError_ = "it could not be deleted";
+            m_fileError = "it could not be deleted";
             return false;
         }
         return true;
     }
     if (!file.Write(out) || !file.Commit()) {
-        fileError_ = file.Error();
+        m_fileError = file.Error();
         return false;
     }
     if (exportFile) return true;
@@ -274,8 +274,8 @@ bool PackageFile::Save(const std::string& path, int languageFilter, bool batch, 
 
 bool StringPackage::ParseKeyword(LineReader& reader, int token, const std::string& value) {
     switch (token) {
-    case TOKEN_DESCRIPTION: SetDescription(value); return true;
-    case TOKEN_COUNT: {
+    case kTokenDescription: SetDescription(value); return true;
+    case kTokenCount: {
         long long count = 0;
         if (!ParseDecimal(value, count)) {
             LogLine("(COUNT \"" + value + "\" is not a number, no blocks read)\n");
@@ -291,7 +291,7 @@ bool StringPackage::ParseKeyword(LineReader& reader, int token, const std::strin
 bool StringPackage::ReadBlocks(LineReader& reader, long long count) {
     for (long long i = 0; i < count; ++i) {
         PackageLine line = reader.NextLine();
-        if (line.token != TOKEN_INDEX) {
+        if (line.token != kTokenIndex) {
             MarkPartial();
             return false;
         }
@@ -303,7 +303,7 @@ bool StringPackage::ReadBlocks(LineReader& reader, long long count) {
             if (!scratch.ReadBlock(reader)) return false;
             continue;
         }
-        if (!entries_[static_cast<size_t>(slot)].ReadBlock(reader)) {
+        if (!m_entries[static_cast<size_t>(slot)].ReadBlock(reader)) {
             MarkPartial();
             return false;
         }
@@ -315,19 +315,19 @@ bool StringPackage::Write(std::string& out, int languageFilter) const {
     bool foreign = languageFilter != ALL_LANGUAGES && languageFilter != 0;
     std::vector<int> slots;
     for (int s = 0; s < kSlotCount; ++s) {
-        const StringEntry& e = entries_[static_cast<size_t>(s)];
-        if (e.IsUsed() && (writeAll_ || !foreign || NeedsTranslation(e, languageFilter))) slots.push_back(s);
+        const StringEntry& e = m_entries[static_cast<size_t>(s)];
+        if (e.IsUsed() && (writeAll || !foreign || NeedsTranslation(e, languageFilter))) slots.push_back(s);
     }
     PackageFile::Write(out, languageFilter);
-    if (!description_.empty()) {
+    if (!m_description.empty()) {
         out += "DESCRIPTION ";
-        WriteQuoted(out, description_);
+        WriteQuoted(out, m_description);
         out += "\r\n";
     }
     AddLine(out, base::Format("COUNT %d", static_cast<int>(slots.size())));
     for (int s : slots) {
         AddLine(out, base::Format("INDEX %d", s));
-        entries_[static_cast<size_t>(s)].WriteBlock(out, languageFilter);
+        m_entries[static_cast<size_t>(s)].WriteBlock(out, languageFilter);
     }
     return !slots.empty();
 }
@@ -335,9 +335,9 @@ bool StringPackage::Write(std::string& out, int languageFilter) const {
 StringEntry* StringPackage::EntryAt(int& slot) {
     if (slot == -1) {
         for (int s = 0; s < kSlotCount; ++s) {
-            if (!entries_[static_cast<size_t>(s)].IsUsed()) {
+            if (!m_entries[static_cast<size_t>(s)].IsUsed()) {
                 slot = s;
-                return &entries_[static_cast<size_t>(s)];
+                return &m_entries[static_cast<size_t>(s)];
             }
         }
         return nullptr;
@@ -346,11 +346,11 @@ StringEntry* StringPackage::EntryAt(int& slot) {
 }
 
 StringEntry* StringPackage::Entry(int slot) {
-    return slot >= 0 && slot < kSlotCount ? &entries_[static_cast<size_t>(slot)] : nullptr;
+    return slot >= 0 && slot < kSlotCount ? &m_entries[static_cast<size_t>(slot)] : nullptr;
 }
 
 const StringEntry* StringPackage::Entry(int slot) const {
-    return slot >= 0 && slot < kSlotCount ? &entries_[static_cast<size_t>(slot)] : nullptr;
+    return slot >= 0 && slot < kSlotCount ? &m_entries[static_cast<size_t>(slot)] : nullptr;
 }
 
 void StringPackage::ClearEntry(int slot) {
@@ -360,7 +360,7 @@ void StringPackage::ClearEntry(int slot) {
 bool StringPackage::ReferenceInUse(std::string_view name, int slot) const {
     if (name.empty()) return false;
     for (int s = 0; s < kSlotCount; ++s) {
-        const StringEntry& e = entries_[static_cast<size_t>(s)];
+        const StringEntry& e = m_entries[static_cast<size_t>(s)];
         if (s != slot && e.IsUsed() && base::EqualsNoCase(e.Reference(), name)) return true;
     }
     return false;
@@ -369,7 +369,7 @@ bool StringPackage::ReferenceInUse(std::string_view name, int slot) const {
 void StringPackage::CheckReferences() const {
     std::map<std::string, int> counts;
     for (int s = 0; s < kSlotCount; ++s) {
-        const StringEntry& e = entries_[static_cast<size_t>(s)];
+        const StringEntry& e = m_entries[static_cast<size_t>(s)];
         if (!e.IsUsed()) continue;
         if (e.Reference().empty())
             ErrorBox(base::Format("String #%d (English: \"", s) + e.Text(0) + "\") has no reference, fix it!!");
@@ -386,7 +386,7 @@ void StringPackage::CheckReferences() const {
 
 int StringPackage::UsedCount() const {
     int n = 0;
-    for (const auto& e : entries_)
+    for (const auto& e : m_entries)
         if (e.IsUsed()) ++n;
     return n;
 }

@@ -70,11 +70,11 @@ int LookupKeywordPrefix(std::string_view& text) {
 }
 
 bool LineSource::ReadLine(std::string_view& line) {
-    if (pos_ >= text_.size()) return false;
-    size_t lf = text_.find('\n', pos_);
-    size_t end = lf == std::string_view::npos ? text_.size() : lf + 1;
-    line = text_.substr(pos_, end - pos_);
-    pos_ = end;
+    if (m_pos >= m_text.size()) return false;
+    size_t lf = m_text.find('\n', m_pos);
+    size_t end = lf == std::string_view::npos ? m_text.size() : lf + 1;
+    line = m_text.substr(m_pos, end - m_pos);
+    m_pos = end;
     return true;
 }
 
@@ -82,8 +82,8 @@ PackageLine LineReader::NextLine() {
     PackageLine result;
     std::string_view line;
     for (;;) {
-        if (!source_.ReadLine(line)) {
-            atEnd_ = true;
+        if (!m_source.ReadLine(line)) {
+            m_atEnd = true;
             return result;
         }
         if (!IsBreak(line[0])) break;

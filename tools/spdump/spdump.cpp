@@ -82,8 +82,8 @@ int Show(const std::string& path) {
         const StringEntry& e = *p->Entry(s);
         if (!e.IsUsed()) continue;
         std::printf("[%d] 0x%02x%02x (%d) %s", s, p->ID(), s, p->ID() * 256 + s, e.Reference().c_str());
-        for (int t = TOKEN_SP_FLAG1; t <= TOKEN_SP_FLAG_ORIGINAL; ++t)
-            if (e.Flags() & (1u << (t - TOKEN_SP_FLAG1))) std::printf(" %s", KeywordText(t));
+        for (int t = kTokenSpFlag1; t <= kTokenSpFlagOriginal; ++t)
+            if (e.Flags() & (1u << (t - kTokenSpFlag1))) std::printf(" %s", KeywordText(t));
         std::printf("\n");
         if (!e.Notes().empty()) std::printf("    notes: %s\n", Quoted(e.Notes()).c_str());
         for (int lang = 0; lang < kLanguageCount; ++lang)
