@@ -25,14 +25,9 @@ int LookupSection(std::string_view word) {
 
 }  // namespace
 
-ConfigTables& Config() {
-    static ConfigTables config;
-    return config;
-}
-
-bool IsAsianLanguage(int slot) {
+bool IsAsianLanguage(int slot, const ConfigTables& config) {
     if (slot < 0 || slot > 9) return false;
-    const std::string& name = Config().LanguageName(slot);
+    const std::string& name = config.LanguageName(slot);
     return base::EqualsNoCase(name, "korean") || base::EqualsNoCase(name, "taiwanese") ||
            base::EqualsNoCase(name, "japanese") || base::EqualsNoCase(name, "chinese");
 }
@@ -88,15 +83,15 @@ void ConfigTables::HandleLine(std::string_view line) {
         if (m_nextLanguage < kLanguageTableSize)
             m_languages[m_nextLanguage] = std::string(word);
         else
-            LogLine(base::Format("(Config: language table holds only %d names, \"", kLanguageTableSize) +
-                    std::string(word) + "\" ignored)\n");
+            m_messages.LogLine(base::Format("(Config: language table holds only %d names, \"", kLanguageTableSize) +
+                               std::string(word) + "\" ignored)\n");
         ++m_nextLanguage;
     } else if (m_inFlags) {
         if (m_nextFlag < kFlagNameTableSize) {
             if (!base::EqualsNoCase(word, "null")) m_flagNames[m_nextFlag] = std::string(word);
         } else {
-            LogLine(base::Format("(Config: flag table holds only %d names, \"", kFlagNameTableSize) +
-                    std::string(word) + "\" ignored)\n");
+            m_messages.LogLine(base::Format("(Config: flag table holds only %d names, \"", kFlagNameTableSize) +
+                               std::string(word) + "\" ignored)\n");
         }
         ++m_nextFlag;
     } else if (m_inConfig) {
@@ -110,9 +105,9 @@ void ConfigTables::HandleLine(std::string_view line) {
         if (base::EqualsNoCase(key, "$spdir"))
             SetPackageFolder(value);
         else if (base::EqualsNoCase(key, "$sourcesafe_ini"))
-            SS_SetIniPath(value);
+            m_sourceSafe.SS_SetIniPath(value);
         else if (base::EqualsNoCase(key, "$sourcesafe_prj"))
-            SS_SetProjectRoot(value);
+            m_sourceSafe.SS_SetProjectRoot(value);
     }
 }
 
@@ -152,13 +147,12 @@ std::string ConfigTables::GetPackageFolder(const std::string& nameHint, bool qui
     if (!m_packageFolder.empty() || quiet) return m_packageFolder;
     if (!m_folderInfoShown) {
         m_folderInfoShown = true;
-        InfoBox(
+        m_messages.InfoBox(
             "You now need to browse to '<anyfile>.sp'\n\nThe actual filename will be ignored, it's only used for "
             "getting the dir path for '*.sp'",
             "Information           ( this info box only appears once )");
     }
-    UserInterface* ui = GetUserInterface();
-    std::string chosen = ui ? ui->BrowseForPackageFile(nameHint) : std::string();
+    std::string chosen = m_messages.BrowseForPackageFile(nameHint);
     if (chosen.empty()) return {};
     SetPackageFolder(chosen);
     return m_packageFolder;

@@ -1,5 +1,5 @@
 // The .cfg configuration: language names, flag names, the package folder
-// and the SourceSafe settings.
+// and the SourceSafe settings. The program holds one for its lifetime.
 #pragma once
 
 #include <array>
@@ -9,8 +9,17 @@
 constexpr int kLanguageTableSize = 16;
 constexpr int kFlagNameTableSize = 16;
 
+class Messages;
+class SourceSafe;
+
 class ConfigTables {
   public:
+    // Log lines, the package folder's questions and the SourceSafe settings
+    // go to messages and sourceSafe.
+    ConfigTables(Messages& messages, SourceSafe& sourceSafe) : m_messages(messages), m_sourceSafe(sourceSafe) {}
+    ConfigTables(const ConfigTables&) = delete;
+    ConfigTables& operator=(const ConfigTables&) = delete;
+
     // False (and nothing changed) when the file cannot be opened.
     bool Load(const std::string& path);
     // Parses configuration text; Load's second half.
@@ -38,6 +47,8 @@ class ConfigTables {
   private:
     void HandleLine(std::string_view line);
 
+    Messages& m_messages;
+    SourceSafe& m_sourceSafe;
     std::string m_configPath;
     bool m_loaded = false;
     bool m_inConfig = false, m_inLanguages = false, m_inFlags = false;
@@ -48,8 +59,5 @@ class ConfigTables {
     bool m_folderInfoShown = false;
 };
 
-// The program's one configuration.
-ConfigTables& Config();
-
 // True when slot 0..9 is configured as korean, taiwanese, japanese or chinese.
-bool IsAsianLanguage(int slot);
+bool IsAsianLanguage(int slot, const ConfigTables& config);

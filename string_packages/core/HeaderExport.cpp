@@ -51,7 +51,8 @@ bool CollectSymbols(const StringPackage& package, std::vector<int>& slots) {
     }
     if (!IsCIdentifier(prefix)) bad = "package reference \"" + prefix + "\"\n" + bad;
     if (!bad.empty()) {
-        WarningBox("These references are not C identifiers, so no header can be written:\n\n" + bad);
+        package.Context().messages.WarningBox(
+            "These references are not C identifiers, so no header can be written:\n\n" + bad);
         slots.clear();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "PackageFile.h"
 
 #include "ConfigTables.h"
+#include "PackageContext.h"
 #include "Messages.h"
 #include "PackageText.h"
 #include "SourceSafe.h"
@@ -28,8 +29,6 @@ const char* LoadResultText(LoadResult r) {
 
 namespace {
 
-bool g_followConfigLines = true;
-
 void AddLine(std::string& out, std::string_view text) {
     out += text;
     out += "\r\n";
@@ -52,10 +51,6 @@ bool ParseInRange(const std::string& value, long long lo, long long hi, long lon
 
 // ---- PackageFile -----------------------------------------------------------
 
-void PackageFile::SetFollowConfigLines(bool follow) {
-    g_followConfigLines = follow;
-}
-
 bool PackageFile::ParseKeyword(LineReader&, int token, const std::string& value) {
     switch (token) {
     case kTokenId: {
@@ -63,14 +58,14 @@ bool PackageFile::ParseKeyword(LineReader&, int token, const std::string& value)
         if (ParseInRange(value, 0, 255, id)) {
             m_id = static_cast<uint8_t>(id);
         } else {
-            LogLine("(ID \"" + value + "\" is not a number from 0 to 255, ignored)\n");
+            Context().messages.LogLine("(ID \"" + value + "\" is not a number from 0 to 255, ignored)\n");
             MarkPartial();
         }
         return true;
     }
     case kTokenReference:
         if (!m_reference.empty()) {
-            WarningBox(
+            Context().messages.WarningBox(
                 "The package reference appears twice in this file. Please report this error!\n\n"
                 "Do NOT save or do anything!  OldReference: " +
                 m_reference + ", New: " + value);
@@ -79,13 +74,14 @@ bool PackageFile::ParseKeyword(LineReader&, int token, const std::string& value)
         SetReference(value);
         return true;
     case kTokenConfig:
-        if (g_followConfigLines) Config().Load(value);
+        if (Context().followConfigLines) Context().config.Load(value);
         return true;
     case kTokenEnd: return false;
     case kTokenVersion: return true;
     case kTokenIndex:
         // A block beyond the counted ones is not read.
-        LogLine("(INDEX \"" + value + "\" comes after the counted blocks, its block was not read)\n");
+        Context().messages.LogLine("(INDEX \"" + value +
+                                   "\" comes after the counted blocks, its block was not read)\n");
         MarkPartial();
         return true;
     default:
@@ -117,25 +113,29 @@ ParseResult PackageFile::ParseText(std::string_view buffer, int) {
 }
 
 LoadResult PackageFile::LoadFile(const std::string& path, int languageFilter, bool quiet) {
+    Messages& messages = Context().messages;
+    SourceSafe& sourceSafe = Context().sourceSafe;
     m_fileError.clear();
-    if (!quiet && SS_Available()) {
-        if (!SS_IsUnderControl(path)) {
-            LogLine("(This file is not under SourceSafe control)\n");
-        } else if (SS_IsCheckedOutByMe(path)) {
-            LogLine("(You own this file under SourceSafe)\n");
-        } else if (SS_IsCheckedOut(path)) {
+    if (!quiet && sourceSafe.SS_Available()) {
+        if (!sourceSafe.SS_IsUnderControl(path)) {
+            messages.LogLine("(This file is not under SourceSafe control)\n");
+        } else if (sourceSafe.SS_IsCheckedOutByMe(path)) {
+            messages.LogLine("(You own this file under SourceSafe)\n");
+        } else if (sourceSafe.SS_IsCheckedOut(path)) {
             std::string users;
             int count = 0;
-            if (SS_ListCheckOuts(path, users, count)) {
-                if (!AskWarningYesNo("Warning: File \"" + path + "\" is checked out by:\n\n" + users +
-                                     "\n... so you will be unable to compile or save\n\n\nDo you still want to load "
-                                     "this map? (NO will abort load)")) {
-                    LogLine("(file load aborted)\n");
+            if (sourceSafe.SS_ListCheckOuts(path, users, count)) {
+                if (!messages.AskWarningYesNo(
+                        "Warning: File \"" + path + "\" is checked out by:\n\n" + users +
+                        "\n... so you will be unable to compile or save\n\n\nDo you still want to load "
+                        "this map? (NO will abort load)")) {
+                    messages.LogLine("(file load aborted)\n");
                     return LoadResult::Aborted;
                 }
             }
-        } else if (AskWarningYesNo("The file \"" + path + "\"\n\n...is under SourceSafe control, check it out now?")) {
-            if (SS_CheckOutFile(path)) LogLine("(File checked out ok)\n");
+        } else if (messages.AskWarningYesNo("The file \"" + path +
+                                            "\"\n\n...is under SourceSafe control, check it out now?")) {
+            if (sourceSafe.SS_CheckOutFile(path)) messages.LogLine("(File checked out ok)\n");
         }
     }
     std::string text;
@@ -154,7 +154,7 @@ LoadResult PackageFile::LoadFile(const std::string& path, int languageFilter, bo
 
 bool PackageFile::AppendFileText(std::string& out, int languageFilter) const {
     AddLine(out, "VERSION 1");
-    AddValueLine(out, "CONFIG", Config().ConfigPath());
+    AddValueLine(out, "CONFIG", Context().config.ConfigPath());
     return Write(out, languageFilter);
 }
 
@@ -165,53 +165,58 @@ std::string PackageFile::FileText(int languageFilter) const {
 }
 
 bool PackageFile::Save(const std::string& path, int languageFilter, bool batch, bool exportFile) {
+    Messages& messages = Context().messages;
+    SourceSafe& sourceSafe = Context().sourceSafe;
     m_fileError.clear();
     if (!exportFile) {
-        if (SS_Available()) {
-            if (!SS_IsUnderControl(path)) {
-                LogLine("(This file is not under SourceSafe control)\n");
-            } else if (!SS_IsCheckedOut(path)) {
-                if (!batch && !AskWarningYesNo("The file \"" + path +
-                                               "\"\n\n...needs to be checked out so I can save over it\n\nProceed? "
-                                               "('No' will abort the save)")) {
-                    LogLine("(Checkout cancelled, aborting save\n");
+        if (sourceSafe.SS_Available()) {
+            if (!sourceSafe.SS_IsUnderControl(path)) {
+                messages.LogLine("(This file is not under SourceSafe control)\n");
+            } else if (!sourceSafe.SS_IsCheckedOut(path)) {
+                if (!batch &&
+                    !messages.AskWarningYesNo("The file \"" + path +
+                                              "\"\n\n...needs to be checked out so I can save over it\n\nProceed? "
+                                              "('No' will abort the save)")) {
+                    messages.LogLine("(Checkout cancelled, aborting save\n");
                     return false;
                 }
-                if (!SS_CheckOutFile(path)) {
-                    LogLine("(Error during file checkout, aborting save\n");
+                if (!sourceSafe.SS_CheckOutFile(path)) {
+                    messages.LogLine("(Error during file checkout, aborting save\n");
                     return false;
                 }
-            } else if (!SS_IsCheckedOutByMe(path)) {
+            } else if (!sourceSafe.SS_IsCheckedOutByMe(path)) {
                 std::string users;
                 int count = 0;
-                if (SS_ListCheckOuts(path, users, count)) {
-                    ErrorBox("File \"" + path + "\" is checked out by:\n\n" + users +
-                             "\n... so you can't save over it...\n\n... so you can't compile...\n\nTough luck "
-                             "matey!....(bwahahahaha!!!!!)");
-                    LogLine("\n(Already checked out by someone else!)\n");
+                if (sourceSafe.SS_ListCheckOuts(path, users, count)) {
+                    messages.ErrorBox("File \"" + path + "\" is checked out by:\n\n" + users +
+                                      "\n... so you can't save over it...\n\n... so you can't compile...\n\nTough luck "
+                                      "matey!....(bwahahahaha!!!!!)");
+                    messages.LogLine("\n(Already checked out by someone else!)\n");
                     return false;
                 }
             }
         }
         if (base::IsWriteProtected(path)) {
-            if (SS_CanConnect()) {
-                if (!AskWarningYesNo("The file \"" + path +
-                                     "\" is write-protected, but probably not because of SourceSafe, just as a "
-                                     "safety thing.\n\nDo you want me to un-writeprotect it so you can save over it? "
-                                     "('No' will abort the save)")) {
-                    LogLine("(File was not write-enabled, aborting save)");
+            if (sourceSafe.SS_CanConnect()) {
+                if (!messages.AskWarningYesNo(
+                        "The file \"" + path +
+                        "\" is write-protected, but probably not because of SourceSafe, just as a "
+                        "safety thing.\n\nDo you want me to un-writeprotect it so you can save over it? "
+                        "('No' will abort the save)")) {
+                    messages.LogLine("(File was not write-enabled, aborting save)");
                     return false;
                 }
                 if (!MakeWritable(path)) {
-                    ErrorBox("Failed to remove write protect, aborting...");
+                    messages.ErrorBox("Failed to remove write protect, aborting...");
                     return false;
                 }
             } else {
-                ErrorBox("The file \"" + path +
-                         "\" is write-protected, but you don't appear to have SourceSafe set up properly on this "
-                         "machine, so I can't tell if the file is protected or just not checked out to you.\n\nIf "
-                         "you really want to edit this you'll have to write-enable it yourself (which I'm "
-                         "deliberately not offering to do for you here <g>)");
+                messages.ErrorBox(
+                    "The file \"" + path +
+                    "\" is write-protected, but you don't appear to have SourceSafe set up properly on this "
+                    "machine, so I can't tell if the file is protected or just not checked out to you.\n\nIf "
+                    "you really want to edit this you'll have to write-enable it yourself (which I'm "
+                    "deliberately not offering to do for you here <g>)");
                 // A write-protected file is never replaced behind the user's back.
                 m_fileError = "it is write-protected";
                 return false;
@@ -234,7 +239,7 @@ bool PackageFile::Save(const std::string& path, int languageFilter, bool batch, 
     if (exportFile && !wroteEntry) {
         file.Discard();
         const char* note = "( SPE file: No translations needed, deleting... )\n";
-        if (!LogLine(note)) InfoBox(note);
+        if (!messages.LogLine(note)) messages.InfoBox(note);
         if (FileExists(path) && !RemoveFile(path)) {
             m_fileError = "it could not be deleted";
             return false;
@@ -247,23 +252,24 @@ bool PackageFile::Save(const std::string& path, int languageFilter, bool batch, 
     }
     if (exportFile) return true;
 
-    if (SS_Available()) {
-        if (SS_IsUnderControl(path)) {
+    if (sourceSafe.SS_Available()) {
+        if (sourceSafe.SS_IsUnderControl(path)) {
             if (batch) {
-                if (!SS_IsCheckedOutByMe(path))
-                    ErrorBox("You do not have file \"" + path + "\" checked out");
-                else if (!SS_CheckInFile(path))
-                    LogLine("Error during CheckIn\n");
+                if (!sourceSafe.SS_IsCheckedOutByMe(path))
+                    messages.ErrorBox("You do not have file \"" + path + "\" checked out");
+                else if (!sourceSafe.SS_CheckInFile(path))
+                    messages.LogLine("Error during CheckIn\n");
             }
-        } else if (AskWarningYesNo("File \"" + path + "\" is not under SourceSafe control, add to database?")) {
-            if (SS_AddToDatabase(path)) {
-                LogLine("(File was added to SourceSafe Ok)\n");
-                if (!batch && !SS_CheckOutFile(path)) {
-                    LogLine("(Error during file checkout, aborting save\n");
+        } else if (messages.AskWarningYesNo("File \"" + path +
+                                            "\" is not under SourceSafe control, add to database?")) {
+            if (sourceSafe.SS_AddToDatabase(path)) {
+                messages.LogLine("(File was added to SourceSafe Ok)\n");
+                if (!batch && !sourceSafe.SS_CheckOutFile(path)) {
+                    messages.LogLine("(Error during file checkout, aborting save\n");
                     return false;
                 }
             } else {
-                ErrorBox("Error adding file \"" + path + "\" to SourceSafe");
+                messages.ErrorBox("Error adding file \"" + path + "\" to SourceSafe");
             }
         }
     }
@@ -278,7 +284,7 @@ bool StringPackage::ParseKeyword(LineReader& reader, int token, const std::strin
     case kTokenCount: {
         long long count = 0;
         if (!ParseDecimal(value, count)) {
-            LogLine("(COUNT \"" + value + "\" is not a number, no blocks read)\n");
+            Context().messages.LogLine("(COUNT \"" + value + "\" is not a number, no blocks read)\n");
             MarkPartial();
             return true;
         }
@@ -297,7 +303,8 @@ bool StringPackage::ReadBlocks(LineReader& reader, long long count) {
         }
         long long slot;
         if (!ParseInRange(line.value, 0, kSlotCount - 1, slot)) {
-            LogLine("(INDEX \"" + line.value + "\" is not a slot from 0 to 255, its block was skipped)\n");
+            Context().messages.LogLine("(INDEX \"" + line.value +
+                                       "\" is not a slot from 0 to 255, its block was skipped)\n");
             MarkPartial();
             StringEntry scratch;
             if (!scratch.ReadBlock(reader)) return false;
@@ -316,7 +323,8 @@ bool StringPackage::Write(std::string& out, int languageFilter) const {
     std::vector<int> slots;
     for (int s = 0; s < kSlotCount; ++s) {
         const StringEntry& e = m_entries[static_cast<size_t>(s)];
-        if (e.IsUsed() && (writeAll || !foreign || NeedsTranslation(e, languageFilter))) slots.push_back(s);
+        if (e.IsUsed() && (writeAll || !foreign || NeedsTranslation(e, languageFilter, Context().config)))
+            slots.push_back(s);
     }
     PackageFile::Write(out, languageFilter);
     if (!m_description.empty()) {
@@ -372,7 +380,8 @@ void StringPackage::CheckReferences() const {
         const StringEntry& e = m_entries[static_cast<size_t>(s)];
         if (!e.IsUsed()) continue;
         if (e.Reference().empty())
-            ErrorBox(base::Format("String #%d (English: \"", s) + e.Text(0) + "\") has no reference, fix it!!");
+            Context().messages.ErrorBox(base::Format("String #%d (English: \"", s) + e.Text(0) +
+                                        "\") has no reference, fix it!!");
         else
             ++counts[e.Reference()];
     }
@@ -380,8 +389,9 @@ void StringPackage::CheckReferences() const {
     for (const auto& [reference, count] : counts)
         if (count > 1) lines += "\"" + reference + base::Format("\" (%d)\n", count);
     if (!lines.empty())
-        WarningBox("The following references were duplicates and need fixing (usage count in brackets):\n\n" + lines +
-                   "\n\n(This check is only carried out once at load time, so write these down if there are a lot)");
+        Context().messages.WarningBox(
+            "The following references were duplicates and need fixing (usage count in brackets):\n\n" + lines +
+            "\n\n(This check is only carried out once at load time, so write these down if there are a lot)");
 }
 
 int StringPackage::UsedCount() const {

@@ -1,6 +1,8 @@
 // Base of a string package: ID, reference, the load and save flows.
 #pragma once
 
+#include "PackageContext.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,7 +28,8 @@ enum class ParseResult { NotAPackage, Partial, Complete };
 
 class PackageFile {
   public:
-    PackageFile() = default;
+    // The context outlives the package.
+    explicit PackageFile(const PackageContext& context) : m_context(&context) {}
     PackageFile(const PackageFile&) = default;
     PackageFile& operator=(const PackageFile&) = default;
     virtual ~PackageFile() = default;
@@ -48,8 +51,7 @@ class PackageFile {
     // The whole file text Save writes.
     std::string FileText(int languageFilter) const;
 
-    // Whether a CONFIG line loads the configuration it names (on by default).
-    static void SetFollowConfigLines(bool follow);
+    const PackageContext& Context() const { return *m_context; }
 
     uint8_t ID() const { return m_id; }
     void SetID(uint8_t id) { m_id = id; }
@@ -64,6 +66,7 @@ class PackageFile {
     bool writeAll = false;
 
   private:
+    const PackageContext* m_context;
     uint8_t m_id = 0;
     std::string m_reference;
     bool m_partial = false;

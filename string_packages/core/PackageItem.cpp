@@ -147,9 +147,9 @@ bool StringEntry::HasAnyText() const {
     return false;
 }
 
-bool NeedsTranslation(const StringEntry& entry, int slot) {
+bool NeedsTranslation(const StringEntry& entry, int slot, const ConfigTables& config) {
     if (slot <= 0 || slot >= kLanguageCount) return false;
     if (entry.HasText(slot)) return false;
     if (entry.Flags() & SP_FLAG2) return false;
-    return !(entry.Flags() & SP_FLAG9) || IsAsianLanguage(slot);
+    return !(entry.Flags() & SP_FLAG9) || IsAsianLanguage(slot, config);
 }

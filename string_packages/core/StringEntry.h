@@ -5,6 +5,8 @@
 
 #include <array>
 
+class ConfigTables;
+
 class StringEntry : public PackageItem {
   public:
     void Clear() override;
@@ -29,4 +31,4 @@ class StringEntry : public PackageItem {
 };
 
 // True when the string still needs a text in language slot (1..9).
-bool NeedsTranslation(const StringEntry& entry, int slot);
+bool NeedsTranslation(const StringEntry& entry, int slot, const ConfigTables& config);

@@ -8,6 +8,8 @@
 
 class StringPackage : public PackageFile {
   public:
+    explicit StringPackage(const PackageContext& context) : PackageFile(context) {}
+
     bool ParseKeyword(LineReader& reader, int token, const std::string& value) override;
     bool Write(std::string& out, int languageFilter) const override;
 

@@ -1,14 +1,10 @@
 #include "PackageTestFixture.h"
 
-#include <fstream>
-#include <iterator>
-
-void PackageTest::WriteFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(Path(name), std::ios::binary);
-    out << bytes;
+std::string PackageTest::Folder() const {
+    std::string f = m_folder.Path();
+    return f + (f.find('\\') != std::string::npos ? "\\" : "/");
 }
 
-std::string PackageTest::ReadFile(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+void PackageTest::WriteFile(const std::string& name, const std::string& bytes) const {
+    ASSERT_TRUE(testsupport::WriteFileText(Path(name), bytes)) << name;
 }

@@ -1,15 +1,16 @@
-// Shared fixtures for the string package tests.
+// Shared fixtures for the string package tests: a recording user interface
+// and, per case, a context of its own over a fresh temporary folder.
 #pragma once
 
 #include "ConfigTables.h"
 #include "Messages.h"
-#include "PackageFile.h"
+#include "PackageContext.h"
 #include "SourceSafe.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -46,47 +47,22 @@ class RecordingUI : public UserInterface {
     size_t boxesBeforeSound = 0;
 };
 
-// A fresh temporary folder, an installed recorder and an empty configuration.
 class PackageTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        // Unique per run, so builds testing at the same time do not meet.
-        dir_ = std::filesystem::temp_directory_path() /
-               ("sp_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                std::to_string(std::random_device{}()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        SetUserInterface(&ui);
-        Config().Clear();
-        SS_SetIniPath("");
-        SS_SetProjectRoot("");
-        SetSourceSafeLayer(nullptr);
-        SetRemainingFiles(-1);
-        PackageFile::SetFollowConfigLines(true);
-    }
-    void TearDown() override {
-        if (IsLogOpen()) CloseProcessingLog();
-        SetUserInterface(nullptr);
-        SetSourceSafeLayer(nullptr);
-        SS_SetIniPath("");
-        SS_SetProjectRoot("");
-        Config().Clear();
-        std::error_code ec;
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(dir_, ec);
-    }
-    // Path of a file in the temporary folder (with a trailing separator for "").
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    std::string Folder() const {
-        std::string f = dir_.string();
-        return f + (f.find('\\') != std::string::npos ? "\\" : "/");
-    }
+    // Path of a file in the temporary folder.
+    std::string Path(const std::string& name) const { return m_folder.File(name); }
+    // The temporary folder with a trailing separator.
+    std::string Folder() const;
     void WriteFile(const std::string& name, const std::string& bytes) const;
-    std::string ReadFile(const std::string& path) const;
-    void SetLanguages(const std::vector<std::string>& names) const {
-        for (size_t i = 0; i < names.size(); ++i) Config().SetLanguageName(static_cast<int>(i), names[i]);
+    std::string ReadFile(const std::string& path) const { return testsupport::ReadFileText(path); }
+    void SetLanguages(const std::vector<std::string>& names) {
+        for (size_t i = 0; i < names.size(); ++i) m_config.SetLanguageName(static_cast<int>(i), names[i]);
     }
 
-    RecordingUI ui;
-    std::filesystem::path dir_;
+    RecordingUI m_ui;
+    Messages m_messages{&m_ui};
+    SourceSafe m_sourceSafe{m_messages};
+    ConfigTables m_config{m_messages, m_sourceSafe};
+    PackageContext m_context{m_messages, m_config, m_sourceSafe};
+    testsupport::TempFolder m_folder{"strings"};
 };

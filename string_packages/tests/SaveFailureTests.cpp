@@ -14,8 +14,8 @@
 
 namespace {
 
-StringPackage Hud() {
-    StringPackage p;
+StringPackage Hud(const PackageContext& context) {
+    StringPackage p(context);
     p.SetID(5);
     p.SetReference("HUD");
     for (int s = 0; s < 200; ++s) {
@@ -57,7 +57,7 @@ const SavePath kSavePaths[] = {
 TEST_F(PackageTest, AFullDiskKeepsTheOldFileAndSaysWhy) {
     for (const SavePath& c : kSavePaths) {
         SCOPED_TRACE(c.name);
-        StringPackage p = Hud();
+        StringPackage p = Hud(m_context);
         std::string path = Path(c.file);
         WriteFile(c.file, "old contents");
         // A file-size limit stands in for a full disk: the writes fail part-way.
@@ -75,7 +75,8 @@ TEST_F(PackageTest, AFullDiskKeepsTheOldFileAndSaysWhy) {
         EXPECT_FALSE(why.empty());
         EXPECT_EQ(ReadFile(path), "old contents");
         size_t files = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_)) files += entry.is_regular_file() ? 1 : 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+            files += entry.is_regular_file() ? 1 : 0;
         EXPECT_EQ(files, 1u);  // no temporary file left behind
         std::filesystem::remove(path);
     }
@@ -84,7 +85,7 @@ TEST_F(PackageTest, AFullDiskKeepsTheOldFileAndSaysWhy) {
 TEST_F(PackageTest, ALinkAtAnOldTemporaryNameIsNotWrittenThrough) {
     for (const SavePath& c : kSavePaths) {
         SCOPED_TRACE(c.name);
-        StringPackage p = Hud();
+        StringPackage p = Hud(m_context);
         std::string path = Path(c.file);
         WriteFile("victim", "precious");
         for (const char* suffix : {".tmp~", ".tmp", "~", ".bak"})
@@ -93,8 +94,7 @@ TEST_F(PackageTest, ALinkAtAnOldTemporaryNameIsNotWrittenThrough) {
         EXPECT_TRUE(c.save(p, path, why)) << why;
         EXPECT_EQ(ReadFile(Path("victim")), "precious");
         EXPECT_NE(ReadFile(path).find("HUD"), std::string::npos);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path())) std::filesystem::remove(entry);
     }
 }
 #endif

@@ -5,7 +5,9 @@
 #include "ConfigTables.h"
 #include "HeaderExport.h"
 #include "Messages.h"
+#include "PackageContext.h"
 #include "PackageText.h"
+#include "SourceSafe.h"
 #include "StringPackage.h"
 
 #include <cstdio>
@@ -54,14 +56,15 @@ std::string Quoted(const std::string& text) {
     return out;
 }
 
-std::string LanguageLabel(int slot) {
-    const std::string& name = Config().LanguageName(slot);
+std::string LanguageLabel(int slot, const ConfigTables& config) {
+    const std::string& name = config.LanguageName(slot);
     return name.empty() ? "language " + std::to_string(slot) : name;
 }
 
 // Loads a package; only a completely read file is accepted for writing.
-std::unique_ptr<StringPackage> Load(const std::string& path, bool needComplete, LoadResult& result) {
-    auto package = std::make_unique<StringPackage>();
+std::unique_ptr<StringPackage> Load(const PackageContext& context, const std::string& path, bool needComplete,
+                                    LoadResult& result) {
+    auto package = std::make_unique<StringPackage>(context);
     result = package->LoadFile(path, ALL_LANGUAGES, true);
     if (result == LoadResult::Complete || (!needComplete && result == LoadResult::Partial)) return package;
     std::fprintf(stderr, "spdump: %s: %s\n", path.c_str(), LoadResultText(result));
@@ -69,9 +72,9 @@ std::unique_ptr<StringPackage> Load(const std::string& path, bool needComplete, 
     return nullptr;
 }
 
-int Show(const std::string& path) {
+int Show(const PackageContext& context, const std::string& path) {
     LoadResult result;
-    auto p = Load(path, false, result);
+    auto p = Load(context, path, false, result);
     if (!p) return 1;
     std::printf("file %s (%s)\n", path.c_str(), LoadResultText(result));
     std::printf("ID %d\n", p->ID());
@@ -87,14 +90,15 @@ int Show(const std::string& path) {
         std::printf("\n");
         if (!e.Notes().empty()) std::printf("    notes: %s\n", Quoted(e.Notes()).c_str());
         for (int lang = 0; lang < kLanguageCount; ++lang)
-            if (e.HasText(lang)) std::printf("    %s: %s\n", LanguageLabel(lang).c_str(), Quoted(e.Text(lang)).c_str());
+            if (e.HasText(lang))
+                std::printf("    %s: %s\n", LanguageLabel(lang, context.config).c_str(), Quoted(e.Text(lang)).c_str());
     }
     return 0;
 }
 
-int Save(const std::string& in, const std::string& out, int language) {
+int Save(const PackageContext& context, const std::string& in, const std::string& out, int language) {
     LoadResult result;
-    auto p = Load(in, true, result);
+    auto p = Load(context, in, true, result);
     if (!p) return 1;
     bool ok =
         language == ALL_LANGUAGES ? p->Save(out, ALL_LANGUAGES, false, false) : p->Save(out, language, false, true);
@@ -102,9 +106,9 @@ int Save(const std::string& in, const std::string& out, int language) {
     return ok ? 0 : 1;
 }
 
-int Header(const std::string& in, const std::string& out, bool cHeader) {
+int Header(const PackageContext& context, const std::string& in, const std::string& out, bool cHeader) {
     LoadResult result;
-    auto p = Load(in, false, result);
+    auto p = Load(context, in, false, result);
     if (!p) return 1;
     std::string why;
     bool ok = cHeader ? ExportCHeader(*p, out, &why) : ExportDsHeader(*p, out, &why);
@@ -121,16 +125,19 @@ std::string AsFolder(std::string folder) {
 
 int main(int argc, char** argv) {
     ConsoleUI ui;
-    SetUserInterface(&ui);
+    Messages messages(&ui);
+    SourceSafe sourceSafe(messages);
+    ConfigTables config(messages, sourceSafe);
+    PackageContext context{messages, config, sourceSafe};
     int i = 1;
     for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
         if (!std::strcmp(argv[i], "--cfg") && i + 1 < argc) {
-            if (!Config().Load(argv[++i])) {
+            if (!config.Load(argv[++i])) {
                 std::fprintf(stderr, "spdump: cannot read configuration %s\n", argv[i]);
                 return 1;
             }
         } else if (!std::strcmp(argv[i], "--ignore-config-lines")) {
-            PackageFile::SetFollowConfigLines(false);
+            context.followConfigLines = false;
         } else {
             return Usage();
         }
@@ -138,7 +145,7 @@ int main(int argc, char** argv) {
     if (i >= argc) return Usage();
     std::string command = argv[i++];
     int rest = argc - i;
-    if (command == "show" && rest == 1) return Show(argv[i]);
+    if (command == "show" && rest == 1) return Show(context, argv[i]);
     if (command == "save" && (rest == 2 || rest == 3)) {
         int language = ALL_LANGUAGES;
         if (rest == 3) {
@@ -147,16 +154,16 @@ int main(int argc, char** argv) {
             if (!end || *end || l < 1 || l > 9) return Usage();
             language = static_cast<int>(l);
         }
-        return Save(argv[i], argv[i + 1], language);
+        return Save(context, argv[i], argv[i + 1], language);
     }
-    if (command == "cheader" && rest == 2) return Header(argv[i], argv[i + 1], true);
-    if (command == "dsheader" && rest == 2) return Header(argv[i], argv[i + 1], false);
+    if (command == "cheader" && rest == 2) return Header(context, argv[i], argv[i + 1], true);
+    if (command == "dsheader" && rest == 2) return Header(context, argv[i], argv[i + 1], false);
     if (command == "check" && rest == 1) {
-        CheckTranslations(AsFolder(argv[i]) + "*.sp");
+        CheckTranslations(AsFolder(argv[i]) + "*.sp", context);
         return 0;
     }
     if (command == "ids" && rest == 1) {
-        int id = ScanPackageIds(AsFolder(argv[i]));
+        int id = ScanPackageIds(AsFolder(argv[i]), context);
         return id > 0 ? 0 : 1;
     }
     return Usage();
