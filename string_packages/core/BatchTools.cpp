@@ -34,6 +34,10 @@ void CheckTranslations(const std::string& pattern, const PackageContext& context
     int errors = 0;
 
     for (const ListedFile& file : files) {
+        if (!file.notAFile.empty()) {
+            messages.LogAppend("\t*** SKIPPED " + file.name + " (" + file.notAFile + ")...\r\n");
+            continue;
+        }
         messages.LogAppend("\tChecking " + file.name + "...\r\n");
         auto package = std::make_unique<StringPackage>(context);
         LoadResult loaded = package->LoadFile(file.path, ALL_LANGUAGES, true);
@@ -108,6 +112,10 @@ int ScanPackageIds(const std::string& folder, const PackageContext& context) {
     std::map<int, int> used;
     for (const ListedFile& file : files) {
         messages.LogAppend(folder + file.name);
+        if (!file.notAFile.empty()) {
+            messages.LogAppend("    ( Skipped: " + file.notAFile + " )\r\n");
+            continue;
+        }
         auto package = std::make_unique<StringPackage>(context);
         LoadResult loaded = package->LoadFile(file.path, ALL_LANGUAGES, true);
         if (loaded == LoadResult::Complete || loaded == LoadResult::Partial) {

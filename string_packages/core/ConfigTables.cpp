@@ -33,8 +33,17 @@ bool IsAsianLanguage(int slot, const ConfigTables& config) {
 }
 
 bool ConfigTables::Load(const std::string& path) {
+    m_loadError.clear();
+    if (path.empty()) {
+        m_loadError = "no configuration file named";
+        return false;
+    }
     std::string text;
-    if (path.empty() || !base::ReadWholeFile(path, text)) return false;
+    base::ReadResult read = base::ReadWholeFile(path, text);
+    if (!read) {
+        m_loadError = read.error;
+        return false;
+    }
     m_configPath = path;
     ParseText(text);
     return true;

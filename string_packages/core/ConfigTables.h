@@ -20,8 +20,10 @@ class ConfigTables {
     ConfigTables(const ConfigTables&) = delete;
     ConfigTables& operator=(const ConfigTables&) = delete;
 
-    // False (and nothing changed) when the file cannot be opened.
+    // False (and nothing changed) when the file cannot be opened or is no
+    // regular file; LoadError() then says why.
     bool Load(const std::string& path);
+    const std::string& LoadError() const { return m_loadError; }
     // Parses configuration text; Load's second half.
     void ParseText(std::string_view text);
     // Empties tables, path, package folder and the loaded flag.
@@ -50,6 +52,7 @@ class ConfigTables {
     Messages& m_messages;
     SourceSafe& m_sourceSafe;
     std::string m_configPath;
+    std::string m_loadError;
     bool m_loaded = false;
     bool m_inConfig = false, m_inLanguages = false, m_inFlags = false;
     int m_nextLanguage = 0, m_nextFlag = 0;

@@ -69,11 +69,16 @@ std::vector<ListedFile> ListMatchingFiles(const std::string& pattern) {
     if (ec) return files;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
-        std::error_code fe;
-        if (!it->is_regular_file(fe)) continue;
         std::string real = it->path().filename().string();
         std::string lower = base::ToLower(real);
-        if (WildMatch(mask, lower)) files.push_back({lower, folder + real});
+        if (!WildMatch(mask, lower)) continue;
+        std::error_code fe;
+        std::string notAFile;
+        if (it->is_directory(fe))
+            notAFile = "a folder";
+        else if (!it->is_regular_file(fe))
+            notAFile = "not a regular file";
+        files.push_back({lower, folder + real, notAFile});
     }
     std::sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) { return a.name < b.name; });
     return files;

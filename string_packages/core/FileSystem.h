@@ -16,7 +16,10 @@ bool RemoveFile(const std::string& path);
 struct ListedFile {
     std::string name;  // lower-cased file name
     std::string path;  // path to open
+    // Why the entry is no file to read ("a folder", "not a regular file"),
+    // or "" for a regular file.
+    std::string notAFile;
 };
-// Files matching "folder\mask" (mask with * and ?, ignoring case), sorted by
-// lower-cased name.
+// Entries matching "folder\mask" (mask with * and ?, ignoring case), sorted
+// by lower-cased name; entries that are no regular files say so.
 std::vector<ListedFile> ListMatchingFiles(const std::string& pattern);

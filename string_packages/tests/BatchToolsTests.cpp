@@ -1,7 +1,11 @@
 // Translation check and package ID scan.
 #include "BatchTools.h"
-#include "StringPackage.h"
 #include "PackageTestFixture.h"
+#include "StringPackage.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -96,4 +100,27 @@ TEST_F(PackageTest, IdScanLogsFailedFilesAndFullFolders) {
     const std::string& log = m_ui.finishedLogs.back();
     EXPECT_NE(log.find("zz.sp    ( Failed to Load! )\r\n"), std::string::npos);
     EXPECT_NE(log.find("All ID numbers in-use!!   ( you need to use less SP files ingame )\r\n"), std::string::npos);
+}
+
+TEST_F(PackageTest, CheckAndIdScanSkipEntriesThatAreNoFiles) {
+    WriteFile("a.sp", Package(4, Block(0, "   TEXT_LANGUAGE1 \"x\"\r\n"), 1));
+    std::filesystem::create_directory(Path("b.sp"));
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo(Path("c.sp").c_str(), 0600), 0);
+#endif
+    CheckTranslations(Folder() + "*.sp", m_context);
+    EXPECT_EQ(ScanPackageIds(Folder(), m_context), 1);
+    ASSERT_EQ(m_ui.finishedLogs.size(), 2u);
+    const std::string& check = m_ui.finishedLogs[0];
+    const std::string& scan = m_ui.finishedLogs[1];
+    EXPECT_NE(
+        check.find("\tChecking a.sp...\r\n\t\t( All 1 strings translated )\r\n\t*** SKIPPED b.sp (a folder)...\r\n"),
+        std::string::npos);
+    EXPECT_NE(scan.find(Folder() + "a.sp    ( ID: 4 )\r\n" + Folder() + "b.sp    ( Skipped: a folder )\r\n"),
+              std::string::npos);
+#ifndef _WIN32
+    EXPECT_NE(check.find("\t*** SKIPPED c.sp (not a regular file)...\r\n"), std::string::npos);
+    EXPECT_NE(scan.find(Folder() + "c.sp    ( Skipped: not a regular file )\r\n"), std::string::npos);
+#endif
+    EXPECT_NE(check.find("\tErrors: 0\r\n"), std::string::npos);
 }

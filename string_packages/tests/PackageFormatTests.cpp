@@ -4,6 +4,10 @@
 
 #include <memory>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 const char kBasic[] =
@@ -258,4 +262,29 @@ TEST_F(PackageTest, ConfigLineLoadsTheNamedConfiguration) {
     EXPECT_EQ(m_config.ConfigPath(), Path("t.cfg"));
     // The saved package names the configuration it was saved with.
     EXPECT_NE(p->FileText(ALL_LANGUAGES).find("CONFIG " + Path("t.cfg") + "\r\n"), std::string::npos);
+}
+
+TEST_F(PackageTest, FoldersAndPipesAreNoPackagesOrConfigurations) {
+    std::filesystem::create_directory(Path("folder.sp"));
+    struct Case {
+        std::string path, error;
+    };
+    std::vector<Case> cases = {{Path("folder.sp"), Path("folder.sp") + " is a folder"}};
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo(Path("pipe.sp").c_str(), 0600), 0);
+    cases.push_back({Path("pipe.sp"), Path("pipe.sp") + " is not a regular file"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto p = std::make_unique<StringPackage>(m_context);
+        EXPECT_EQ(p->LoadFile(c.path, ALL_LANGUAGES, true), LoadResult::CannotOpen);
+        EXPECT_EQ(p->FileError(), c.error);
+        EXPECT_FALSE(m_config.Load(c.path));
+        EXPECT_EQ(m_config.LoadError(), c.error);
+        EXPECT_FALSE(m_config.IsLoaded());
+        // Saving over one is refused as well, and it stays what it was.
+        EXPECT_FALSE(p->Save(c.path, ALL_LANGUAGES, false, false));
+        EXPECT_FALSE(p->FileError().empty());
+        EXPECT_FALSE(std::filesystem::is_regular_file(c.path));
+    }
 }

@@ -1,26 +1,14 @@
-# Writes the C header of every example package with spdump and checks that
-# it compiles as C (and as C++).
+# Compiles a C header as C (included twice: the guard must hold) and as C++.
+# suite_golden checks that spdump writes exactly this header; compiling it
+# takes a compiler run, which suite_golden does not do.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-file(GLOB packages ${STUDIO}/base/skein/strings/*.sp)
-if(NOT packages)
-  message(FATAL_ERROR "no example packages")
+file(WRITE ${WORK}/use.c "#include \"${HEADER}\"\n#include \"${HEADER}\"\n")
+execute_process(COMMAND ${COMPILER} -fsyntax-only -Wall -Wextra -Werror -x c ${WORK}/use.c RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${HEADER} does not compile as C")
 endif()
-foreach(p IN LISTS packages)
-  get_filename_component(name ${p} NAME_WE)
-  execute_process(COMMAND ${SPDUMP} --cfg ${STUDIO}/bin/tessera.cfg cheader ${p} ${WORK}/${name}.h
-                  RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "spdump cheader ${p} failed")
-  endif()
-  # Included twice: the guard must hold.
-  file(WRITE ${WORK}/${name}_use.c "#include \"${name}.h\"\n#include \"${name}.h\"\n")
-  execute_process(COMMAND ${COMPILER} -fsyntax-only -Wall -Wextra -Werror -x c ${WORK}/${name}_use.c RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${name}.h does not compile as C")
-  endif()
-  execute_process(COMMAND ${COMPILER} -fsyntax-only -Wall -Wextra -x c++ ${WORK}/${name}.h RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${name}.h does not compile as C++")
-  endif()
-endforeach()
+execute_process(COMMAND ${COMPILER} -fsyntax-only -Wall -Wextra -x c++ ${HEADER} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${HEADER} does not compile as C++")
+endif()

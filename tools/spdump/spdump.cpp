@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -37,16 +38,18 @@ class ConsoleUI : public UserInterface {
     void LogFinished(const std::string& text) override { PrintText(text); }
 };
 
+const char kUsage[] =
+    "usage: spdump [--cfg FILE] [--ignore-config-lines] COMMAND ...\n"
+    "  show PACKAGE              print a package or export\n"
+    "  save PACKAGE OUT [LANG]   save as a package, or as an export of language slot LANG (1-9)\n"
+    "  cheader PACKAGE OUT.h     write the C header\n"
+    "  dsheader PACKAGE OUT.ds   write the DS header\n"
+    "  check FOLDER              translation check of FOLDER\\*.sp\n"
+    "  ids FOLDER                package ID scan of FOLDER\\*.sp\n"
+    "  -h, --help                print this help\n";
+
 int Usage() {
-    std::fputs(
-        "usage: spdump [--cfg FILE] [--ignore-config-lines] COMMAND ...\n"
-        "  show PACKAGE              print a package or export\n"
-        "  save PACKAGE OUT [LANG]   save as a package, or as an export of language slot LANG (1-9)\n"
-        "  cheader PACKAGE OUT.h     write the C header\n"
-        "  dsheader PACKAGE OUT.ds   write the DS header\n"
-        "  check FOLDER              translation check of FOLDER\\*.sp\n"
-        "  ids FOLDER                package ID scan of FOLDER\\*.sp\n",
-        stderr);
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -67,7 +70,10 @@ std::unique_ptr<StringPackage> Load(const PackageContext& context, const std::st
     auto package = std::make_unique<StringPackage>(context);
     result = package->LoadFile(path, ALL_LANGUAGES, true);
     if (result == LoadResult::Complete || (!needComplete && result == LoadResult::Partial)) return package;
-    std::fprintf(stderr, "spdump: %s: %s\n", path.c_str(), LoadResultText(result));
+    if (result == LoadResult::CannotOpen && !package->FileError().empty())
+        std::fprintf(stderr, "spdump: %s\n", package->FileError().c_str());
+    else
+        std::fprintf(stderr, "spdump: %s: %s\n", path.c_str(), LoadResultText(result));
     if (result == LoadResult::Partial) std::fputs("spdump: refusing to write from a partly read file\n", stderr);
     return nullptr;
 }
@@ -121,6 +127,15 @@ std::string AsFolder(std::string folder) {
     return folder;
 }
 
+// The batch tools read the folder's *.sp files; a name that is no folder
+// is reported instead of giving an empty log.
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return true;
+    std::fprintf(stderr, "spdump: %s is not a folder\n", path.c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,10 +145,14 @@ int main(int argc, char** argv) {
     ConfigTables config(messages, sourceSafe);
     PackageContext context{messages, config, sourceSafe};
     int i = 1;
-    for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
+    for (; i < argc && argv[i][0] == '-'; ++i) {
+        if (!std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (!std::strcmp(argv[i], "--cfg") && i + 1 < argc) {
             if (!config.Load(argv[++i])) {
-                std::fprintf(stderr, "spdump: cannot read configuration %s\n", argv[i]);
+                std::fprintf(stderr, "spdump: cannot read configuration %s: %s\n", argv[i], config.LoadError().c_str());
                 return 1;
             }
         } else if (!std::strcmp(argv[i], "--ignore-config-lines")) {
@@ -159,10 +178,12 @@ int main(int argc, char** argv) {
     if (command == "cheader" && rest == 2) return Header(context, argv[i], argv[i + 1], true);
     if (command == "dsheader" && rest == 2) return Header(context, argv[i], argv[i + 1], false);
     if (command == "check" && rest == 1) {
+        if (!IsFolder(argv[i])) return 1;
         CheckTranslations(AsFolder(argv[i]) + "*.sp", context);
         return 0;
     }
     if (command == "ids" && rest == 1) {
+        if (!IsFolder(argv[i])) return 1;
         int id = ScanPackageIds(AsFolder(argv[i]), context);
         return id > 0 ? 0 : 1;
     }
