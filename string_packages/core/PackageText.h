@@ -33,7 +33,8 @@ int LookupKeyword(std::string_view word);
 // case), or -1; a match is removed from text together with the blanks after it.
 int LookupKeywordPrefix(std::string_view& text);
 
-// Hands out the lines of a text buffer, each with its line feed.
+// Hands out the lines of a text buffer, each with its line break (LF, CR LF
+// or a lone CR).
 class LineSource {
   public:
     explicit LineSource(std::string_view text) : m_text(text) {}

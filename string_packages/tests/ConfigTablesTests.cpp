@@ -75,3 +75,24 @@ TEST_F(PackageTest, PackageFolderComesFromTheFileOrTheUser) {
     EXPECT_EQ(m_config.GetPackageFolder("hint.sp", false), "");
     EXPECT_EQ(m_ui.boxes.size(), 1u);  // once per run
 }
+
+TEST_F(PackageTest, ConfigLinesEndInLfCrLfOrALoneCr) {
+    const char* endings[] = {"\n", "\r\n", "\r"};
+    for (const char* end : endings) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        Messages messages;
+        SourceSafe sourceSafe(messages);
+        ConfigTables config(messages, sourceSafe);
+        std::string text;
+        for (const char* line : {"LANGUAGETABLE", "{", "english", "", "german", "}", "FLAGTABLE", "{", "null", "Menu",
+                                 "}", "CONFIGTABLE", "{", "$spdir \"c:\\pk\\\"", "}"})
+            text += std::string(line) + end;
+        config.ParseText(text);
+        EXPECT_EQ(config.LanguageName(0), "english");
+        EXPECT_EQ(config.LanguageName(1), "");
+        EXPECT_EQ(config.LanguageName(2), "german");
+        EXPECT_EQ(config.FlagName(0), "");
+        EXPECT_EQ(config.FlagName(1), "Menu");
+        EXPECT_EQ(config.PackageFolder(), "c:\\pk\\");
+    }
+}

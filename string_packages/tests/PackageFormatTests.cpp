@@ -3,6 +3,7 @@
 #include "PackageTestFixture.h"
 
 #include <memory>
+#include <random>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -287,4 +288,44 @@ TEST_F(PackageTest, FoldersAndPipesAreNoPackagesOrConfigurations) {
         EXPECT_FALSE(p->FileError().empty());
         EXPECT_FALSE(std::filesystem::is_regular_file(c.path));
     }
+}
+
+TEST_F(PackageTest, LinesEndInLfCrLfOrALoneCr) {
+    std::string crlf = kBasic;
+    std::string lf, cr, mixed;
+    for (size_t i = 0; i < crlf.size(); ++i) {
+        if (crlf[i] == '\r') continue;
+        if (crlf[i] == '\n') {
+            lf += '\n';
+            cr += '\r';
+            mixed += (i % 3 == 0) ? "\r" : (i % 3 == 1 ? "\n" : "\r\n");
+        } else {
+            lf += crlf[i];
+            cr += crlf[i];
+            mixed += crlf[i];
+        }
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {{"CR LF", crlf}, {"LF", lf}, {"CR", cr}, {"mixed", mixed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = Parse(m_context, c.text);
+        EXPECT_EQ(p->UsedCount(), 2);
+        EXPECT_EQ(p->Entry(12)->Text(0), "Quit\r\nnow");
+        EXPECT_EQ(p->FileText(ALL_LANGUAGES), kBasic);
+    }
+}
+
+TEST_F(PackageTest, GarbageIsNoPackage) {
+    std::string garbage;
+    std::minstd_rand draw(1998);
+    for (int i = 0; i < 4000; ++i) garbage += static_cast<char>(draw() % 256);
+    Parse(m_context, garbage, ParseResult::NotAPackage);
+    // After a good first line, the first line that is no keyword ends the parse: only part was read.
+    Parse(m_context, "VERSION 1\r" + garbage, ParseResult::Partial);
+    WriteFile("garbage.sp", garbage);
+    auto p = std::make_unique<StringPackage>(m_context);
+    EXPECT_EQ(p->LoadFile(Path("garbage.sp"), ALL_LANGUAGES, true), LoadResult::NotAPackage);
 }
