@@ -99,6 +99,7 @@ bool PackageFile::Write(std::string& out, int) const {
 
 ParseResult PackageFile::ParseText(std::string_view buffer, int) {
     m_partial = false;
+    m_blocksRead.reset();
     LineReader reader(buffer);
     PackageLine line = reader.NextLine();
     long long version;
@@ -310,7 +311,18 @@ bool StringPackage::ReadBlocks(LineReader& reader, long long count) {
             if (!scratch.ReadBlock(reader)) return false;
             continue;
         }
-        if (!m_entries[static_cast<size_t>(slot)].ReadBlock(reader)) {
+        size_t index = static_cast<size_t>(slot);
+        if (m_blocksRead[index]) {
+            // A second block for a slot would silently replace the first.
+            Context().messages.LogLine("(INDEX \"" + line.value +
+                                       "\" appears more than once, only its first block was read)\n");
+            MarkPartial();
+            StringEntry scratch;
+            if (!scratch.ReadBlock(reader)) return false;
+            continue;
+        }
+        m_blocksRead[index] = true;
+        if (!m_entries[index].ReadBlock(reader)) {
             MarkPartial();
             return false;
         }

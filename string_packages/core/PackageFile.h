@@ -3,6 +3,7 @@
 
 #include "PackageContext.h"
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -63,6 +64,8 @@ class PackageFile {
     bool AppendFileText(std::string& out, int languageFilter) const;
     // Marks the current parse as having dropped something.
     void MarkPartial() { m_partial = true; }
+    // Slots whose block the current parse has read.
+    std::bitset<256> m_blocksRead;
     bool writeAll = false;
 
   private:

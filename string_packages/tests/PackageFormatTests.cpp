@@ -199,13 +199,29 @@ TEST_F(PackageTest, NonPackagesAndBadNumbersAreReported) {
 }
 
 TEST_F(PackageTest, HeaderLinesAfterBlocksAndRepeatedSlots) {
-    auto p = Parse(m_context,
-                   "VERSION 1\nCOUNT 2\nINDEX 4\n{\nTEXT_LANGUAGE1 \"first\"\nNOTES \"n\"\n}\nINDEX 4\n{\n"
-                   "TEXT_LANGUAGE1 \"second\"\n}\nID 9\nREFERENCE PK\n");
-    EXPECT_EQ(p->Entry(4)->Text(0), "second");
-    EXPECT_EQ(p->Entry(4)->Notes(), "");
-    EXPECT_EQ(p->ID(), 9);
-    EXPECT_EQ(p->Reference(), "PK");
+    // A slot listed twice keeps its first block; the repeat is logged and the
+    // file counts as read only in part. What follows is still read.
+    const std::string repeats[] = {
+        "VERSION 1\nCOUNT 2\nINDEX 4\n{\nTEXT_LANGUAGE1 \"first\"\nNOTES \"n\"\n}\nINDEX 4\n{\n"
+        "TEXT_LANGUAGE1 \"second\"\n}\nID 9\nREFERENCE PK\n",
+        "VERSION 1\nCOUNT 1\nINDEX 4\n{\nTEXT_LANGUAGE1 \"first\"\nNOTES \"n\"\n}\nCOUNT 1\nINDEX 4\n{\n"
+        "TEXT_LANGUAGE1 \"second\"\n}\nID 9\nREFERENCE PK\n",
+    };
+    for (const std::string& text : repeats) {
+        SCOPED_TRACE(text);
+        m_messages.OpenProcessingLog();
+        auto p = Parse(m_context, text, ParseResult::Partial);
+        EXPECT_EQ(p->Entry(4)->Text(0), "first");
+        EXPECT_EQ(p->Entry(4)->Notes(), "n");
+        EXPECT_EQ(p->ID(), 9);
+        EXPECT_EQ(p->Reference(), "PK");
+        EXPECT_EQ(m_messages.LogText(), "(INDEX \"4\" appears more than once, only its first block was read)\r\n");
+        // Each parse starts afresh: a slot of an earlier parse is no repeat.
+        EXPECT_EQ(p->ParseText("VERSION 1\nCOUNT 1\nINDEX 4\n{\nTEXT_LANGUAGE1 \"again\"\n}\n", ALL_LANGUAGES),
+                  ParseResult::Complete);
+        EXPECT_EQ(p->Entry(4)->Text(0), "again");
+        m_messages.CloseProcessingLog();
+    }
 
     // The repeated package reference is a broken file: reported, and read only in part.
     Parse(m_context, "VERSION 1\nREFERENCE A\nREFERENCE B\n", ParseResult::Partial);
