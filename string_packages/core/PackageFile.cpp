@@ -303,24 +303,20 @@ bool StringPackage::ReadBlocks(LineReader& reader, long long count) {
             return false;
         }
         long long slot;
-        if (!ParseInRange(line.value, 0, kSlotCount - 1, slot)) {
-            Context().messages.LogLine("(INDEX \"" + line.value +
-                                       "\" is not a slot from 0 to 255, its block was skipped)\n");
+        const char* skipped = nullptr;
+        if (!ParseInRange(line.value, 0, kSlotCount - 1, slot))
+            skipped = "\" is not a slot from 0 to 255, its block was skipped)\n";
+        else if (m_blocksRead[static_cast<size_t>(slot)])
+            // A second block for a slot would silently replace the first.
+            skipped = "\" appears more than once, only its first block was read)\n";
+        if (skipped) {
+            Context().messages.LogLine("(INDEX \"" + line.value + skipped);
             MarkPartial();
             StringEntry scratch;
             if (!scratch.ReadBlock(reader)) return false;
             continue;
         }
         size_t index = static_cast<size_t>(slot);
-        if (m_blocksRead[index]) {
-            // A second block for a slot would silently replace the first.
-            Context().messages.LogLine("(INDEX \"" + line.value +
-                                       "\" appears more than once, only its first block was read)\n");
-            MarkPartial();
-            StringEntry scratch;
-            if (!scratch.ReadBlock(reader)) return false;
-            continue;
-        }
         m_blocksRead[index] = true;
         if (!m_entries[index].ReadBlock(reader)) {
             MarkPartial();
