@@ -1,9 +1,10 @@
 #include "BatchTools.h"
 
 #include "ConfigTables.h"
+#include "FileSystem.h"
 #include "Messages.h"
 #include "StringPackage.h"
-#include "FileSystem.h"
+
 #include "StringFormat.h"
 #include "TextCompare.h"
 

@@ -1,13 +1,14 @@
 #include "ConfigTables.h"
 
+#include "FileSystem.h"
 #include "Messages.h"
 #include "PackageText.h"
 #include "SourceSafe.h"
-#include "FileSystem.h"
+#include "TextUtil.h"
+
 #include "PathName.h"
 #include "StringFormat.h"
 #include "TextCompare.h"
-#include "TextUtil.h"
 #include "WholeFile.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "FileSystem.h"
 
 #include "PathName.h"
-#include "TextCompare.h"
 #include "SaveFile.h"
+#include "TextCompare.h"
 
 #include <algorithm>
 #include <cstdio>

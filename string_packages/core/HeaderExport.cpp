@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 #include "StringPackage.h"
+
 #include "PathName.h"
 #include "SaveFile.h"
 #include "StringFormat.h"

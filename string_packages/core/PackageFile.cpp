@@ -1,16 +1,17 @@
 #include "PackageFile.h"
 
 #include "ConfigTables.h"
-#include "PackageContext.h"
+#include "FileSystem.h"
 #include "Messages.h"
+#include "PackageContext.h"
 #include "PackageText.h"
 #include "SourceSafe.h"
 #include "StringPackage.h"
-#include "FileSystem.h"
+#include "TextUtil.h"
+
 #include "SaveFile.h"
 #include "StringFormat.h"
 #include "TextCompare.h"
-#include "TextUtil.h"
 #include "WholeFile.h"
 
 #include <map>

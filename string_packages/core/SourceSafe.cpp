@@ -1,6 +1,7 @@
 #include "SourceSafe.h"
 
 #include "Messages.h"
+
 #include "TextCompare.h"
 
 bool NoSourceSafe::ListCheckOuts(const std::string&, std::string& users, int& count) {
