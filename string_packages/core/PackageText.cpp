@@ -72,11 +72,12 @@ int LookupKeywordPrefix(std::string_view& text) {
 bool LineSource::ReadLine(std::string_view& line) {
     if (m_pos >= m_text.size()) return false;
     // A line ends after LF, CR LF or a lone CR (old Mac files).
-    size_t brk = m_text.find_first_of("\r\n", m_pos);
-    size_t end = m_text.size();
-    if (brk != std::string_view::npos) {
-        end = brk + 1;
-        if (m_text[brk] == '\r' && end < m_text.size() && m_text[end] == '\n') ++end;
+    size_t lf = m_text.find('\n', m_pos);
+    size_t end = lf == std::string_view::npos ? m_text.size() : lf + 1;
+    size_t cr = m_text.substr(m_pos, end - m_pos).find('\r');
+    if (cr != std::string_view::npos) {
+        cr += m_pos;
+        if (cr + 1 != lf) end = cr + 1;
     }
     line = m_text.substr(m_pos, end - m_pos);
     m_pos = end;
