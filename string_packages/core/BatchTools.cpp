@@ -1,9 +1,12 @@
 #include "BatchTools.h"
 
 #include "ConfigTables.h"
+#include "FileSystem.h"
 #include "Messages.h"
 #include "StringPackage.h"
-#include "TextUtil.h"
+
+#include "StringFormat.h"
+#include "TextCompare.h"
 
 #include <map>
 #include <memory>
@@ -20,32 +23,37 @@ std::string FormatSignature(const std::string& text) {
     return sig;
 }
 
-void CheckTranslations(const std::string& pattern) {
-    OpenProcessingLog();
-    LogAppend("Check For Errors\r\n");
-    LogAppend("Files: " + pattern + "\r\n");
-    LogAppend("\r\n");
-    LogAppend("Getting List...\r\n");
+void CheckTranslations(const std::string& pattern, const PackageContext& context) {
+    Messages& messages = context.messages;
+    messages.OpenProcessingLog();
+    messages.LogAppend("Check For Errors\r\n");
+    messages.LogAppend("Files: " + pattern + "\r\n");
+    messages.LogAppend("\r\n");
+    messages.LogAppend("Getting List...\r\n");
     std::vector<ListedFile> files = ListMatchingFiles(pattern);
-    LogAppend("Checking...\r\n");
+    messages.LogAppend("Checking...\r\n");
     int errors = 0;
 
     for (const ListedFile& file : files) {
-        LogAppend("\tChecking " + file.name + "...\r\n");
-        auto package = std::make_unique<StringPackage>();
+        if (!file.notAFile.empty()) {
+            messages.LogAppend("\t*** SKIPPED " + file.name + " (" + file.notAFile + ")...\r\n");
+            continue;
+        }
+        messages.LogAppend("\tChecking " + file.name + "...\r\n");
+        auto package = std::make_unique<StringPackage>(context);
         LoadResult loaded = package->LoadFile(file.path, ALL_LANGUAGES, true);
         if (loaded == LoadResult::CannotOpen || loaded == LoadResult::Aborted) {
-            LogAppend("\t*** COULD NOT OPEN FILE " + file.name + "...\r\n");
-            LogAppendF("\t\t( All %d strings translated )\r\n", 0);
+            messages.LogAppend("\t*** COULD NOT OPEN FILE " + file.name + "...\r\n");
+            messages.LogAppend(base::Format("\t\t( All %d strings translated )\r\n", 0));
             continue;
         }
         if (loaded == LoadResult::NotAPackage) {
-            LogAppend("\t*** NOT A STRING PACKAGE " + file.name + "...\r\n");
+            messages.LogAppend("\t*** NOT A STRING PACKAGE " + file.name + "...\r\n");
             ++errors;
             continue;
         }
         if (loaded == LoadResult::Partial) {
-            LogAppend("\t*** FILE " + file.name + " COULD ONLY BE PARTLY READ, checking what was read...\r\n");
+            messages.LogAppend("\t*** FILE " + file.name + " COULD ONLY BE PARTLY READ, checking what was read...\r\n");
             ++errors;
         }
 
@@ -57,17 +65,18 @@ void CheckTranslations(const std::string& pattern) {
             std::string english = FormatSignature(e.Text(0));
             bool counted = false;
             for (int lang = 1; lang < kLanguageCount; ++lang) {
-                const std::string& name = Config().LanguageName(lang);
-                if (name.empty() || EqualsNoCase(name, "british")) continue;
+                const std::string& name = context.config.LanguageName(lang);
+                if (name.empty() || base::EqualsNoCase(name, "british")) continue;
                 if (e.HasText(lang)) {
                     std::string sig = FormatSignature(e.Text(lang));
                     if (sig != english) {
-                        LogAppend("\t\tText '" + e.Text(0) + "' improperly ordered for language " + name + "\r\n");
-                        LogAppend("\t\tEnglish Format: " + english + "  " + name + " Format: " + sig + "\r\n");
-                        LogAppend("\r\n");
+                        messages.LogAppend("\t\tText '" + e.Text(0) + "' improperly ordered for language " + name +
+                                           "\r\n");
+                        messages.LogAppend("\t\tEnglish Format: " + english + "  " + name + " Format: " + sig + "\r\n");
+                        messages.LogAppend("\r\n");
                         ++errors;
                     }
-                } else if (NeedsTranslation(e, lang)) {
+                } else if (NeedsTranslation(e, lang, context.config)) {
                     ++variants;
                     if (!counted) {
                         counted = true;
@@ -77,48 +86,54 @@ void CheckTranslations(const std::string& pattern) {
             }
         }
         if (untranslated)
-            LogAppendF("\t\t( %d/%d strings untranslated, %d untranslated language variants)\r\n", untranslated,
-                       strings, variants);
+            messages.LogAppend(base::Format("\t\t( %d/%d strings untranslated, %d untranslated language variants)\r\n",
+                                            untranslated, strings, variants));
         else
-            LogAppendF("\t\t( All %d strings translated )\r\n", strings);
+            messages.LogAppend(base::Format("\t\t( All %d strings translated )\r\n", strings));
     }
 
-    LogAppend("\r\n");
-    LogAppend("Results:\r\n");
-    LogAppendF("\tErrors: %d\r\n", errors);
-    CloseProcessingLog();
+    messages.LogAppend("\r\n");
+    messages.LogAppend("Results:\r\n");
+    messages.LogAppend(base::Format("\tErrors: %d\r\n", errors));
+    messages.CloseProcessingLog();
 }
 
-int ScanPackageIds(const std::string& folder) {
+int ScanPackageIds(const std::string& folder, const PackageContext& context) {
     if (folder.empty()) return -1;
-    OpenProcessingLog();
+    Messages& messages = context.messages;
+    messages.OpenProcessingLog();
     std::string pattern = folder + "*.sp";
-    LogAppend("Scanning current IDs\r\n");
-    LogAppend("Files: " + pattern + "\r\n");
-    LogAppend("Getting List...\r\n");
-    LogAppend("\r\n");
+    messages.LogAppend("Scanning current IDs\r\n");
+    messages.LogAppend("Files: " + pattern + "\r\n");
+    messages.LogAppend("Getting List...\r\n");
+    messages.LogAppend("\r\n");
     std::vector<ListedFile> files = ListMatchingFiles(pattern);
-    LogAppend("Checking...\r\n");
+    messages.LogAppend("Checking...\r\n");
 
     std::map<int, int> used;
     for (const ListedFile& file : files) {
-        LogAppend(folder + file.name);
-        auto package = std::make_unique<StringPackage>();
+        messages.LogAppend(folder + file.name);
+        if (!file.notAFile.empty()) {
+            messages.LogAppend("    ( Skipped: " + file.notAFile + " )\r\n");
+            continue;
+        }
+        auto package = std::make_unique<StringPackage>(context);
         LoadResult loaded = package->LoadFile(file.path, ALL_LANGUAGES, true);
         if (loaded == LoadResult::Complete || loaded == LoadResult::Partial) {
             ++used[package->ID()];
             if (loaded == LoadResult::Partial)
-                LogAppendF("    ( ID: %d, file only partly read! )\r\n", package->ID());
+                messages.LogAppend(base::Format("    ( ID: %d, file only partly read! )\r\n", package->ID()));
             else
-                LogAppendF("    ( ID: %d )\r\n", package->ID());
+                messages.LogAppend(base::Format("    ( ID: %d )\r\n", package->ID()));
         } else {
-            LogAppend("    ( Failed to Load! )\r\n");
+            messages.LogAppend("    ( Failed to Load! )\r\n");
         }
     }
 
-    LogAppend("\r\n");
+    messages.LogAppend("\r\n");
     for (const auto& [id, count] : used)
-        if (count > 1) LogAppendF("ERROR! ID %d is used %d times!!   Fix this NOW!!\r\n", id, count);
+        if (count > 1)
+            messages.LogAppend(base::Format("ERROR! ID %d is used %d times!!   Fix this NOW!!\r\n", id, count));
 
     int proposal = -1;
     for (int id = 1; id <= 255; ++id) {
@@ -128,9 +143,9 @@ int ScanPackageIds(const std::string& folder) {
         }
     }
     if (proposal > 0)
-        LogAppendF("Recommended (unused) ID = %d\r\n", proposal);
+        messages.LogAppend(base::Format("Recommended (unused) ID = %d\r\n", proposal));
     else
-        LogAppend("All ID numbers in-use!!   ( you need to use less SP files ingame )\r\n");
-    CloseProcessingLog();
+        messages.LogAppend("All ID numbers in-use!!   ( you need to use less SP files ingame )\r\n");
+    messages.CloseProcessingLog();
     return proposal;
 }

@@ -2,7 +2,10 @@
 
 #include "Messages.h"
 #include "StringPackage.h"
-#include "TextUtil.h"
+
+#include "PathName.h"
+#include "SaveFile.h"
+#include "StringFormat.h"
 
 #include <vector>
 
@@ -44,12 +47,13 @@ bool CollectSymbols(const StringPackage& package, std::vector<int>& slots) {
     for (int s = 0; s < kSlotCount; ++s) {
         const StringEntry* e = package.Entry(s);
         if (!e->IsUsed() || e->Reference().empty()) continue;
-        if (!IsCIdentifier(e->Reference())) bad += FormatText("#%d ", s) + "\"" + e->Reference() + "\"\n";
+        if (!IsCIdentifier(e->Reference())) bad += base::Format("#%d ", s) + "\"" + e->Reference() + "\"\n";
         slots.push_back(s);
     }
     if (!IsCIdentifier(prefix)) bad = "package reference \"" + prefix + "\"\n" + bad;
     if (!bad.empty()) {
-        WarningBox("These references are not C identifiers, so no header can be written:\n\n" + bad);
+        package.Context().messages.WarningBox(
+            "These references are not C identifiers, so no header can be written:\n\n" + bad);
         slots.clear();
         return false;
     }
@@ -70,14 +74,14 @@ bool IsCIdentifier(const std::string& text) {
 }
 
 std::string HeaderGuardName(const std::string& path) {
-    std::string name = path.substr(FileNameStart(path));
+    std::string name = path.substr(base::FileNameStart(path));
     for (char& c : name)
         if (!IsIdentChar(c)) c = '_';
     return name;
 }
 
 std::string HeaderNameFor(const std::string& packagePath, const std::string& extension) {
-    size_t nameStart = FileNameStart(packagePath);
+    size_t nameStart = base::FileNameStart(packagePath);
     size_t dot = packagePath.rfind('.');
     if (dot == std::string::npos || dot < nameStart) return packagePath + extension;
     return packagePath.substr(0, dot) + extension;
@@ -89,13 +93,13 @@ std::string CHeaderText(const StringPackage& package, const std::string& path) {
     std::string guard = HeaderGuardName(path);
     std::string out = "#ifndef __" + guard + "\r\n#define __" + guard + "\r\n\r\n\r\n";
     AddDescription(out, package);
-    out += "#define PACKAGE_" + package.Reference() + FormatText("\t\t0x%02x\r\n\r\n", package.ID());
+    out += "#define PACKAGE_" + package.Reference() + base::Format("\t\t0x%02x\r\n\r\n", package.ID());
     out += "enum\r\n{\r\n";
     for (size_t i = 0; i < slots.size(); ++i) {
         if (i) out += ",\r\n";
         out += '\t';
         out += Symbol(package, slots[i]);
-        out += FormatText(" = 0x%02x%02x", package.ID(), slots[i]);
+        out += base::Format(" = 0x%02x%02x", package.ID(), slots[i]);
     }
     if (!slots.empty()) out += "\r\n";
     out += "};\r\n\r\n\r\n#endif // __" + guard + "\r\n";
@@ -108,18 +112,30 @@ std::string DsHeaderText(const StringPackage& package, const std::string& path) 
     std::string guard = HeaderGuardName(path);
     std::string out = "// __" + guard + "\r\n//\r\n\r\n\r\n";
     AddDescription(out, package);
-    out += "#define PACKAGE_" + package.Reference() + FormatText("\t\t0x%02x\r\n\r\n", package.ID());
-    for (int s : slots) out += "#define " + Symbol(package, s) + FormatText("\t\t\t0x%02x%02x\r\n", package.ID(), s);
+    out += "#define PACKAGE_" + package.Reference() + base::Format("\t\t0x%02x\r\n\r\n", package.ID());
+    for (int s : slots) out += "#define " + Symbol(package, s) + base::Format("\t\t\t0x%02x%02x\r\n", package.ID(), s);
     out += "\r\n\r\n// __" + guard + "\r\n";
     return out;
 }
 
-bool ExportCHeader(const StringPackage& package, const std::string& path) {
-    std::string text = CHeaderText(package, path);
-    return !text.empty() && WriteFileReplacing(path, text);
+namespace {
+
+bool SaveHeader(const StringPackage& package, const std::string& path, const std::string& text, std::string* error) {
+    std::string why;
+    if (text.empty())
+        why = package.Reference().empty() ? "the package has no reference" : "a reference is not a C identifier";
+    else if (base::SaveBytes(path, text, &why))
+        return true;
+    if (error) *error = why;
+    return false;
 }
 
-bool ExportDsHeader(const StringPackage& package, const std::string& path) {
-    std::string text = DsHeaderText(package, path);
-    return !text.empty() && WriteFileReplacing(path, text);
+}  // namespace
+
+bool ExportCHeader(const StringPackage& package, const std::string& path, std::string* error) {
+    return SaveHeader(package, path, CHeaderText(package, path), error);
+}
+
+bool ExportDsHeader(const StringPackage& package, const std::string& path, std::string* error) {
+    return SaveHeader(package, path, DsHeaderText(package, path), error);
 }

@@ -6,9 +6,10 @@
 class StringPackage;
 
 // False when the package has no reference, a reference is not an
-// identifier (a warning lists the slots) or the file cannot be written.
-bool ExportCHeader(const StringPackage& package, const std::string& path);
-bool ExportDsHeader(const StringPackage& package, const std::string& path);
+// identifier (a warning lists the slots) or the file cannot be written (the
+// old file is then kept); error, when given, says why.
+bool ExportCHeader(const StringPackage& package, const std::string& path, std::string* error = nullptr);
+bool ExportDsHeader(const StringPackage& package, const std::string& path, std::string* error = nullptr);
 
 // The texts those functions write (empty when the package cannot be exported).
 std::string CHeaderText(const StringPackage& package, const std::string& path);

@@ -1,124 +1,74 @@
 #include "Messages.h"
 
-#include "TextUtil.h"
+#include "StringFormat.h"
+#include "TextCompare.h"
 
 #include <chrono>
-#include <cstdarg>
-#include <cstdio>
-#include <random>
-#include <vector>
 
 namespace {
-
-UserInterface* g_ui = nullptr;
-bool g_soundPlayed = false;
-int g_remaining = -1;
 
 constexpr const char kStatusMark[] = "SourceSafe: ";
 constexpr size_t kStatusMarkLen = sizeof(kStatusMark) - 1;
 
-struct LogState {
-    bool open = false;
-    std::string text;
-    // Start of the first "SourceSafe: " in text, or npos.
-    size_t statusPos = std::string::npos;
-};
-LogState g_log;
-
-std::string VFormat(const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    char small[512];
-    int n = std::vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    if (n < 0) return {};
-    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
-    std::vector<char> big(static_cast<size_t>(n) + 1);
-    std::vsnprintf(big.data(), big.size(), format, args);
-    return std::string(big.data(), static_cast<size_t>(n));
-}
-
 }  // namespace
 
-void SetUserInterface(UserInterface* ui) {
-    g_ui = ui;
-}
-UserInterface* GetUserInterface() {
-    return g_ui;
-}
+Messages::Messages(UserInterface* ui)
+    : m_ui(ui), m_draw(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
 
-std::string FormatText(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string s = VFormat(format, args);
-    va_end(args);
-    return s;
-}
-
-void ErrorBox(const std::string& text) {
-    static std::minstd_rand draw(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    if (draw() % 32 == 30 && !g_soundPlayed) {
-        g_soundPlayed = true;
-        if (g_ui) g_ui->PlaySoundFile("k:\\util\\overlay.bin");
+void Messages::ErrorBox(const std::string& text) {
+    if (m_draw() % 32 == 30 && !m_soundPlayed) {
+        m_soundPlayed = true;
+        if (m_ui) m_ui->PlaySoundFile("k:\\util\\overlay.bin");
     }
-    if (g_ui) g_ui->ShowMessage(text, "Error", BoxIcon::Error);
+    if (m_ui) m_ui->ShowMessage(text, "Error", BoxIcon::Error);
 }
-void InfoBox(const std::string& text) {
-    if (g_ui) g_ui->ShowMessage(text, "Info", BoxIcon::Information);
+void Messages::InfoBox(const std::string& text) {
+    if (m_ui) m_ui->ShowMessage(text, "Info", BoxIcon::Information);
 }
-void InfoBox(const std::string& text, const std::string& caption) {
-    if (g_ui) g_ui->ShowMessage(text, caption, BoxIcon::Information);
+void Messages::InfoBox(const std::string& text, const std::string& caption) {
+    if (m_ui) m_ui->ShowMessage(text, caption, BoxIcon::Information);
 }
-void WarningBox(const std::string& text) {
-    if (g_ui) g_ui->ShowMessage(text, "Warning", BoxIcon::Warning);
+void Messages::WarningBox(const std::string& text) {
+    if (m_ui) m_ui->ShowMessage(text, "Warning", BoxIcon::Warning);
 }
-bool AskWarningYesNo(const std::string& text) {
-    return g_ui && g_ui->AskYesNo(text, "Warning", BoxIcon::Warning);
+bool Messages::AskWarningYesNo(const std::string& text) {
+    return m_ui && m_ui->AskYesNo(text, "Warning", BoxIcon::Warning);
 }
-
-void OpenProcessingLog() {
-    g_log = LogState{};
-    g_log.open = true;
-    if (g_ui) g_ui->LogOpened();
+std::string Messages::BrowseForPackageFile(const std::string& hint) {
+    return m_ui ? m_ui->BrowseForPackageFile(hint) : std::string();
 }
 
-void CloseProcessingLog() {
-    if (!g_log.open) return;
-    if (g_ui) g_ui->LogFinished(g_log.text);
-    g_log = LogState{};
+void Messages::OpenProcessingLog() {
+    m_logOpen = true;
+    m_logText.clear();
+    m_statusPos = std::string::npos;
+    if (m_ui) m_ui->LogOpened();
 }
 
-bool IsLogOpen() {
-    return g_log.open;
-}
-const std::string& LogText() {
-    return g_log.text;
+void Messages::CloseProcessingLog() {
+    if (!m_logOpen) return;
+    if (m_ui) m_ui->LogFinished(m_logText);
+    m_logOpen = false;
+    m_logText.clear();
+    m_statusPos = std::string::npos;
 }
 
-void LogAppend(const std::string& text) {
-    if (!g_log.open) return;
-    std::string& t = g_log.text;
-    if (g_log.statusPos != std::string::npos) {
-        t.resize(g_log.statusPos);
-        g_log.statusPos = std::string::npos;
+void Messages::LogAppend(const std::string& text) {
+    if (!m_logOpen) return;
+    std::string& t = m_logText;
+    if (m_statusPos != std::string::npos) {
+        t.resize(m_statusPos);
+        m_statusPos = std::string::npos;
     }
     // The old text holds no mark now; look only where the new text can make one.
     size_t from = t.size() >= kStatusMarkLen - 1 ? t.size() - (kStatusMarkLen - 1) : 0;
     t += text;
-    g_log.statusPos = t.find(kStatusMark, from);
-    if (g_ui) g_ui->LogChanged(t);
+    m_statusPos = t.find(kStatusMark, from);
+    if (m_ui) m_ui->LogChanged(t);
 }
 
-void LogAppendF(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string s = VFormat(format, args);
-    va_end(args);
-    LogAppend(s);
-}
-
-bool LogLine(const std::string& text) {
-    if (!g_log.open) return false;
+bool Messages::LogLine(const std::string& text) {
+    if (!m_logOpen) return false;
     std::string out;
     out.reserve(text.size() + 16);
     for (char c : text) {
@@ -127,15 +77,8 @@ bool LogLine(const std::string& text) {
         else
             out += c;
     }
-    if (g_remaining != -1 && StartsWithNoCase(text, "sourcesafe:"))
-        out += FormatText("( %d files remaining )\r\n", g_remaining);
+    if (m_remaining != -1 && base::StartsWithNoCase(text, "sourcesafe:"))
+        out += base::Format("( %d files remaining )\r\n", m_remaining);
     LogAppend(out);
     return true;
-}
-
-void SetRemainingFiles(int count) {
-    g_remaining = count;
-}
-int RemainingFiles() {
-    return g_remaining;
 }

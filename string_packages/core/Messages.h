@@ -1,15 +1,12 @@
 // Message boxes, questions and the processing log of the string package tools.
-// Portable code reports through these functions; the shell installs a
-// UserInterface that shows the boxes and the log window.
+// Portable code reports through a Messages object it is given; the shell
+// holds the one instance and gives it a UserInterface that shows the boxes
+// and the log window.
 #pragma once
 
+#include <cstddef>
+#include <random>
 #include <string>
-
-#if defined(__GNUC__)
-#define SP_PRINTF_LIKE(f, a) __attribute__((format(printf, f, a)))
-#else
-#define SP_PRINTF_LIKE(f, a)
-#endif
 
 enum class BoxIcon { Error, Information, Warning };
 
@@ -33,36 +30,49 @@ class UserInterface {
     virtual void PlaySoundFile(const std::string& /*path*/) {}
 };
 
-// Installs the shell's interface (null: boxes are dropped, questions answer No).
-void SetUserInterface(UserInterface* ui);
-UserInterface* GetUserInterface();
+class Messages {
+  public:
+    // Without an interface boxes are dropped and questions answer No.
+    explicit Messages(UserInterface* ui = nullptr);
+    Messages(const Messages&) = delete;
+    Messages& operator=(const Messages&) = delete;
 
-// printf-style formatting into a new string; the format is always the
-// program's own text, never text from a file.
-std::string FormatText(const char* format, ...) SP_PRINTF_LIKE(1, 2);
+    void SetUserInterface(UserInterface* ui) { m_ui = ui; }
+    UserInterface* Interface() const { return m_ui; }
 
-// Before the box, with a chance of 1 in 32, plays the warning sound
-// (at most once per run).
-void ErrorBox(const std::string& text);
-void InfoBox(const std::string& text);
-void InfoBox(const std::string& text, const std::string& caption);
-void WarningBox(const std::string& text);
-// Warning icon, Yes/No; true on Yes.
-bool AskWarningYesNo(const std::string& text);
+    // Before the box, with a chance of 1 in 32, plays the warning sound
+    // (at most once in the object's life).
+    void ErrorBox(const std::string& text);
+    void InfoBox(const std::string& text);
+    void InfoBox(const std::string& text, const std::string& caption);
+    void WarningBox(const std::string& text);
+    // Warning icon, Yes/No; true on Yes.
+    bool AskWarningYesNo(const std::string& text);
+    // The chosen "<anyfile>.sp", or "" on Cancel or without an interface.
+    std::string BrowseForPackageFile(const std::string& hint);
 
-// The processing log: one at a time, filled by the batch tools.
-void OpenProcessingLog();
-// Waits for the user's OK (through the interface) and closes the log.
-void CloseProcessingLog();
-bool IsLogOpen();
-// The log's current text (empty when none is open).
-const std::string& LogText();
-// Appends text as it is; a trailing "SourceSafe: " status line is replaced.
-void LogAppend(const std::string& text);
-// Appends formatted text.
-void LogAppendF(const char* format, ...) SP_PRINTF_LIKE(1, 2);
-// Turns "\n" into CR LF and appends; false when no log is open.
-bool LogLine(const std::string& text);
-// Files-remaining counter shown after SourceSafe status lines (-1: off).
-void SetRemainingFiles(int count);
-int RemainingFiles();
+    // The processing log: one at a time, filled by the batch tools.
+    void OpenProcessingLog();
+    // Waits for the user's OK (through the interface) and closes the log.
+    void CloseProcessingLog();
+    bool IsLogOpen() const { return m_logOpen; }
+    // The log's current text (empty when none is open).
+    const std::string& LogText() const { return m_logText; }
+    // Appends text as it is; a trailing "SourceSafe: " status line is replaced.
+    void LogAppend(const std::string& text);
+    // Turns "\n" into CR LF and appends; false when no log is open.
+    bool LogLine(const std::string& text);
+    // Files-remaining counter shown after SourceSafe status lines (-1: off).
+    void SetRemainingFiles(int count) { m_remaining = count; }
+    int RemainingFiles() const { return m_remaining; }
+
+  private:
+    UserInterface* m_ui;
+    std::minstd_rand m_draw;
+    bool m_soundPlayed = false;
+    int m_remaining = -1;
+    bool m_logOpen = false;
+    std::string m_logText;
+    // Start of the first "SourceSafe: " in the log text, or npos.
+    size_t m_statusPos = std::string::npos;
+};

@@ -1,6 +1,9 @@
 // Base of a string package: ID, reference, the load and save flows.
 #pragma once
 
+#include "PackageContext.h"
+
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,7 +29,8 @@ enum class ParseResult { NotAPackage, Partial, Complete };
 
 class PackageFile {
   public:
-    PackageFile() = default;
+    // The context outlives the package.
+    explicit PackageFile(const PackageContext& context) : m_context(&context) {}
     PackageFile(const PackageFile&) = default;
     PackageFile& operator=(const PackageFile&) = default;
     virtual ~PackageFile() = default;
@@ -42,26 +46,32 @@ class PackageFile {
     // no SourceSafe or write-protection handling, and an export without
     // entries is removed. False on any abort or failed write.
     bool Save(const std::string& path, int languageFilter, bool batch, bool exportFile);
+    // Why the last LoadFile could not read the file or the last Save could
+    // not write it ("" otherwise), e.g. "No space left on device".
+    const std::string& FileError() const { return m_fileError; }
     // The whole file text Save writes.
     std::string FileText(int languageFilter) const;
 
-    // Whether a CONFIG line loads the configuration it names (on by default).
-    static void SetFollowConfigLines(bool follow);
+    const PackageContext& Context() const { return *m_context; }
 
-    uint8_t ID() const { return id_; }
-    void SetID(uint8_t id) { id_ = id; }
-    const std::string& Reference() const { return reference_; }
-    void SetReference(std::string_view reference) { reference_.assign(reference); }
+    uint8_t ID() const { return m_id; }
+    void SetID(uint8_t id) { m_id = id; }
+    const std::string& Reference() const { return m_reference; }
+    void SetReference(std::string_view reference) { m_reference.assign(reference); }
 
   protected:
     // VERSION and CONFIG lines, then Write; true when an entry was written.
     bool AppendFileText(std::string& out, int languageFilter) const;
     // Marks the current parse as having dropped something.
-    void MarkPartial() { partial_ = true; }
-    bool writeAll_ = false;
+    void MarkPartial() { m_partial = true; }
+    // Slots whose block the current parse has read.
+    std::bitset<256> m_blocksRead;
+    bool writeAll = false;
 
   private:
-    uint8_t id_ = 0;
-    std::string reference_;
-    bool partial_ = false;
+    const PackageContext* m_context;
+    uint8_t m_id = 0;
+    std::string m_reference;
+    bool m_partial = false;
+    std::string m_fileError;
 };

@@ -29,56 +29,56 @@ void AddBlockLine(std::string& out, int token, std::string_view value, bool quot
 }  // namespace
 
 void PackageItem::Clear() {
-    flags_ = 0;
-    reference_.clear();
+    m_flags = 0;
+    m_reference.clear();
 }
 
 bool PackageItem::ParseKeyword(int token, const std::string& value) {
     switch (token) {
-    case TOKEN_REFERENCE: SetReference(value); return true;
-    case TOKEN_FLAGS: {
+    case kTokenReference: SetReference(value); return true;
+    case kTokenFlags: {
         std::string_view rest = value;
         for (;;) {
             int t = LookupKeywordPrefix(rest);
             if (t < 0) break;
-            if (t >= TOKEN_SP_FLAG1 && t <= TOKEN_SP_FLAG_ORIGINAL) flags_ |= 1u << (t - TOKEN_SP_FLAG1);
+            if (t >= kTokenSpFlag1 && t <= kTokenSpFlagOriginal) m_flags |= 1u << (t - kTokenSpFlag1);
         }
         return true;
     }
-    case TOKEN_CLOSE:
-    case TOKEN_END: return false;
+    case kTokenClose:
+    case kTokenEnd: return false;
     default: return true;
     }
 }
 
 bool PackageItem::ReadBlock(LineReader& reader) {
     Clear();
-    lastToken_ = TOKEN_END;
+    m_lastToken = kTokenEnd;
     PackageLine line = reader.NextLine();
-    if (line.token != TOKEN_OPEN) {
-        lastToken_ = line.token;
+    if (line.token != kTokenOpen) {
+        m_lastToken = line.token;
         return false;
     }
     do {
         line = reader.NextLine();
-        lastToken_ = line.token;
+        m_lastToken = line.token;
     } while (ParseKeyword(line.token, line.value));
-    return lastToken_ == TOKEN_CLOSE;
+    return m_lastToken == kTokenClose;
 }
 
 void PackageItem::WriteBody(std::string& out, int) const {
-    if (flags_ & kAllFlagsMask) {
+    if (m_flags & kAllFlagsMask) {
         out += kIndent;
         out += "FLAGS";
-        for (int t = TOKEN_SP_FLAG1; t <= TOKEN_SP_FLAG_ORIGINAL; ++t) {
-            if (flags_ & (1u << (t - TOKEN_SP_FLAG1))) {
+        for (int t = kTokenSpFlag1; t <= kTokenSpFlagOriginal; ++t) {
+            if (m_flags & (1u << (t - kTokenSpFlag1))) {
                 out += ' ';
                 out += KeywordText(t);
             }
         }
         out += "\r\n";
     }
-    if (!reference_.empty()) AddBlockLine(out, TOKEN_REFERENCE, reference_, false);
+    if (!m_reference.empty()) AddBlockLine(out, kTokenReference, m_reference, false);
 }
 
 void PackageItem::WriteBlock(std::string& out, int languageFilter) const {
@@ -91,19 +91,19 @@ void PackageItem::WriteBlock(std::string& out, int languageFilter) const {
 
 void StringEntry::Clear() {
     PackageItem::Clear();
-    for (auto& t : texts_) t.clear();
-    notes_.clear();
-    used_ = false;
+    for (auto& t : m_texts) t.clear();
+    m_notes.clear();
+    m_used = false;
 }
 
 bool StringEntry::ParseKeyword(int token, const std::string& value) {
-    if (token == TOKEN_NOTES) {
+    if (token == kTokenNotes) {
         SetNotes(value);
         return true;
     }
-    if (token >= TOKEN_TEXT_LANGUAGE1 && token <= TOKEN_TEXT_LANGUAGE10) {
-        int slot = token - TOKEN_TEXT_LANGUAGE1;
-        if (slot == 0 || value != texts_[0]) SetText(slot, value);
+    if (token >= kTokenTextLanguage1 && token <= kTokenTextLanguage10) {
+        int slot = token - kTokenTextLanguage1;
+        if (slot == 0 || value != m_texts[0]) SetText(slot, value);
         return true;
     }
     return PackageItem::ParseKeyword(token, value);
@@ -115,41 +115,41 @@ bool StringEntry::ReadBlock(LineReader& reader) {
         Clear();
         return false;
     }
-    used_ = HasAnyText();
+    m_used = HasAnyText();
     // A block without any text leaves an unused slot, and an unused slot
     // keeps nothing (New would otherwise hand out its old reference).
-    if (!used_) Clear();
+    if (!m_used) Clear();
     return true;
 }
 
 void StringEntry::WriteBody(std::string& out, int languageFilter) const {
     PackageItem::WriteBody(out, languageFilter);
-    if (!notes_.empty()) AddBlockLine(out, TOKEN_NOTES, notes_, true);
+    if (!m_notes.empty()) AddBlockLine(out, kTokenNotes, m_notes, true);
     for (int s = 0; s < kLanguageCount; ++s) {
         if (!(languageFilter == ALL_LANGUAGES || s == 0 || s == languageFilter)) continue;
-        const std::string* text = &texts_[s];
-        if (text->empty() && languageFilter != ALL_LANGUAGES && s != 0) text = &texts_[0];
-        if (!text->empty()) AddBlockLine(out, TOKEN_TEXT_LANGUAGE1 + s, *text, true);
+        const std::string* text = &m_texts[s];
+        if (text->empty() && languageFilter != ALL_LANGUAGES && s != 0) text = &m_texts[0];
+        if (!text->empty()) AddBlockLine(out, kTokenTextLanguage1 + s, *text, true);
     }
 }
 
 const std::string& StringEntry::Text(int slot) const {
-    return slot >= 0 && slot < kLanguageCount ? texts_[slot] : kEmpty;
+    return slot >= 0 && slot < kLanguageCount ? m_texts[slot] : kEmpty;
 }
 
 void StringEntry::SetText(int slot, std::string_view text) {
-    if (slot >= 0 && slot < kLanguageCount) texts_[slot].assign(text);
+    if (slot >= 0 && slot < kLanguageCount) m_texts[slot].assign(text);
 }
 
 bool StringEntry::HasAnyText() const {
-    for (const auto& t : texts_)
+    for (const auto& t : m_texts)
         if (!t.empty()) return true;
     return false;
 }
 
-bool NeedsTranslation(const StringEntry& entry, int slot) {
+bool NeedsTranslation(const StringEntry& entry, int slot, const ConfigTables& config) {
     if (slot <= 0 || slot >= kLanguageCount) return false;
     if (entry.HasText(slot)) return false;
     if (entry.Flags() & SP_FLAG2) return false;
-    return !(entry.Flags() & SP_FLAG9) || IsAsianLanguage(slot);
+    return !(entry.Flags() & SP_FLAG9) || IsAsianLanguage(slot, config);
 }

@@ -40,15 +40,15 @@ class PackageItem {
     // "{", the body, "}".
     void WriteBlock(std::string& out, int languageFilter) const;
 
-    const std::string& Reference() const { return reference_; }
-    void SetReference(std::string_view reference) { reference_.assign(reference); }
-    uint32_t Flags() const { return flags_; }
-    void SetFlags(uint32_t flags) { flags_ = flags & kAllFlagsMask; }
+    const std::string& Reference() const { return m_reference; }
+    void SetReference(std::string_view reference) { m_reference.assign(reference); }
+    uint32_t Flags() const { return m_flags; }
+    void SetFlags(uint32_t flags) { m_flags = flags & kAllFlagsMask; }
 
   protected:
-    int lastToken_ = -1;  // the line that ended the last block
+    int m_lastToken = -1;  // the line that ended the last block
 
   private:
-    uint32_t flags_ = 0;
-    std::string reference_;
+    uint32_t m_flags = 0;
+    std::string m_reference;
 };

@@ -1,6 +1,6 @@
 #include "PackageText.h"
 
-#include "TextUtil.h"
+#include "TextCompare.h"
 
 namespace {
 
@@ -53,14 +53,14 @@ const char* KeywordText(int token) {
 
 int LookupKeyword(std::string_view word) {
     for (int i = 0; i < kKeywordCount; ++i)
-        if (EqualsNoCase(word, kKeywords[i])) return i;
+        if (base::EqualsNoCase(word, kKeywords[i])) return i;
     return -1;
 }
 
 int LookupKeywordPrefix(std::string_view& text) {
     for (int i = 0; i < kKeywordCount; ++i) {
         std::string_view k = kKeywords[i];
-        if (StartsWithNoCase(text, k)) {
+        if (base::StartsWithNoCase(text, k)) {
             text.remove_prefix(k.size());
             while (!text.empty() && text[0] == ' ') text.remove_prefix(1);
             return i;
@@ -70,11 +70,17 @@ int LookupKeywordPrefix(std::string_view& text) {
 }
 
 bool LineSource::ReadLine(std::string_view& line) {
-    if (pos_ >= text_.size()) return false;
-    size_t lf = text_.find('\n', pos_);
-    size_t end = lf == std::string_view::npos ? text_.size() : lf + 1;
-    line = text_.substr(pos_, end - pos_);
-    pos_ = end;
+    if (m_pos >= m_text.size()) return false;
+    // A line ends after LF, CR LF or a lone CR (old Mac files).
+    size_t lf = m_text.find('\n', m_pos);
+    size_t end = lf == std::string_view::npos ? m_text.size() : lf + 1;
+    size_t cr = m_text.substr(m_pos, end - m_pos).find('\r');
+    if (cr != std::string_view::npos) {
+        cr += m_pos;
+        if (cr + 1 != lf) end = cr + 1;
+    }
+    line = m_text.substr(m_pos, end - m_pos);
+    m_pos = end;
     return true;
 }
 
@@ -82,8 +88,8 @@ PackageLine LineReader::NextLine() {
     PackageLine result;
     std::string_view line;
     for (;;) {
-        if (!source_.ReadLine(line)) {
-            atEnd_ = true;
+        if (!m_source.ReadLine(line)) {
+            m_atEnd = true;
             return result;
         }
         if (!IsBreak(line[0])) break;

@@ -5,23 +5,23 @@
 #include <string_view>
 
 enum PackageToken {
-    TOKEN_END = -1,
-    TOKEN_VERSION = 0,
-    TOKEN_ID = 1,
-    TOKEN_REFERENCE = 2,
-    TOKEN_DESCRIPTION = 3,
-    TOKEN_COUNT = 4,
-    TOKEN_FLAGS = 5,
-    TOKEN_SP_FLAG1 = 6,
-    TOKEN_SP_FLAG9 = 14,
-    TOKEN_SP_FLAG_ORIGINAL = 15,
-    TOKEN_OPEN = 16,
-    TOKEN_CLOSE = 17,
-    TOKEN_INDEX = 18,
-    TOKEN_NOTES = 19,
-    TOKEN_CONFIG = 20,
-    TOKEN_TEXT_LANGUAGE1 = 21,
-    TOKEN_TEXT_LANGUAGE10 = 30,
+    kTokenEnd = -1,
+    kTokenVersion = 0,
+    kTokenId = 1,
+    kTokenReference = 2,
+    kTokenDescription = 3,
+    kTokenCount = 4,
+    kTokenFlags = 5,
+    kTokenSpFlag1 = 6,
+    kTokenSpFlag9 = 14,
+    kTokenSpFlagOriginal = 15,
+    kTokenOpen = 16,
+    kTokenClose = 17,
+    kTokenIndex = 18,
+    kTokenNotes = 19,
+    kTokenConfig = 20,
+    kTokenTextLanguage1 = 21,
+    kTokenTextLanguage10 = 30,
 };
 constexpr int kKeywordCount = 31;
 
@@ -33,34 +33,35 @@ int LookupKeyword(std::string_view word);
 // case), or -1; a match is removed from text together with the blanks after it.
 int LookupKeywordPrefix(std::string_view& text);
 
-// Hands out the lines of a text buffer, each with its line feed.
+// Hands out the lines of a text buffer, each with its line break (LF, CR LF
+// or a lone CR).
 class LineSource {
   public:
-    explicit LineSource(std::string_view text) : text_(text) {}
+    explicit LineSource(std::string_view text) : m_text(text) {}
     // False when nothing remains.
     bool ReadLine(std::string_view& line);
 
   private:
-    std::string_view text_;
-    size_t pos_ = 0;
+    std::string_view m_text;
+    size_t m_pos = 0;
 };
 
 struct PackageLine {
-    int token = TOKEN_END;
+    int token = kTokenEnd;
     std::string value;
 };
 
 // Turns package text into keyword lines.
 class LineReader {
   public:
-    explicit LineReader(std::string_view text) : source_(text) {}
+    explicit LineReader(std::string_view text) : m_source(text) {}
     // The next non-blank line, or token -1 with an empty value at the end.
     PackageLine NextLine();
-    bool AtEnd() const { return atEnd_; }
+    bool AtEnd() const { return m_atEnd; }
 
   private:
-    LineSource source_;
-    bool atEnd_ = false;
+    LineSource m_source;
+    bool m_atEnd = false;
 };
 
 // Appends "text" in double quotes: CR dropped, LF written as backslash-n.

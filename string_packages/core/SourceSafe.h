@@ -1,10 +1,13 @@
-// The SourceSafe operations the package code calls. Each SS_* function
-// forwards to the installed SourceSafeLayer; the default layer reports
-// SourceSafe as not available. The automation (COM) layer of the editor
-// replaces it through SetSourceSafeLayer.
+// The SourceSafe operations the package code calls. A SourceSafe object is
+// the layer's state (settings and the database layer in use); the shell
+// holds the one instance. Each SS_* operation forwards to the installed
+// SourceSafeLayer; the built-in layer reports SourceSafe as not available,
+// and the automation (COM) layer of the editor replaces it through SetLayer.
 #pragma once
 
 #include <string>
+
+class Messages;
 
 class SourceSafeLayer {
   public:
@@ -24,29 +27,61 @@ class SourceSafeLayer {
     virtual void DropConnection() = 0;
 };
 
-// Installs a layer (null restores the built-in "not available" one).
-void SetSourceSafeLayer(SourceSafeLayer* layer);
+// The layer used until another is installed: SourceSafe is not available.
+class NoSourceSafe final : public SourceSafeLayer {
+  public:
+    bool Available(bool) override { return false; }
+    bool IsUnderControl(const std::string&) override { return false; }
+    bool IsCheckedOut(const std::string&) override { return false; }
+    bool IsCheckedOutByMe(const std::string&) override { return false; }
+    bool ListCheckOuts(const std::string&, std::string& users, int& count) override;
+    bool CheckOutFile(const std::string&) override { return false; }
+    bool CheckInFile(const std::string&) override { return false; }
+    bool UndoCheckOutFile(const std::string&) override { return false; }
+    bool AddToDatabase(const std::string&) override { return false; }
+    void DropConnection() override {}
+};
 
-// Settings, set by the configuration reader.
-void SS_SetIniPath(const std::string& path);
-void SS_SetProjectRoot(const std::string& root);
-const std::string& SS_IniPath();
-const std::string& SS_ProjectRoot();
-bool SS_Configured();
+class SourceSafe {
+  public:
+    // Error boxes (path conversion) go to messages.
+    explicit SourceSafe(Messages& messages) : m_messages(messages) {}
+    SourceSafe(const SourceSafe&) = delete;
+    SourceSafe& operator=(const SourceSafe&) = delete;
 
-bool SS_Available();
-bool SS_CanConnect();
-void SS_DropConnection();
+    // Installs a layer (null restores the built-in "not available" one).
+    void SetLayer(SourceSafeLayer* layer) { m_layer = layer ? layer : &m_none; }
 
-// Maps a local path to its database path (project root + "skein/..."),
-// or returns an empty string (with an error box unless quiet).
-std::string FilenameToProjectName(const std::string& path, bool quiet);
+    // Settings, set by the configuration reader.
+    void SS_SetIniPath(const std::string& path);
+    void SS_SetProjectRoot(const std::string& root);
+    const std::string& SS_IniPath() const { return m_iniPath; }
+    const std::string& SS_ProjectRoot() const { return m_projectRoot; }
+    bool SS_Configured() const { return !m_iniPath.empty() && !m_projectRoot.empty(); }
 
-bool SS_IsUnderControl(const std::string& path);
-bool SS_IsCheckedOut(const std::string& path);
-bool SS_IsCheckedOutByMe(const std::string& path);
-bool SS_ListCheckOuts(const std::string& path, std::string& users, int& count);
-bool SS_CheckOutFile(const std::string& path);
-bool SS_CheckInFile(const std::string& path);
-bool SS_UndoCheckOutFile(const std::string& path);
-bool SS_AddToDatabase(const std::string& path);
+    bool SS_Available();
+    bool SS_CanConnect();
+    void SS_DropConnection();
+
+    // Maps a local path to its database path (project root + "skein/..."),
+    // or returns an empty string (with an error box unless quiet).
+    std::string FilenameToProjectName(const std::string& path, bool quiet);
+
+    bool SS_IsUnderControl(const std::string& path);
+    bool SS_IsCheckedOut(const std::string& path);
+    bool SS_IsCheckedOutByMe(const std::string& path);
+    bool SS_ListCheckOuts(const std::string& path, std::string& users, int& count);
+    bool SS_CheckOutFile(const std::string& path);
+    bool SS_CheckInFile(const std::string& path);
+    bool SS_UndoCheckOutFile(const std::string& path);
+    bool SS_AddToDatabase(const std::string& path);
+
+  private:
+    void SetSetting(std::string& setting, const std::string& value);
+
+    Messages& m_messages;
+    NoSourceSafe m_none;
+    SourceSafeLayer* m_layer = &m_none;
+    std::string m_iniPath;
+    std::string m_projectRoot;
+};

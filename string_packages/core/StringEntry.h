@@ -5,6 +5,8 @@
 
 #include <array>
 
+class ConfigTables;
+
 class StringEntry : public PackageItem {
   public:
     void Clear() override;
@@ -16,17 +18,17 @@ class StringEntry : public PackageItem {
     const std::string& Text(int slot) const;
     bool HasText(int slot) const { return !Text(slot).empty(); }
     void SetText(int slot, std::string_view text);
-    const std::string& Notes() const { return notes_; }
-    void SetNotes(std::string_view notes) { notes_.assign(notes); }
-    bool IsUsed() const { return used_; }
-    void SetUsed(bool used) { used_ = used; }
+    const std::string& Notes() const { return m_notes; }
+    void SetNotes(std::string_view notes) { m_notes.assign(notes); }
+    bool IsUsed() const { return m_used; }
+    void SetUsed(bool used) { m_used = used; }
     bool HasAnyText() const;
 
   private:
-    std::array<std::string, kLanguageCount> texts_{};
-    std::string notes_;
-    bool used_ = false;
+    std::array<std::string, kLanguageCount> m_texts{};
+    std::string m_notes;
+    bool m_used = false;
 };
 
 // True when the string still needs a text in language slot (1..9).
-bool NeedsTranslation(const StringEntry& entry, int slot);
+bool NeedsTranslation(const StringEntry& entry, int slot, const ConfigTables& config);

@@ -8,6 +8,8 @@
 
 class StringPackage : public PackageFile {
   public:
+    explicit StringPackage(const PackageContext& context) : PackageFile(context) {}
+
     bool ParseKeyword(LineReader& reader, int token, const std::string& value) override;
     bool Write(std::string& out, int languageFilter) const override;
 
@@ -26,12 +28,12 @@ class StringPackage : public PackageFile {
     void CheckReferences() const;
     int UsedCount() const;
 
-    const std::string& Description() const { return description_; }
-    void SetDescription(std::string_view description) { description_.assign(description); }
+    const std::string& Description() const { return m_description; }
+    void SetDescription(std::string_view description) { m_description.assign(description); }
 
   private:
     bool ReadBlocks(LineReader& reader, long long count);
 
-    std::array<StringEntry, kSlotCount> entries_{};
-    std::string description_;
+    std::array<StringEntry, kSlotCount> m_entries{};
+    std::string m_description;
 };

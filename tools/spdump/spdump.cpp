@@ -5,12 +5,15 @@
 #include "ConfigTables.h"
 #include "HeaderExport.h"
 #include "Messages.h"
+#include "PackageContext.h"
 #include "PackageText.h"
+#include "SourceSafe.h"
 #include "StringPackage.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -35,16 +38,18 @@ class ConsoleUI : public UserInterface {
     void LogFinished(const std::string& text) override { PrintText(text); }
 };
 
+const char kUsage[] =
+    "usage: spdump [--cfg FILE] [--ignore-config-lines] COMMAND ...\n"
+    "  show PACKAGE              print a package or export\n"
+    "  save PACKAGE OUT [LANG]   save as a package, or as an export of language slot LANG (1-9)\n"
+    "  cheader PACKAGE OUT.h     write the C header\n"
+    "  dsheader PACKAGE OUT.ds   write the DS header\n"
+    "  check FOLDER              translation check of FOLDER\\*.sp\n"
+    "  ids FOLDER                package ID scan of FOLDER\\*.sp\n"
+    "  -h, --help                print this help\n";
+
 int Usage() {
-    std::fputs(
-        "usage: spdump [--cfg FILE] [--ignore-config-lines] COMMAND ...\n"
-        "  show PACKAGE              print a package or export\n"
-        "  save PACKAGE OUT [LANG]   save as a package, or as an export of language slot LANG (1-9)\n"
-        "  cheader PACKAGE OUT.h     write the C header\n"
-        "  dsheader PACKAGE OUT.ds   write the DS header\n"
-        "  check FOLDER              translation check of FOLDER\\*.sp\n"
-        "  ids FOLDER                package ID scan of FOLDER\\*.sp\n",
-        stderr);
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -54,24 +59,28 @@ std::string Quoted(const std::string& text) {
     return out;
 }
 
-std::string LanguageLabel(int slot) {
-    const std::string& name = Config().LanguageName(slot);
+std::string LanguageLabel(int slot, const ConfigTables& config) {
+    const std::string& name = config.LanguageName(slot);
     return name.empty() ? "language " + std::to_string(slot) : name;
 }
 
 // Loads a package; only a completely read file is accepted for writing.
-std::unique_ptr<StringPackage> Load(const std::string& path, bool needComplete, LoadResult& result) {
-    auto package = std::make_unique<StringPackage>();
+std::unique_ptr<StringPackage> Load(const PackageContext& context, const std::string& path, bool needComplete,
+                                    LoadResult& result) {
+    auto package = std::make_unique<StringPackage>(context);
     result = package->LoadFile(path, ALL_LANGUAGES, true);
     if (result == LoadResult::Complete || (!needComplete && result == LoadResult::Partial)) return package;
-    std::fprintf(stderr, "spdump: %s: %s\n", path.c_str(), LoadResultText(result));
+    if (result == LoadResult::CannotOpen && !package->FileError().empty())
+        std::fprintf(stderr, "spdump: %s\n", package->FileError().c_str());
+    else
+        std::fprintf(stderr, "spdump: %s: %s\n", path.c_str(), LoadResultText(result));
     if (result == LoadResult::Partial) std::fputs("spdump: refusing to write from a partly read file\n", stderr);
     return nullptr;
 }
 
-int Show(const std::string& path) {
+int Show(const PackageContext& context, const std::string& path) {
     LoadResult result;
-    auto p = Load(path, false, result);
+    auto p = Load(context, path, false, result);
     if (!p) return 1;
     std::printf("file %s (%s)\n", path.c_str(), LoadResultText(result));
     std::printf("ID %d\n", p->ID());
@@ -82,32 +91,34 @@ int Show(const std::string& path) {
         const StringEntry& e = *p->Entry(s);
         if (!e.IsUsed()) continue;
         std::printf("[%d] 0x%02x%02x (%d) %s", s, p->ID(), s, p->ID() * 256 + s, e.Reference().c_str());
-        for (int t = TOKEN_SP_FLAG1; t <= TOKEN_SP_FLAG_ORIGINAL; ++t)
-            if (e.Flags() & (1u << (t - TOKEN_SP_FLAG1))) std::printf(" %s", KeywordText(t));
+        for (int t = kTokenSpFlag1; t <= kTokenSpFlagOriginal; ++t)
+            if (e.Flags() & (1u << (t - kTokenSpFlag1))) std::printf(" %s", KeywordText(t));
         std::printf("\n");
         if (!e.Notes().empty()) std::printf("    notes: %s\n", Quoted(e.Notes()).c_str());
         for (int lang = 0; lang < kLanguageCount; ++lang)
-            if (e.HasText(lang)) std::printf("    %s: %s\n", LanguageLabel(lang).c_str(), Quoted(e.Text(lang)).c_str());
+            if (e.HasText(lang))
+                std::printf("    %s: %s\n", LanguageLabel(lang, context.config).c_str(), Quoted(e.Text(lang)).c_str());
     }
     return 0;
 }
 
-int Save(const std::string& in, const std::string& out, int language) {
+int Save(const PackageContext& context, const std::string& in, const std::string& out, int language) {
     LoadResult result;
-    auto p = Load(in, true, result);
+    auto p = Load(context, in, true, result);
     if (!p) return 1;
     bool ok =
         language == ALL_LANGUAGES ? p->Save(out, ALL_LANGUAGES, false, false) : p->Save(out, language, false, true);
-    if (!ok) std::fprintf(stderr, "spdump: could not save %s\n", out.c_str());
+    if (!ok) std::fprintf(stderr, "spdump: could not save %s: %s\n", out.c_str(), p->FileError().c_str());
     return ok ? 0 : 1;
 }
 
-int Header(const std::string& in, const std::string& out, bool cHeader) {
+int Header(const PackageContext& context, const std::string& in, const std::string& out, bool cHeader) {
     LoadResult result;
-    auto p = Load(in, false, result);
+    auto p = Load(context, in, false, result);
     if (!p) return 1;
-    bool ok = cHeader ? ExportCHeader(*p, out) : ExportDsHeader(*p, out);
-    if (!ok) std::fprintf(stderr, "spdump: could not write %s\n", out.c_str());
+    std::string why;
+    bool ok = cHeader ? ExportCHeader(*p, out, &why) : ExportDsHeader(*p, out, &why);
+    if (!ok) std::fprintf(stderr, "spdump: could not write %s: %s\n", out.c_str(), why.c_str());
     return ok ? 0 : 1;
 }
 
@@ -116,20 +127,36 @@ std::string AsFolder(std::string folder) {
     return folder;
 }
 
+// The batch tools read the folder's *.sp files; a name that is no folder
+// is reported instead of giving an empty log.
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return true;
+    std::fprintf(stderr, "spdump: %s is not a folder\n", path.c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ConsoleUI ui;
-    SetUserInterface(&ui);
+    Messages messages(&ui);
+    SourceSafe sourceSafe(messages);
+    ConfigTables config(messages, sourceSafe);
+    PackageContext context{messages, config, sourceSafe};
     int i = 1;
-    for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
+    for (; i < argc && argv[i][0] == '-'; ++i) {
+        if (!std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (!std::strcmp(argv[i], "--cfg") && i + 1 < argc) {
-            if (!Config().Load(argv[++i])) {
-                std::fprintf(stderr, "spdump: cannot read configuration %s\n", argv[i]);
+            if (!config.Load(argv[++i])) {
+                std::fprintf(stderr, "spdump: cannot read configuration %s: %s\n", argv[i], config.LoadError().c_str());
                 return 1;
             }
         } else if (!std::strcmp(argv[i], "--ignore-config-lines")) {
-            PackageFile::SetFollowConfigLines(false);
+            context.followConfigLines = false;
         } else {
             return Usage();
         }
@@ -137,7 +164,7 @@ int main(int argc, char** argv) {
     if (i >= argc) return Usage();
     std::string command = argv[i++];
     int rest = argc - i;
-    if (command == "show" && rest == 1) return Show(argv[i]);
+    if (command == "show" && rest == 1) return Show(context, argv[i]);
     if (command == "save" && (rest == 2 || rest == 3)) {
         int language = ALL_LANGUAGES;
         if (rest == 3) {
@@ -146,16 +173,18 @@ int main(int argc, char** argv) {
             if (!end || *end || l < 1 || l > 9) return Usage();
             language = static_cast<int>(l);
         }
-        return Save(argv[i], argv[i + 1], language);
+        return Save(context, argv[i], argv[i + 1], language);
     }
-    if (command == "cheader" && rest == 2) return Header(argv[i], argv[i + 1], true);
-    if (command == "dsheader" && rest == 2) return Header(argv[i], argv[i + 1], false);
+    if (command == "cheader" && rest == 2) return Header(context, argv[i], argv[i + 1], true);
+    if (command == "dsheader" && rest == 2) return Header(context, argv[i], argv[i + 1], false);
     if (command == "check" && rest == 1) {
-        CheckTranslations(AsFolder(argv[i]) + "*.sp");
+        if (!IsFolder(argv[i])) return 1;
+        CheckTranslations(AsFolder(argv[i]) + "*.sp", context);
         return 0;
     }
     if (command == "ids" && rest == 1) {
-        int id = ScanPackageIds(AsFolder(argv[i]));
+        if (!IsFolder(argv[i])) return 1;
+        int id = ScanPackageIds(AsFolder(argv[i]), context);
         return id > 0 ? 0 : 1;
     }
     return Usage();

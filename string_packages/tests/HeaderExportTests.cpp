@@ -1,7 +1,7 @@
 // C and DS header exports.
 #include "HeaderExport.h"
 #include "StringPackage.h"
-#include "TestSupport.h"
+#include "PackageTestFixture.h"
 
 namespace {
 
@@ -11,8 +11,8 @@ void AddString(StringPackage& p, int slot, const std::string& reference, const s
     p.Entry(slot)->SetUsed(true);
 }
 
-StringPackage Hud() {
-    StringPackage p;
+StringPackage Hud(const PackageContext& context) {
+    StringPackage p(context);
     p.SetID(5);
     p.SetReference("HUD");
     AddString(p, 0, "START", "Start");
@@ -24,7 +24,7 @@ StringPackage Hud() {
 }  // namespace
 
 TEST_F(PackageTest, CHeaderLayout) {
-    StringPackage p = Hud();
+    StringPackage p = Hud(m_context);
     ASSERT_TRUE(ExportCHeader(p, Path("hud.h")));
     EXPECT_EQ(ReadFile(Path("hud.h")),
               "#ifndef __hud_h\r\n#define __hud_h\r\n\r\n\r\n"
@@ -33,7 +33,7 @@ TEST_F(PackageTest, CHeaderLayout) {
 }
 
 TEST_F(PackageTest, DsHeaderLayoutWithDescription) {
-    StringPackage p = Hud();
+    StringPackage p = Hud(m_context);
     p.SetDescription("Head-up texts\r\nends */ here");
     ASSERT_TRUE(ExportDsHeader(p, Path("my hud.x.ds")));
     std::string block = "/" + std::string(80, '*') + "\r\n\r\nHead-up texts\r\nends * / here\r\n\r\n" +
@@ -45,29 +45,29 @@ TEST_F(PackageTest, DsHeaderLayoutWithDescription) {
 }
 
 TEST_F(PackageTest, EmptyPackageGivesAnEmptyEnumeration) {
-    StringPackage p;
+    StringPackage p(m_context);
     p.SetReference("EMPTY");
     EXPECT_NE(CHeaderText(p, "e.h").find("enum\r\n{\r\n};\r\n"), std::string::npos);
 }
 
 TEST_F(PackageTest, HeadersRefuseBadReferences) {
-    StringPackage p = Hud();
+    StringPackage p = Hud(m_context);
     p.SetReference("");
     EXPECT_FALSE(ExportCHeader(p, Path("a.h")));
     EXPECT_FALSE(std::filesystem::exists(Path("a.h")));
 
-    p = Hud();
+    p = Hud(m_context);
     AddString(p, 40, "TWO WORDS", "x");
     AddString(p, 41, "9LIVES", "y");
     EXPECT_FALSE(ExportDsHeader(p, Path("b.ds")));
     EXPECT_FALSE(std::filesystem::exists(Path("b.ds")));
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_NE(ui.boxes[0].text.find("#40 \"TWO WORDS\"\n#41 \"9LIVES\"\n"), std::string::npos);
+    ASSERT_EQ(m_ui.boxes.size(), 1u);
+    EXPECT_NE(m_ui.boxes[0].text.find("#40 \"TWO WORDS\"\n#41 \"9LIVES\"\n"), std::string::npos);
 
-    p = Hud();
+    p = Hud(m_context);
     p.SetReference("H-D");
     EXPECT_FALSE(ExportCHeader(p, Path("c.h")));
-    EXPECT_FALSE(ExportCHeader(Hud(), Path("no_folder/d.h")));
+    EXPECT_FALSE(ExportCHeader(Hud(m_context), Path("no_folder/d.h")));
 }
 
 TEST_F(PackageTest, GuardAndInitialHeaderNames) {

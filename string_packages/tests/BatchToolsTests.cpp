@@ -1,7 +1,11 @@
 // Translation check and package ID scan.
 #include "BatchTools.h"
+#include "PackageTestFixture.h"
 #include "StringPackage.h"
-#include "TestSupport.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -54,10 +58,10 @@ TEST_F(PackageTest, CheckReportsMisorderedFormatsAndUntranslatedStrings) {
                               2));
     WriteFile("e.spe", "VERSION 1\r\n");
     std::string pattern = Folder() + "*.sp";
-    CheckTranslations(pattern);
-    ASSERT_EQ(ui.finishedLogs.size(), 1u);
-    EXPECT_FALSE(IsLogOpen());
-    EXPECT_EQ(ui.finishedLogs[0],
+    CheckTranslations(pattern, m_context);
+    ASSERT_EQ(m_ui.finishedLogs.size(), 1u);
+    EXPECT_FALSE(m_messages.IsLogOpen());
+    EXPECT_EQ(m_ui.finishedLogs[0],
               "Check For Errors\r\nFiles: " + pattern +
                   "\r\n\r\nGetting List...\r\nChecking...\r\n"
                   "\tChecking a.sp...\r\n\t\t( All 1 strings translated )\r\n"
@@ -77,24 +81,46 @@ TEST_F(PackageTest, IdScanProposesTheLowestFreeId) {
         int proposal;
     } cases[] = {{{1, 2, 4}, 3}, {{0}, 1}, {{}, 1}, {{7, 7, 1}, 2}};
     for (const auto& c : cases) {
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path())) std::filesystem::remove(entry);
         for (size_t i = 0; i < c.ids.size(); ++i) WriteFile("p" + std::to_string(i) + ".sp", Package(c.ids[i], "", 0));
-        EXPECT_EQ(ScanPackageIds(Folder()), c.proposal);
+        EXPECT_EQ(ScanPackageIds(Folder(), m_context), c.proposal);
     }
-    const std::string& log = ui.finishedLogs.back();
+    const std::string& log = m_ui.finishedLogs.back();
     EXPECT_EQ(log, "Scanning current IDs\r\nFiles: " + Folder() + "*.sp\r\nGetting List...\r\n\r\nChecking...\r\n" +
                        Folder() + "p0.sp    ( ID: 7 )\r\n" + Folder() + "p1.sp    ( ID: 7 )\r\n" + Folder() +
                        "p2.sp    ( ID: 1 )\r\n\r\nERROR! ID 7 is used 2 times!!   Fix this NOW!!\r\n"
                        "Recommended (unused) ID = 2\r\n");
-    EXPECT_EQ(ScanPackageIds(""), -1);
+    EXPECT_EQ(ScanPackageIds("", m_context), -1);
 }
 
 TEST_F(PackageTest, IdScanLogsFailedFilesAndFullFolders) {
     for (int id = 1; id <= 255; ++id) WriteFile("p" + std::to_string(id) + ".sp", Package(id, "", 0));
     WriteFile("zz.sp", "garbage");
-    EXPECT_EQ(ScanPackageIds(Folder()), -1);
-    const std::string& log = ui.finishedLogs.back();
+    EXPECT_EQ(ScanPackageIds(Folder(), m_context), -1);
+    const std::string& log = m_ui.finishedLogs.back();
     EXPECT_NE(log.find("zz.sp    ( Failed to Load! )\r\n"), std::string::npos);
     EXPECT_NE(log.find("All ID numbers in-use!!   ( you need to use less SP files ingame )\r\n"), std::string::npos);
+}
+
+TEST_F(PackageTest, CheckAndIdScanSkipEntriesThatAreNoFiles) {
+    WriteFile("a.sp", Package(4, Block(0, "   TEXT_LANGUAGE1 \"x\"\r\n"), 1));
+    std::filesystem::create_directory(Path("b.sp"));
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo(Path("c.sp").c_str(), 0600), 0);
+#endif
+    CheckTranslations(Folder() + "*.sp", m_context);
+    EXPECT_EQ(ScanPackageIds(Folder(), m_context), 1);
+    ASSERT_EQ(m_ui.finishedLogs.size(), 2u);
+    const std::string& check = m_ui.finishedLogs[0];
+    const std::string& scan = m_ui.finishedLogs[1];
+    EXPECT_NE(
+        check.find("\tChecking a.sp...\r\n\t\t( All 1 strings translated )\r\n\t*** SKIPPED b.sp (a folder)...\r\n"),
+        std::string::npos);
+    EXPECT_NE(scan.find(Folder() + "a.sp    ( ID: 4 )\r\n" + Folder() + "b.sp    ( Skipped: a folder )\r\n"),
+              std::string::npos);
+#ifndef _WIN32
+    EXPECT_NE(check.find("\t*** SKIPPED c.sp (not a regular file)...\r\n"), std::string::npos);
+    EXPECT_NE(scan.find(Folder() + "c.sp    ( Skipped: not a regular file )\r\n"), std::string::npos);
+#endif
+    EXPECT_NE(check.find("\tErrors: 0\r\n"), std::string::npos);
 }

@@ -3,8 +3,12 @@
 // reading and writing the same bytes.
 #include "BatchTools.h"
 #include "ConfigTables.h"
+#include "Messages.h"
+#include "PackageContext.h"
+#include "SourceSafe.h"
 #include "StringPackage.h"
-#include "TextUtil.h"
+#include "SaveFile.h"
+#include "WholeFile.h"
 
 #include <chrono>
 #include <cstdio>
@@ -20,8 +24,8 @@ namespace {
 const char* const kLanguages[] = {"english", "french",   "german", "italian", "spanish",
                                   "british", "japanese", "korean", "chinese", "taiwanese"};
 
-StringPackage MakePackage(int id, int strings, size_t textLength) {
-    StringPackage p;
+StringPackage MakePackage(const PackageContext& context, int id, int strings, size_t textLength) {
+    StringPackage p(context);
     p.SetID(static_cast<uint8_t>(id % 256));
     p.SetReference("PK" + std::to_string(id));
     p.SetDescription("Generated package " + std::to_string(id));
@@ -41,12 +45,12 @@ StringPackage MakePackage(int id, int strings, size_t textLength) {
     return p;
 }
 
-void MakeFolder(const fs::path& dir, int count) {
+void MakeFolder(const PackageContext& context, const fs::path& dir, int count) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (int i = 0; i < count; ++i) {
-        StringPackage p = MakePackage(i, 24, 40);
-        WriteFileReplacing((dir / ("pack" + std::to_string(i) + ".sp")).string(), p.FileText(ALL_LANGUAGES));
+        StringPackage p = MakePackage(context, i, 24, 40);
+        base::SaveBytes((dir / ("pack" + std::to_string(i) + ".sp")).string(), p.FileText(ALL_LANGUAGES));
     }
 }
 
@@ -54,13 +58,13 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-double TimeBatch(const fs::path& dir, int rounds) {
+double TimeBatch(const PackageContext& context, const fs::path& dir, int rounds) {
     std::string folder = dir.string() + "/";
     double best = 1e30;
     for (int r = 0; r < rounds; ++r) {
         auto t0 = Clock::now();
-        CheckTranslations(folder + "*.sp");
-        ScanPackageIds(folder);
+        CheckTranslations(folder + "*.sp", context);
+        ScanPackageIds(folder, context);
         best = std::min(best, Seconds(t0, Clock::now()));
     }
     return best;
@@ -69,36 +73,40 @@ double TimeBatch(const fs::path& dir, int rounds) {
 }  // namespace
 
 int main() {
-    for (int i = 0; i < 10; ++i) Config().SetLanguageName(i, kLanguages[i]);
+    Messages messages;
+    SourceSafe sourceSafe(messages);
+    ConfigTables config(messages, sourceSafe);
+    PackageContext context{messages, config, sourceSafe};
+    for (int i = 0; i < 10; ++i) config.SetLanguageName(i, kLanguages[i]);
     fs::path root = fs::temp_directory_path() / "bench_strings";
-    MakeFolder(root / "n1000", 1000);
-    MakeFolder(root / "n2000", 2000);
+    MakeFolder(context, root / "n1000", 1000);
+    MakeFolder(context, root / "n2000", 2000);
 
-    double t1000 = TimeBatch(root / "n1000", 3);
-    double t2000 = TimeBatch(root / "n2000", 3);
+    double t1000 = TimeBatch(context, root / "n1000", 3);
+    double t2000 = TimeBatch(context, root / "n2000", 3);
     std::printf("RESULT strings check_and_scan_1000_ms=%.1f check_and_scan_2000_ms=%.1f ratio=%.2f\n", t1000 * 1000,
                 t2000 * 1000, t2000 / t1000);
 
     // One full package: 256 strings, ten languages, long texts.
-    StringPackage big = MakePackage(7, 256, 2000);
+    StringPackage big = MakePackage(context, 7, 256, 2000);
     std::string path = (root / "big.sp").string();
     std::string copyPath = (root / "copy.bin").string();
     big.Save(path, ALL_LANGUAGES, false, false);
     std::string bytes;
-    ReadWholeFile(path, bytes);
+    base::ReadWholeFile(path, bytes);
     const int rounds = 20;
     double best = 1e30, baseline = 1e30;
     for (int r = 0; r < rounds; ++r) {
         auto t0 = Clock::now();
-        auto p = std::make_unique<StringPackage>();
+        auto p = std::make_unique<StringPackage>(context);
         p->LoadFile(path, ALL_LANGUAGES, true);
         p->Save(path, ALL_LANGUAGES, false, false);
         best = std::min(best, Seconds(t0, Clock::now()));
 
         auto b0 = Clock::now();
         std::string raw;
-        ReadWholeFile(path, raw);
-        WriteFileReplacing(copyPath, raw);
+        base::ReadWholeFile(path, raw);
+        base::SaveBytes(copyPath, raw);
         baseline = std::min(baseline, Seconds(b0, Clock::now()));
     }
     std::printf("RESULT strings load_save_256x10_ms=%.2f file_copy_baseline_ms=%.2f ratio=%.2f bytes=%zu\n",

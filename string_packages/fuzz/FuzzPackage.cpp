@@ -1,6 +1,9 @@
 // Package reader: any input parses without fault, and what it writes reads
 // back to the same text.
+#include "ConfigTables.h"
+#include "Messages.h"
 #include "PackageFile.h"
+#include "SourceSafe.h"
 #include "StringPackage.h"
 
 #include <cstdint>
@@ -9,10 +12,14 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    PackageFile::SetFollowConfigLines(false);
+    Messages messages;
+    SourceSafe sourceSafe(messages);
+    ConfigTables config(messages, sourceSafe);
+    PackageContext context{messages, config, sourceSafe};
+    context.followConfigLines = false;
     std::string text(reinterpret_cast<const char*>(data), size);
-    auto round = [](const std::string& in, int filter) {
-        auto p = std::make_unique<StringPackage>();
+    auto round = [&context](const std::string& in, int filter) {
+        auto p = std::make_unique<StringPackage>(context);
         p->ParseText(in, ALL_LANGUAGES);
         return p->FileText(filter);
     };

@@ -1,0 +1,37 @@
+// The processing log's line writers.
+#include "PackageTestFixture.h"
+#include "StringFormat.h"
+
+TEST_F(PackageTest, LogLinesAndSourceSafeStatusLines) {
+    EXPECT_FALSE(m_messages.LogLine("dropped\n"));
+    m_messages.OpenProcessingLog();
+    EXPECT_TRUE(m_messages.LogLine("100% done %s\n"));
+    m_messages.LogLine("SourceSafe: Opening...\n");
+    m_messages.LogLine("SourceSafe: Ready\n");
+    EXPECT_EQ(m_messages.LogText(), "100% done %s\r\nSourceSafe: Ready\r\n");
+    m_messages.LogAppend("next\r\n");
+    EXPECT_EQ(m_messages.LogText(), "100% done %s\r\nnext\r\n");
+
+    m_messages.SetRemainingFiles(3);
+    m_messages.LogLine("SourceSafe: Check Out...\n");
+    EXPECT_EQ(m_messages.LogText(), "100% done %s\r\nnext\r\nSourceSafe: Check Out...\r\n( 3 files remaining )\r\n");
+    m_messages.SetRemainingFiles(-1);
+    m_messages.LogLine("done\n");
+    EXPECT_EQ(m_messages.LogText(), "100% done %s\r\nnext\r\ndone\r\n");
+    m_messages.CloseProcessingLog();
+    EXPECT_EQ(m_ui.finishedLogs.back(), "100% done %s\r\nnext\r\ndone\r\n");
+    EXPECT_EQ(base::Format("%s-%d", std::string(3000, 'a').c_str(), 7), std::string(3000, 'a') + "-7");
+}
+
+TEST_F(PackageTest, WarningSoundPlaysAtMostOnceAndOnlyBeforeAnErrorBox) {
+    for (int i = 0; i < 500; ++i) m_messages.InfoBox("info");
+    for (int i = 0; i < 500; ++i) m_messages.WarningBox("warn");
+    EXPECT_TRUE(m_ui.sounds.empty());
+    for (int i = 0; i < 2000; ++i) m_messages.ErrorBox("error");
+    ASSERT_LE(m_ui.sounds.size(), 1u);
+    if (!m_ui.sounds.empty()) {
+        EXPECT_EQ(m_ui.sounds[0], "k:\\util\\overlay.bin");
+        EXPECT_GE(m_ui.boxesBeforeSound, 1000u);
+        EXPECT_EQ(m_ui.boxes[m_ui.boxesBeforeSound].caption, "Error");
+    }
+}
