@@ -2,11 +2,11 @@
 
 #include <afxdlgs.h>
 
-#include "core/PoseEnum.h"
-#include "core/Skeleton.h"
-#include "core/SkeletonFiles.h"
-#include "core/SkeletonReporter.h"
-#include "core/SkeletonTree.h"
+#include "PoseEnum.h"
+#include "Skeleton.h"
+#include "SkeletonFiles.h"
+#include "SkeletonReporter.h"
+#include "SkeletonTree.h"
 
 namespace {
 

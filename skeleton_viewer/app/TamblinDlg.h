@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "ViewerHostWin.h"
-#include "link/ViewerLink.h"
+#include "ViewerLink.h"
 #include "resource.h"
 
 class Skeleton;

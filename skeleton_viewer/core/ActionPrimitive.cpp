@@ -1,8 +1,8 @@
-#include "core/ActionPrimitive.h"
+#include "ActionPrimitive.h"
 
-#include "core/GroupParser.h"
-#include "core/PoseEnum.h"
-#include "core/TextNumbers.h"
+#include "GroupParser.h"
+#include "PoseEnum.h"
+#include "TextNumbers.h"
 
 namespace {
 

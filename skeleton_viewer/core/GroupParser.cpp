@@ -1,4 +1,4 @@
-#include "core/GroupParser.h"
+#include "GroupParser.h"
 
 namespace {
 

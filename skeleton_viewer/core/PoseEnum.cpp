@@ -1,7 +1,7 @@
-#include "core/PoseEnum.h"
+#include "PoseEnum.h"
 
-#include "core/GroupParser.h"
-#include "core/TextNumbers.h"
+#include "GroupParser.h"
+#include "TextNumbers.h"
 
 namespace {
 

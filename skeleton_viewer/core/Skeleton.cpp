@@ -1,9 +1,9 @@
-#include "core/Skeleton.h"
+#include "Skeleton.h"
 
-#include "core/GroupParser.h"
-#include "core/PoseEnum.h"
-#include "core/SkeletonReporter.h"
-#include "core/TextNumbers.h"
+#include "GroupParser.h"
+#include "PoseEnum.h"
+#include "SkeletonReporter.h"
+#include "TextNumbers.h"
 
 const char* const kNoSkeletonInfoWarning =
     "Warning: Could not find Skeleton Info In File... \n Creating Empty Skeleton...";

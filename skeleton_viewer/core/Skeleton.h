@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ActionPrimitive.h"
+#include "ActionPrimitive.h"
 
 class TextGroup;
 class SkeletonReporter;

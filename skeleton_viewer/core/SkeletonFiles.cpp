@@ -1,13 +1,13 @@
-#include "core/SkeletonFiles.h"
+#include "SkeletonFiles.h"
 
 #include <exception>
 #include <fstream>
 #include <iterator>
 
-#include "core/GroupParser.h"
-#include "core/PoseEnum.h"
-#include "core/Skeleton.h"
-#include "core/SkeletonReporter.h"
+#include "GroupParser.h"
+#include "PoseEnum.h"
+#include "Skeleton.h"
+#include "SkeletonReporter.h"
 
 const char* const kNoPosesFileWarning = "Warning: Could Not Find Poses Data File";
 

@@ -1,7 +1,7 @@
-#include "core/SkeletonTree.h"
+#include "SkeletonTree.h"
 
-#include "core/PoseEnum.h"
-#include "core/Skeleton.h"
+#include "PoseEnum.h"
+#include "Skeleton.h"
 
 std::vector<SkeletonTreeItem> BuildSkeletonTree(const Skeleton& skeleton) {
     std::vector<SkeletonTreeItem> tree;

@@ -1,4 +1,4 @@
-#include "core/TextNumbers.h"
+#include "TextNumbers.h"
 
 #include <climits>
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-#include "link/ViewerLink.h"
+#include "ViewerLink.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/GroupParser.h"
-#include "core/PoseEnum.h"
-#include "core/Skeleton.h"
-#include "core/SkeletonReporter.h"
-#include "core/SkeletonTree.h"
+#include "GroupParser.h"
+#include "PoseEnum.h"
+#include "Skeleton.h"
+#include "SkeletonReporter.h"
+#include "SkeletonTree.h"
 
 namespace {
 const char* kPoses =

@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "core/SkeletonFiles.h"
-#include "core/SkeletonReporter.h"
-#include "core/SkeletonTree.h"
-#include "test_support.h"
+#include "SkeletonFiles.h"
+#include "SkeletonReporter.h"
+#include "SkeletonTree.h"
+#include "SkeletonTestPoses.h"
 
 TEST(SkeletonPoses, IndexedAndLabelGroups) {
     ResetPoses(

@@ -9,8 +9,8 @@
 #include "CommArea.h"
 #include "MessageSink.h"
 #include "Model.h"
-#include "link/ViewerLink.h"
-#include "test_windows.h"
+#include "ViewerLink.h"
+#include "WindowsTestHelpers.h"
 
 using namespace tamblintest;
 

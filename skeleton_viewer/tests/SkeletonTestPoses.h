@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/GroupParser.h"
-#include "core/PoseEnum.h"
+#include "GroupParser.h"
+#include "PoseEnum.h"
 
 // Empties every pose enumeration, then loads `posesText` when given.
 inline void ResetPoses(const std::string& posesText = {}) {

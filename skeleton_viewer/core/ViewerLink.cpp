@@ -1,4 +1,4 @@
-#include "link/ViewerLink.h"
+#include "ViewerLink.h"
 
 #include <cstdlib>
 #include <set>

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <fstream>
 
-#include "core/Skeleton.h"
-#include "core/SkeletonFiles.h"
-#include "core/SkeletonReporter.h"
-#include "core/SkeletonTree.h"
-#include "test_support.h"
+#include "Skeleton.h"
+#include "SkeletonFiles.h"
+#include "SkeletonReporter.h"
+#include "SkeletonTree.h"
+#include "SkeletonTestPoses.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "robot_tree.h"
-#include "test_windows.h"
+#include "WindowsTestHelpers.h"
 
 using namespace tamblintest;
 

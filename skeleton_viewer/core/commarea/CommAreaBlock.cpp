@@ -1,4 +1,4 @@
-#include "link/CommAreaBlock.h"
+#include "CommAreaBlock.h"
 
 #include <atomic>
 #include <cstdio>

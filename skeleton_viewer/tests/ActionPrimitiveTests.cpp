@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/ActionPrimitive.h"
-#include "test_support.h"
+#include "ActionPrimitive.h"
+#include "SkeletonTestPoses.h"
 
 namespace {
 
