@@ -2,7 +2,8 @@
 
 #include "GroupParser.h"
 #include "PoseEnum.h"
-#include "TextNumbers.h"
+#include "TextCompare.h"
+#include "TextValues.h"
 
 namespace {
 
@@ -10,17 +11,6 @@ const std::string kKindNames[kPrimitiveKindCount] = {
     "None",  "Damage", "Attack", "Inventory",  "Communication", "Interaction",
     "DMove", "HMove",  "VMove",  "Stationary", "Script",
 };
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 std::uint32_t Field(const PoseEnum& e, const std::string& name, std::uint32_t mask) {
     return static_cast<std::uint32_t>(e.IndexOf(name)) & mask;
@@ -30,7 +20,7 @@ std::uint32_t Field(const PoseEnum& e, const std::string& name, std::uint32_t ma
 
 int PrimitiveKind(const std::string& name) {
     for (int k = 1; k < kPrimitiveKindCount; ++k)
-        if (EqualIgnoringCase(name, kKindNames[k])) return k;
+        if (base::EqualsNoCase(name, kKindNames[k])) return k;
     return kPrimitiveNone;
 }
 

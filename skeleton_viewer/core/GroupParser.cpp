@@ -1,17 +1,11 @@
 #include "GroupParser.h"
 
+#include "TextValues.h"
+
 namespace {
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool HasControlCharacter(const std::string& s) {
-    for (char c : s) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -180,7 +174,7 @@ void GroupParser::Parse(std::string_view text, bool clear, bool keepOrder) {
             current_ = nullptr;
             continue;
         }
-        if (HasControlCharacter(value)) {
+        if (HasControlCharacters(value)) {
             refusedLines_.push_back(tokenLine_);
             continue;
         }

@@ -1,7 +1,7 @@
 #include "PoseEnum.h"
 
 #include "GroupParser.h"
-#include "TextNumbers.h"
+#include "TextValues.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "GroupParser.h"
 #include "PoseEnum.h"
 #include "SkeletonReporter.h"
-#include "TextNumbers.h"
+#include "TextValues.h"
 
 const char* const kNoSkeletonInfoWarning =
     "Warning: Could not find Skeleton Info In File... \n Creating Empty Skeleton...";

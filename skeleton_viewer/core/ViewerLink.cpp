@@ -1,22 +1,8 @@
 #include "ViewerLink.h"
 
-#include <cstdlib>
 #include <set>
 
-namespace {
-
-// The decimal number at the start of a reply (as atoi reads it).
-int ReplyNumber(const std::string& reply) {
-    return std::atoi(reply.c_str());
-}
-
-bool HasControlCharacters(const std::string& text) {
-    for (unsigned char c : text)
-        if (c < 0x20 || c == 0x7F) return true;
-    return false;
-}
-
-}  // namespace
+#include "TextValues.h"
 
 ViewerLink::~ViewerLink() {
     boneNames_.clear();
@@ -66,15 +52,15 @@ void ViewerLink::SendModel() {
         host_.ShowOk(kLoadFailed);
         return;
     }
-    modelHandle_ = ReplyNumber(reply);
+    modelHandle_ = DecimalInt(reply);
 
     if (Send("modeltree_getrootbone " + std::to_string(modelHandle_), reply)) {
-        int root = ReplyNumber(reply);
+        int root = DecimalInt(reply);
         if (root != 0) WalkTree(root);
     }
 
     int count = 0;
-    if (Send("model_getnumsequences " + std::to_string(modelHandle_), reply)) count = ReplyNumber(reply);
+    if (Send("model_getnumsequences " + std::to_string(modelHandle_), reply)) count = DecimalInt(reply);
     for (int i = 0; i < count; ++i) {
         if (!Send("model_getsequence " + std::to_string(modelHandle_) + " " + std::to_string(i), reply)) continue;
         size_t blank = reply.find(' ');
@@ -97,13 +83,13 @@ void ViewerLink::WalkTree(int root) {
             if (seen.size() > kMaxBones) return;
             if (Send("modeltree_getitemtextpure " + std::to_string(item), reply)) boneNames_.push_back(reply);
             parents.push_back(item);
-            item = Send("modeltree_getchilditem " + std::to_string(item), reply) ? ReplyNumber(reply) : 0;
+            item = Send("modeltree_getchilditem " + std::to_string(item), reply) ? DecimalInt(reply) : 0;
             continue;
         }
         if (parents.empty()) return;
         int done = parents.back();
         parents.pop_back();
-        item = Send("modeltree_getnextsiblingitem " + std::to_string(done), reply) ? ReplyNumber(reply) : 0;
+        item = Send("modeltree_getnextsiblingitem " + std::to_string(done), reply) ? DecimalInt(reply) : 0;
     }
 }
 

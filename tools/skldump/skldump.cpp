@@ -10,6 +10,7 @@
 #include "SkeletonFiles.h"
 #include "SkeletonReporter.h"
 #include "SkeletonTree.h"
+#include "StringFormat.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ void Line(int indent, const std::string& text) {
 }
 
 std::string Number(float f) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
-    return buf;
+    return base::Format("%g", static_cast<double>(f));
 }
 
 std::string TargetText(const Action* target) {

@@ -1,8 +1,9 @@
 #include "CommAreaBlock.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
+
+#include "StringFormat.h"
 
 namespace commarea {
 
@@ -20,10 +21,8 @@ std::atomic_ref<std::int32_t> StateOf(Block* block) {
     return std::atomic_ref<std::int32_t>(block->state);
 }
 
-std::string Printf2(const char* format, int a, int b) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
+std::string SizeMismatch(int found) {
+    return base::Format("CommArea struct size mismatch, found %d but expected %d!", found, kBlockSize);
 }
 
 // Reads a little-endian 32-bit integer at an offset.
@@ -38,19 +37,15 @@ std::int32_t ReadInt(const void* memory, std::size_t offset) {
 std::optional<std::string> Channel::Attach(void* memory, std::size_t mappedSize) {
     block_ = nullptr;
     if (!memory || mappedSize < offsetof(Block, text)) {
-        return Printf2("CommArea struct size mismatch, found %d but expected %d!", static_cast<int>(mappedSize),
-                       kBlockSize);
+        return SizeMismatch(static_cast<int>(mappedSize));
     }
     std::int32_t version = ReadInt(memory, offsetof(Block, version));
     if (version != kVersion)
-        return Printf2("CommArea version # mismatch, found %d but expected %d!", version, kVersion);
+        return base::Format("CommArea version # mismatch, found %d but expected %d!", version, kVersion);
     std::int32_t size = ReadInt(memory, offsetof(Block, size));
-    if (size != kBlockSize)
-        return Printf2("CommArea struct size mismatch, found %d but expected %d!", size, kBlockSize);
+    if (size != kBlockSize) return SizeMismatch(size);
     // The header may claim more than was really mapped.
-    if (mappedSize < sizeof(Block))
-        return Printf2("CommArea struct size mismatch, found %d but expected %d!", static_cast<int>(mappedSize),
-                       kBlockSize);
+    if (mappedSize < sizeof(Block)) return SizeMismatch(static_cast<int>(mappedSize));
     block_ = static_cast<Block*>(memory);
     return std::nullopt;
 }
@@ -139,9 +134,7 @@ Received Channel::Receive(std::int32_t expected) {
     text.resize(std::strlen(text.c_str()) < kTextSize ? std::strlen(text.c_str()) : kTextSize - 1);
     error.resize(std::strlen(error.c_str()) < kErrorSize ? std::strlen(error.c_str()) : kErrorSize - 1);
     if (length < 0 || static_cast<std::size_t>(length) > kDataSize) {
-        char buf[120];
-        std::snprintf(buf, sizeof buf, "CommArea: received data length %d is out of range", static_cast<int>(length));
-        r.refusal = buf;
+        r.refusal = base::Format("CommArea: received data length %d is out of range", static_cast<int>(length));
         length = 0;
     }
     last_.text = expected == PeerError() ? error : text;
