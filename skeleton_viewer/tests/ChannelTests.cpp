@@ -33,13 +33,11 @@ class TestHost : public ViewerHost {
 class Viewer {
   public:
     Viewer() {
-        log_ = ExeDir() + "\\tamblin_channel_orbiter.log";
-        std::remove(log_.c_str());
         SetEnvironmentVariableA("ORBITER_LOG", log_.c_str());
-        started_ = process_.Start(ExeDir() + "\\Orbiter.exe");
+        started_ = process_.Start(testsupport::ProgramFolder() + "Orbiter.exe");
         SetEnvironmentVariableA("ORBITER_LOG", nullptr);
         // The block is there once the viewer has logged that it is ready.
-        ready_ = started_ && robot::WaitFor([&] { return ReadFileText(log_).find("ready") != std::string::npos; });
+        ready_ = started_ && robot::WaitFor([&] { return Log().find("ready") != std::string::npos; });
     }
     ~Viewer() {
         CommArea_Close();
@@ -47,11 +45,12 @@ class Viewer {
         if (process_.Wait(5000) < 0) process_.Kill();
     }
     bool Ready() const { return ready_; }
-    std::string Log() const { return ReadFileText(log_); }
+    std::string Log() const { return testsupport::ReadFileText(log_); }
 
   private:
+    testsupport::TempFolder folder_{"orbiter"};
+    std::string log_ = folder_.File("orbiter.log");
     robot::Process process_;
-    std::string log_;
     bool started_ = false, ready_ = false;
 };
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "SkeletonFiles.h"
 #include "SkeletonReporter.h"
 #include "SkeletonTree.h"

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-
 #include "Skeleton.h"
 #include "SkeletonFiles.h"
 #include "SkeletonReporter.h"
 #include "SkeletonTree.h"
+#include "TestFiles.h"
 #include "SkeletonTestPoses.h"
 
 namespace {
@@ -232,14 +230,12 @@ TEST(SkeletonReader, StudioSkeletons) {
 
 TEST(SkeletonReader, ValueWithControlCharactersIsRefusedWithWarning) {
     ResetPoses(kSmallPoses);
-    const std::string path = "skeleton_control_chars_test.skl";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "SkeletonInfo {\r\n QMXFile \"models\\a.qmx\r\nmodel_loadprimary x\"\r\n FramesFile f.frames\r\n}\r\n";
-    }
+    testsupport::TempFolder folder;
+    const std::string path = folder.File("control_chars.skl");
+    ASSERT_TRUE(testsupport::WriteFileText(
+        path, "SkeletonInfo {\r\n QMXFile \"models\\a.qmx\r\nmodel_loadprimary x\"\r\n FramesFile f.frames\r\n}\r\n"));
     SkeletonWarningList w;
     auto s = LoadSkeletonFile(path, kModelsFolder, w);
-    std::remove(path.c_str());
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->qmxFile, "<NONE>");
     EXPECT_EQ(s->framesFile, "f.frames");

@@ -1,5 +1,5 @@
-// Helpers of the Windows tests: paths, the viewer stand-in and a thread
-// that answers message boxes.
+// Helpers of the Windows tests: the viewer stand-in's processes, log lines
+// and a thread that answers message boxes.
 #pragma once
 
 #include <windows.h>
@@ -9,33 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "TestFiles.h"
 #include "robot.h"
 
 namespace tamblintest {
-
-inline std::string ExeDir() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string p(path);
-    return p.substr(0, p.find_last_of("\\/"));
-}
-
-inline std::string ReadFileText(const std::string& path) {
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-        std::fclose(f);
-    }
-    return text;
-}
 
 // Lines of the text that start with a prefix.
 inline std::vector<std::string> LinesStarting(const std::string& text, const std::string& prefix) {
@@ -63,7 +45,7 @@ inline bool WaitResponsive(HWND wnd, int waitMs = 30000) {
 // whoever started them.
 inline std::vector<DWORD> ProgramsHere(const std::string& exeName) {
     std::vector<DWORD> pids;
-    std::string wanted = ExeDir() + "\\" + exeName;
+    std::string wanted = testsupport::ProgramFolder() + exeName;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return pids;
     PROCESSENTRY32 entry{};
