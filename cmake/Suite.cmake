@@ -143,6 +143,7 @@ function(suite_golden name)
   if(NOT DEFINED G_EXIT)
     set(G_EXIT 0)
   endif()
+  # Lists travel to Golden.cmake joined with the unit separator (ASCII 31).
   string(ASCII 31 _sep)
   string(REPLACE ";" "${_sep}" _cmd "${G_COMMAND}")
   string(REPLACE ";" "${_sep}" _replace "${G_REPLACE}")

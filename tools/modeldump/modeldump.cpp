@@ -3,10 +3,10 @@
 // (.frames) as the entity editor does, and prints what was read. The model
 // file is taken relative to FOLDER (the game's data folder), or to the
 // folder the path names when -d is not given.
-#include "EntityFile.h"
-#include "IndentWriter.h"
 #include "MessageSink.h"
 #include "Model.h"
+#include "StringFormat.h"
+#include "Tokenizer.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,6 +21,10 @@ class CPrintMessages : public CMessageSink {
 
 const char* Name(const char* name) {
     return name ? name : "(no name)";
+}
+
+std::string FormatFloat(float value) {
+    return base::Format("%g", static_cast<double>(value));
 }
 
 }  // namespace
@@ -48,9 +52,8 @@ int main(int argc, char** argv) {
         }
     }
     CPrintMessages sink;
-    SetMessageSink(&sink);
     {
-        CModel model(haveFolder ? folder.c_str() : nullptr, file.c_str());
+        CModel model(haveFolder ? folder.c_str() : nullptr, file.c_str(), &sink);
         std::printf("model: %s (version %d)\n", model.GetModelName(), model.GetModelVersion());
         std::printf("skeleton: %s (version %d), scale %s, %d frames, %d poses\n", model.GetSkeletonName(),
                     model.GetSkeletonVersion(), FormatFloat(model.GetScale()).c_str(), model.GetFrameCount(),
@@ -78,7 +81,6 @@ int main(int argc, char** argv) {
         }
         std::printf("damaged: %s\n", model.IsDamaged() ? "yes" : "no");
     }
-    SetMessageSink(nullptr);
-    ReleaseTokenizer();
+    if (g_pTokenizer) g_pTokenizer->Delete();
     return 0;
 }

@@ -1,19 +1,24 @@
 #include "Model.h"
 
 #include "ByteCursor.h"
-#include "FileUtil.h"
-#include "MessageSink.h"
-#include "TokenizerUse.h"
+#include "PathName.h"
+#include "TextCompare.h"
+#include "TokenizerOwnership.h"
+#include "TokenizerReports.h"
+#include "WholeFile.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
 constexpr std::size_t kNameSize = 64;
-constexpr unsigned kFramesFlags = 0xDC100;
-constexpr int kTokenEnd = -1;
-constexpr int kSymOpen = 9;
-constexpr int kSymClose = 10;
+constexpr int kSymOpen = TK_USER;
+constexpr int kSymClose = TK_USER + 1;
+// Animation lists: bare words may hold dots and slashes, quoted texts are
+// taken as they are and give the typed reads their values.
+constexpr uint32_t kFramesFlags = TKF_IGNORE_CASE | TKF_DOT_IDENTIFIERS | TKF_SLASH_IDENTIFIERS | TKF_KEYWORD_STRINGS |
+                                  TKF_QUOTED_VALUES | TKF_NO_ESCAPES;
 
 const KeywordEntry kFramesSymbols[] = {
     {"{", kSymOpen},
@@ -21,24 +26,9 @@ const KeywordEntry kFramesSymbols[] = {
     {"", -1},
 };
 
-std::string LowerExtension(const std::string& name) {
-    std::size_t dot = name.rfind('.');
-    std::string ext = dot == std::string::npos ? name : name.substr(dot);
-    for (char& c : ext) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return ext;
-}
-
 bool MagicMatches(const std::vector<unsigned char>& bytes) {
-    static const char kMagic[] = "2xmq";
     if (bytes.size() < 4) return false;
-    for (int i = 0; i < 4; ++i) {
-        unsigned char c = bytes[static_cast<std::size_t>(i)];
-        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-        if (c != static_cast<unsigned char>(kMagic[i])) return false;
-    }
-    return true;
+    return base::EqualsNoCase(std::string_view(reinterpret_cast<const char*>(bytes.data()), 4), "2XMQ");
 }
 
 // Limits how much a file may make the reader allocate: records that share
@@ -122,13 +112,13 @@ CModelPose DecodePose(const unsigned char* e) {
     return p;
 }
 
-CModel::CModel(const char* directory, const char* fileName) {
+CModel::CModel(const char* directory, const char* fileName, CMessageSink* messages) : m_messages(messages) {
     if (directory) m_directory = directory;
     m_fileName = fileName ? fileName : "";
-    std::string ext = LowerExtension(m_fileName);
-    if (ext == ".md3") return;
-    if (ext != ".qmx") {
-        ShowMessage("Unsupported model format");
+    std::string ext = base::Extension(m_fileName);
+    if (base::EqualsNoCase(ext, ".md3")) return;
+    if (!base::EqualsNoCase(ext, ".qmx")) {
+        Show("Unsupported model format");
         return;
     }
     ReadModel();
@@ -136,8 +126,15 @@ CModel::CModel(const char* directory, const char* fileName) {
 
 CModel::~CModel() = default;
 
+void CModel::Show(const std::string& message) {
+    if (m_messages)
+        m_messages->ShowMessage(message);
+    else
+        ShowMessage(message);
+}
+
 void CModel::Damaged(const std::string& message) {
-    if (!m_damaged) ShowMessage(message);
+    if (!m_damaged) Show(message);
     m_damaged = true;
 }
 
@@ -147,12 +144,12 @@ void CModel::ReadModel() {
         if (c == '/') c = '\\';
     }
     std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        ShowMessage(path + " not found.");
+    if (!base::ReadWholeFile(base::NativePath(path), bytes)) {
+        Show(path + " not found.");
         return;
     }
     if (!MagicMatches(bytes)) {
-        ShowMessage("Unknown QXM model file format");
+        Show("Unknown QXM model file format");
         return;
     }
     const std::string damaged = path + " is truncated or damaged.";
@@ -283,8 +280,8 @@ void CModel::ReadSkeleton(const std::string& skeletonName) {
 
     std::string path = base + ".QAX";
     std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        ShowMessage(path + " skeleton not found.");
+    if (!base::ReadWholeFile(base::NativePath(path), bytes)) {
+        Show(path + " skeleton not found.");
         return;
     }
     const std::string damaged = path + " skeleton is truncated or damaged.";
@@ -368,20 +365,19 @@ void CModel::ReadSkeleton(const std::string& skeletonName) {
 }
 
 void CModel::ReadAnimationList(const std::string& path) {
-    CTokenizer* tk = GetFreshTokenizer();
+    // A fresh tokenizer, so that no name an earlier file defined carries over.
+    CTokenizer* tk = CreateReportingTokenizer(nullptr);
     tk->CleanUp();
     tk->SetSymbols(kFramesSymbols);
     tk->SetFlags(kFramesFlags);
-    if (!tk->AddParseFile(NativePath(path).c_str(), 0)) return;
-    try {
+    if (!tk->AddParseFile(base::NativePath(path).c_str(), 0)) return;
+    // A tokenizer error ends the list; the names read so far stay.
+    CatchTokenizerError([&] {
         for (;;) {
-            CToken* t = tk->GetToken(0, 0);
-            if (t->GetType() == kTokenEnd) {
-                t->Release();
-                break;
-            }
-            tk->PutBackToken(t, false, nullptr);
-            std::string name = TakeTokenizerText(tk->GetPath(0, 0));
+            TokenPtr t(tk->GetToken(0, 0));
+            if (t->GetType() == TK_END) break;
+            PutBack(tk, std::move(t));
+            std::string name = TakeText(tk->GetPath(0, 0));
             for (char& ch : name) {
                 if (ch == '\\') ch = '/';
             }
@@ -392,19 +388,9 @@ void CModel::ReadAnimationList(const std::string& path) {
             auto* animation = new CModelAnimation;
             animation->SetName(name);
             m_animations.Append(animation);
-
-            // Skip the entry's brace block, without recursion.
-            int type;
-            do {
-                t = tk->GetToken(0, 0);
-                type = t->GetType();
-                t->Release();
-            } while (type != kSymOpen && type != kTokenEnd);
-            if (type == kTokenEnd || !SkipBlockRest(tk, kSymOpen, kSymClose)) break;
+            tk->SkipBlock(kSymOpen, kSymClose);
         }
-    } catch (CTokenizerExceptionError* e) {
-        TakeErrorText(e);
-    }
+    });
 }
 
 int CModel::GetFramePoseIndex(int frame, int bone) const {

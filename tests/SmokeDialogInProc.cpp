@@ -1,6 +1,6 @@
 // A tiny dialog from a resource: edit, check box, list, combo, message box and
 // the common open dialog, the whole path a GUI test goes through.
-#include "smoke_dialog.h"
+#include "SmokeDialog.h"
 
 #include <commdlg.h>
 

@@ -1,6 +1,6 @@
-// Where the entity editor's portable code sends its user messages.
-// The shell installs a sink that shows message boxes; tools and tests
-// install their own. Without a sink, messages are dropped.
+// Where the studio model readers and the entity editor's portable code send
+// their user messages. The shell passes a sink that shows message boxes;
+// tools and tests pass their own. Without a sink, messages are dropped.
 #pragma once
 
 #include <string>
@@ -11,6 +11,8 @@ class CMessageSink {
     virtual void ShowMessage(const std::string& text) = 0;
 };
 
+// The process-wide sink, used where no sink is passed in. It is going away:
+// pass the sink to the code that reports instead.
 // Installs the sink (null = none) and returns the previous one.
 CMessageSink* SetMessageSink(CMessageSink* sink);
 CMessageSink* GetMessageSink();

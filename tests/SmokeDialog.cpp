@@ -1,5 +1,5 @@
 // The smoke dialog as a program of its own. Exit code 0 for OK, 3 for cancel.
-#include "smoke_dialog.h"
+#include "SmokeDialog.h"
 
 int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int) {
     SmokeResult result;

@@ -3,6 +3,8 @@
 // bone, surface and animation names and the model's bounding box.
 #pragma once
 
+#include "MessageSink.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -173,7 +175,9 @@ struct CModelPose {
 
 class CModel {
   public:
-    CModel(const char* directory, const char* fileName);
+    // Reads the files at once; what goes wrong is shown through messages
+    // (when none is given, through the process-wide sink).
+    CModel(const char* directory, const char* fileName, CMessageSink* messages = nullptr);
     ~CModel();
     CModel(const CModel&) = delete;
     CModel& operator=(const CModel&) = delete;
@@ -212,7 +216,9 @@ class CModel {
     void ReadSkeleton(const std::string& skeletonName);
     void ReadAnimationList(const std::string& path);
     void Damaged(const std::string& message);
+    void Show(const std::string& message);
 
+    CMessageSink* m_messages = nullptr;
     std::optional<std::string> m_directory;
     std::string m_fileName;
     std::string m_modelName;

@@ -5,19 +5,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "TestFiles.h"
 #include "robot.h"
-#include "smoke_dialog.h"
-
-namespace {
-
-std::string ExeDir() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string p(path);
-    return p.substr(0, p.find_last_of("\\/"));
-}
-
-}  // namespace
+#include "SmokeDialog.h"
 
 TEST(SmokeGui, RobotDrivesDialogFromSecondThread) {
     std::string boxText;
@@ -48,14 +38,14 @@ TEST(SmokeGui, RobotDrivesDialogFromSecondThread) {
 }
 
 TEST(SmokeGui, RobotDrivesSeparateProgramAndFileDialog) {
-    std::string picked = ExeDir() + "\\smoke_pick.txt";
+    std::string picked = testsupport::ProgramFolder() + "smoke_pick.txt";
     FILE* f = std::fopen(picked.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs("x", f);
     std::fclose(f);
 
     robot::Process p;
-    ASSERT_TRUE(p.Start(ExeDir() + "\\smoke_dialog.exe"));
+    ASSERT_TRUE(p.Start(testsupport::ProgramFolder() + "smoke_dialog.exe"));
     HWND dlg = robot::FindTopWindow("Smoke", "", p.Pid());
     ASSERT_NE(dlg, nullptr);
 
