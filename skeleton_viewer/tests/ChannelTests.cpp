@@ -79,9 +79,18 @@ class RawBlock {
     HANDLE mapping_ = nullptr;
 };
 
+// Messages of the model reader, kept.
+class MessageList : public CMessageSink {
+  public:
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    std::vector<std::string> messages;
+};
+
 // What the model reader itself finds in the example model.
 std::vector<std::string> ExampleBones(std::vector<std::string>* animations) {
-    CModel model("S:\\base", "models\\soldier\\soldier.qmx");
+    MessageList messages;
+    CModel model("S:\\base", "models\\soldier\\soldier.qmx", &messages);
+    EXPECT_TRUE(messages.messages.empty());
     std::vector<std::string> names;
     for (const CModelBone* b = model.GetBones(); b; b = b->GetNext()) names.push_back(b->GetName() ? b->GetName() : "");
     for (const CModelAnimation* a = model.GetAnimations(); a; a = a->GetNext()) animations->push_back(a->GetName());

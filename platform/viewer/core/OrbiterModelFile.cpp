@@ -45,9 +45,7 @@ bool LoadStudioModel(const std::string& baseFolder, const std::string& path, Orb
     }
 
     CollectingSink sink;
-    CMessageSink* previous = SetMessageSink(&sink);
-    CModel cmodel(folder.c_str(), relative.c_str());
-    SetMessageSink(previous);
+    CModel cmodel(folder.c_str(), relative.c_str(), &sink);
     if (!sink.messages.empty()) {
         error = sink.messages;
         return false;
