@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "PoseEnum.h"
 #include "ViewerHostWin.h"
 #include "ViewerLink.h"
 #include "resource.h"
@@ -46,6 +47,7 @@ class CTamblinDlg : public CDialog {
     CString m_modelsFolder;
     CString m_skeletonsFolder;
     CString m_posesFile;
+    PoseTables m_poses;  // the program's pose enumerations, refilled by each Open File
     std::unique_ptr<Skeleton> m_skeleton;
     CViewerHostWin m_viewerHost;
     ViewerLink m_viewer;

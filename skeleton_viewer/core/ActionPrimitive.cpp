@@ -40,10 +40,10 @@ std::uint32_t ActionPrimitive::PoseKey() const {
     return (poseWord_ & 0x7FFF) + ((poseWord_ >> 3) & 0x3000);
 }
 
-std::string ActionPrimitive::PoseText() const {
-    return poses::Health.NameOf(static_cast<int>(HealthValue())) + "+" +
-           poses::ItemPose.NameOf(static_cast<int>(ItemPoseValue())) + "+" +
-           poses::Mood.NameOf(static_cast<int>(MoodValue())) + "+" + poses::Stance.NameOf(static_cast<int>(Stance()));
+std::string ActionPrimitive::PoseText(const PoseTables& poses) const {
+    return poses.Health.NameOf(static_cast<int>(HealthValue())) + "+" +
+           poses.ItemPose.NameOf(static_cast<int>(ItemPoseValue())) + "+" +
+           poses.Mood.NameOf(static_cast<int>(MoodValue())) + "+" + poses.Stance.NameOf(static_cast<int>(Stance()));
 }
 
 const char* ActionPrimitive::Param1Name() const {
@@ -68,12 +68,12 @@ const char* ActionPrimitive::Param2Name() const {
     }
 }
 
-void ActionPrimitive::Fill(const TextGroup& g) {
+void ActionPrimitive::Fill(const TextGroup& g, const PoseTables& poses) {
     std::uint32_t word = 0;
-    word |= Field(poses::ItemPose, g.GetValue("Item", "None"), 0x1F) << 10;
-    word |= Field(poses::Mood, g.GetValue("Mood", "Normal"), 0x1F) << 5;
-    word |= Field(poses::Stance, g.GetValue("Stance", "Stand"), 0x1F);
-    word |= Field(poses::Health, g.GetValue("Health", "Full"), 0x3) << 15;
+    word |= Field(poses.ItemPose, g.GetValue("Item", "None"), 0x1F) << 10;
+    word |= Field(poses.Mood, g.GetValue("Mood", "Normal"), 0x1F) << 5;
+    word |= Field(poses.Stance, g.GetValue("Stance", "Stand"), 0x1F);
+    word |= Field(poses.Health, g.GetValue("Health", "Full"), 0x3) << 15;
     poseWord_ = savedPoseWord_ = word;
     params_[0] = static_cast<float>(DecimalInt(g.GetValue(Param1Name(), "0")));
     params_[1] = static_cast<float>(DecimalInt(g.GetValue(Param2Name(), "0")));
@@ -85,22 +85,22 @@ std::uint32_t DamagePrimitive::PoseKey() const {
     return (poseWord_ & 0x7FFF) + (((poseWord_ >> 3) & 0x3000) | (damageWord_ << 17));
 }
 
-std::string DamagePrimitive::PoseText() const {
-    return ActionPrimitive::PoseText() + "+" + poses::DamageType.NameOf(static_cast<int>(DamageTypeValue())) + "+" +
-           poses::DamageLevel.NameOf(static_cast<int>(DamageLevelValue())) + "+" +
-           poses::HitRegions.NameOf(static_cast<int>(HitRegionValue()));
+std::string DamagePrimitive::PoseText(const PoseTables& poses) const {
+    return ActionPrimitive::PoseText(poses) + "+" + poses.DamageType.NameOf(static_cast<int>(DamageTypeValue())) + "+" +
+           poses.DamageLevel.NameOf(static_cast<int>(DamageLevelValue())) + "+" +
+           poses.HitRegions.NameOf(static_cast<int>(HitRegionValue()));
 }
 
-void DamagePrimitive::Fill(const TextGroup& g) {
-    ActionPrimitive::Fill(g);
+void DamagePrimitive::Fill(const TextGroup& g, const PoseTables& poses) {
+    ActionPrimitive::Fill(g, poses);
     std::uint32_t word = 0;
-    word |= Field(poses::DamageType, g.GetValue("DamageType", "none"), 0x1F);
-    word |= Field(poses::DamageLevel, g.GetValue("DamageLevel", "none"), 0xF) << 5;
-    word |= Field(poses::HitRegions, g.GetValue("HitRegion", "none"), 0x3F) << 9;
+    word |= Field(poses.DamageType, g.GetValue("DamageType", "none"), 0x1F);
+    word |= Field(poses.DamageLevel, g.GetValue("DamageLevel", "none"), 0xF) << 5;
+    word |= Field(poses.HitRegions, g.GetValue("HitRegion", "none"), 0x3F) << 9;
     damageWord_ = savedDamageWord_ = word;
 }
 
-std::unique_ptr<ActionPrimitive> CreatePrimitive(const TextGroup& actionGroup) {
+std::unique_ptr<ActionPrimitive> CreatePrimitive(const TextGroup& actionGroup, const PoseTables& poses) {
     int kind = PrimitiveKind(actionGroup.GetValue("Primitive", "<NONE>"));
     if (kind == kPrimitiveNone) return nullptr;
     std::unique_ptr<ActionPrimitive> p;
@@ -108,6 +108,6 @@ std::unique_ptr<ActionPrimitive> CreatePrimitive(const TextGroup& actionGroup) {
         p = std::make_unique<DamagePrimitive>();
     else
         p = std::make_unique<ActionPrimitive>(kind);
-    p->Fill(actionGroup);
+    p->Fill(actionGroup, poses);
     return p;
 }

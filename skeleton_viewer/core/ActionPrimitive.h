@@ -7,6 +7,7 @@
 #include <string>
 
 class TextGroup;
+struct PoseTables;
 
 enum PrimitiveKindValue {
     kPrimitiveNone = 0,
@@ -38,10 +39,11 @@ class ActionPrimitive {
     // The key under which the action is filed in its set.
     virtual std::uint32_t PoseKey() const;
     // Health+ItemPose+Mood+Stance names.
-    virtual std::string PoseText() const;
+    virtual std::string PoseText(const PoseTables& poses) const;
 
-    // Reads the pose, the parameters and, for Damage, the damage word.
-    virtual void Fill(const TextGroup& actionGroup);
+    // Reads the pose, the parameters and, for Damage, the damage word; names
+    // are looked up in `poses`.
+    virtual void Fill(const TextGroup& actionGroup, const PoseTables& poses);
 
     int Kind() const { return kind_; }
     std::uint32_t PoseWord() const { return poseWord_; }
@@ -66,8 +68,8 @@ class DamagePrimitive : public ActionPrimitive {
     DamagePrimitive();
 
     std::uint32_t PoseKey() const override;
-    std::string PoseText() const override;
-    void Fill(const TextGroup& actionGroup) override;
+    std::string PoseText(const PoseTables& poses) const override;
+    void Fill(const TextGroup& actionGroup, const PoseTables& poses) override;
 
     std::uint32_t DamageWord() const { return damageWord_; }
     unsigned DamageTypeValue() const { return damageWord_ & 0x1F; }
@@ -80,4 +82,4 @@ class DamagePrimitive : public ActionPrimitive {
 };
 
 // Reads the group's `Primitive` key; no object for kind 0.
-std::unique_ptr<ActionPrimitive> CreatePrimitive(const TextGroup& actionGroup);
+std::unique_ptr<ActionPrimitive> CreatePrimitive(const TextGroup& actionGroup, const PoseTables& poses);

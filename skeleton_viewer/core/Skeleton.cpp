@@ -138,7 +138,7 @@ std::unique_ptr<Skelement> ReadSkelement(const TextGroup& g) {
 
 }  // namespace
 
-bool ReadAction(Skeleton& skeleton, const TextGroup& g) {
+bool ReadAction(Skeleton& skeleton, const TextGroup& g, const PoseTables& poses) {
     const std::string name = g.GetValue("Name", "");
     const std::string primitiveText = g.GetValue("Primitive", "");
     const std::string elementName = g.GetValue("Skelement", "");
@@ -158,14 +158,14 @@ bool ReadAction(Skeleton& skeleton, const TextGroup& g) {
         element.sets.emplace(primitiveText, std::move(made));
     }
 
-    std::unique_ptr<ActionPrimitive> primitive = CreatePrimitive(g);
+    std::unique_ptr<ActionPrimitive> primitive = CreatePrimitive(g, poses);
     if (!primitive) return false;
     auto action = std::make_unique<Action>();
     action->name = name;
     action->set = set;
     action->element = &element;
-    action->newStance = newStance.empty() ? -1 : poses::Stance.IndexOf(newStance);
-    action->key = elementName + "|" + primitiveText + "|" + primitive->PoseText() + "|" + name;
+    action->newStance = newStance.empty() ? -1 : poses.Stance.IndexOf(newStance);
+    action->key = elementName + "|" + primitiveText + "|" + primitive->PoseText(poses) + "|" + name;
     action->primitive = std::move(primitive);
 
     for (const auto& [groupName, sub] : g.groups) {
@@ -187,7 +187,7 @@ bool ReadAction(Skeleton& skeleton, const TextGroup& g) {
 }
 
 std::unique_ptr<Skeleton> ReadSkeleton(const TextGroup& root, const std::string& path, const std::string& modelsFolder,
-                                       SkeletonReporter& reporter) {
+                                       const PoseTables& poses, SkeletonReporter& reporter) {
     auto skeleton = std::make_unique<Skeleton>();
     const TextGroup* info = root.FindGroup("SkeletonInfo", false);
     if (info) {
@@ -214,6 +214,6 @@ std::unique_ptr<Skeleton> ReadSkeleton(const TextGroup& root, const std::string&
 
     auto range = root.groups.equal_range("Action");
     for (auto it = range.first; it != range.second; ++it)
-        if (!ReadAction(*skeleton, *it->second)) reporter.Warning(kCouldNotAddActionWarning);
+        if (!ReadAction(*skeleton, *it->second, poses)) reporter.Warning(kCouldNotAddActionWarning);
     return skeleton;
 }

@@ -13,6 +13,7 @@
 
 class TextGroup;
 class SkeletonReporter;
+struct PoseTables;
 class Action;
 class ActionSet;
 class Skelement;
@@ -119,12 +120,13 @@ class Skeleton {
     ActionRegistry registry;  // emptied with the skeleton
 };
 
-// Builds a skeleton from a parsed .skl file; never fails.
+// Builds a skeleton from a parsed .skl file, with the pose names of `poses`;
+// never fails.
 std::unique_ptr<Skeleton> ReadSkeleton(const TextGroup& root, const std::string& path, const std::string& modelsFolder,
-                                       SkeletonReporter& reporter);
+                                       const PoseTables& poses, SkeletonReporter& reporter);
 // Files one action group; false when its element is unknown, its primitive
 // kind is 0 or no set can be made.
-bool ReadAction(Skeleton& skeleton, const TextGroup& actionGroup);
+bool ReadAction(Skeleton& skeleton, const TextGroup& actionGroup, const PoseTables& poses);
 
 extern const char* const kNoSkeletonInfoWarning;
 extern const char* const kCouldNotAddActionWarning;

@@ -18,7 +18,7 @@ void ReportRefusedValues(const GroupParser& parser, const std::string& path, Ske
 
 }  // namespace
 
-base::ReadResult LoadPosesFile(const std::string& path, SkeletonReporter& reporter) {
+base::ReadResult LoadPosesFile(const std::string& path, PoseTables& poses, SkeletonReporter& reporter) {
     std::string text;
     base::ReadResult read = base::ReadWholeFile(path, text);
     if (!read) {
@@ -28,12 +28,13 @@ base::ReadResult LoadPosesFile(const std::string& path, SkeletonReporter& report
     GroupParser parser;
     parser.Parse(text, true, false);
     ReportRefusedValues(parser, path, reporter);
-    LoadPoses(parser.Root());
+    LoadPoses(parser.Root(), poses);
     return read;
 }
 
 std::unique_ptr<Skeleton> LoadSkeletonFile(const std::string& path, const std::string& modelsFolder,
-                                           SkeletonReporter& reporter, base::ReadResult* readResult) {
+                                           const PoseTables& poses, SkeletonReporter& reporter,
+                                           base::ReadResult* readResult) {
     std::string text;
     base::ReadResult read = base::ReadWholeFile(path, text);
     if (readResult) *readResult = read;
@@ -44,5 +45,5 @@ std::unique_ptr<Skeleton> LoadSkeletonFile(const std::string& path, const std::s
     GroupParser parser;
     parser.Parse(text, true, false);
     ReportRefusedValues(parser, path, reporter);
-    return ReadSkeleton(parser.Root(), path, modelsFolder, reporter);
+    return ReadSkeleton(parser.Root(), path, modelsFolder, poses, reporter);
 }

@@ -6,17 +6,15 @@
 #include "GroupParser.h"
 #include "PoseEnum.h"
 
-// Empties every pose enumeration, then loads `posesText` when given.
-inline void ResetPoses(const std::string& posesText = {}) {
-    for (PoseEnum* e : {&poses::Stance, &poses::Mood, &poses::Health, &poses::Item, &poses::DamageType,
-                        &poses::ItemPose, &poses::DamageLevel, &poses::HitRegions, &poses::ActionGroup,
-                        &poses::InventoryGroup, &poses::InteractionGroup, &poses::CommunicationGroup})
-        *e = PoseEnum{};
+// Pose enumerations loaded from `posesText`; empty ones without it.
+inline PoseTables PosesFrom(const std::string& posesText = {}) {
+    PoseTables poses;
     if (!posesText.empty()) {
         GroupParser p;
         p.Parse(posesText, true, false);
-        LoadPoses(p.Root());
+        LoadPoses(p.Root(), poses);
     }
+    return poses;
 }
 
 inline const char* kSmallPoses =

@@ -24,25 +24,25 @@ std::string Number(float f) {
     return base::Format("%g", static_cast<double>(f));
 }
 
-std::string TargetText(const Action* target) {
+std::string TargetText(const Action* target, const PoseTables& poses) {
     if (!target) return "<none>";
     if (target->IsPlaceholder()) return "<unfilled> " + target->key;
-    return ActionDisplayKey(*target);
+    return ActionDisplayKey(*target, poses);
 }
 
-void PrintAction(const Action& a, int indent) {
+void PrintAction(const Action& a, const PoseTables& poses, int indent) {
     Line(indent, "action " + a.name);
-    Line(indent + 1, "key " + ActionDisplayKey(a));
+    Line(indent + 1, "key " + ActionDisplayKey(a, poses));
     const ActionPrimitive& p = *a.primitive;
     Line(indent + 1, std::string(p.Param1Name()) + " " + Number(p.Param1()) + " " + p.Param2Name() + " " +
                          Number(p.Param2()) + " posekey " + std::to_string(p.PoseKey()));
     if (a.newStance >= 0)
-        Line(indent + 1, "newstance " + poses::Stance.NameOf(a.newStance) + " (" + std::to_string(a.newStance) + ")");
+        Line(indent + 1, "newstance " + poses.Stance.NameOf(a.newStance) + " (" + std::to_string(a.newStance) + ")");
     if (a.unsynchronised) Line(indent + 1, "unsynchronised");
     for (const AnimationFile& f : a.animationFiles)
         Line(indent + 1, "anim " + f.file + " chance " + std::to_string(f.chance));
     for (const Transition& t : a.transitions) {
-        std::string text = "transition -> " + TargetText(t.target) + " sync " + SyncText(t.sync) + " duration " +
+        std::string text = "transition -> " + TargetText(t.target, poses) + " sync " + SyncText(t.sync) + " duration " +
                            std::to_string(t.duration) + " random " + std::to_string(t.randomDuration);
         if (t.reverse) text += " reverse";
         if (!t.animationFile.empty()) text += " file " + t.animationFile;
@@ -50,13 +50,13 @@ void PrintAction(const Action& a, int indent) {
     }
 }
 
-void PrintItem(const SkeletonTreeItem& item, int indent) {
+void PrintItem(const SkeletonTreeItem& item, const PoseTables& poses, int indent) {
     if (item.action) {
-        PrintAction(*item.action, indent);
+        PrintAction(*item.action, poses, indent);
         return;
     }
     Line(indent, item.text);
-    for (const SkeletonTreeItem& child : item.children) PrintItem(child, indent + 1);
+    for (const SkeletonTreeItem& child : item.children) PrintItem(child, poses, indent + 1);
 }
 
 std::string BoneText(const char* label, const PCJBone& b) {
@@ -86,8 +86,9 @@ int main(int argc, char** argv) {
     if (files.size() != 2) return Usage();
 
     SkeletonWarningList warnings;
-    LoadPosesFile(files[0], warnings);
-    std::unique_ptr<Skeleton> skeleton = LoadSkeletonFile(files[1], modelsFolder, warnings);
+    PoseTables poses;
+    LoadPosesFile(files[0], poses, warnings);
+    std::unique_ptr<Skeleton> skeleton = LoadSkeletonFile(files[1], modelsFolder, poses, warnings);
     if (skeleton) {
         Line(0, "skeleton " + skeleton->path);
         Line(0, "model " + skeleton->modelsFolder + skeleton->qmxFile);
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
             Line(1, BoneText("relative", p.boneRelative));
         }
         Line(0, "tree");
-        for (const SkeletonTreeItem& item : BuildSkeletonTree(*skeleton)) PrintItem(item, 1);
+        for (const SkeletonTreeItem& item : BuildSkeletonTree(*skeleton, poses)) PrintItem(item, poses, 1);
         for (const Action* p : skeleton->registry.UnfilledPlaceholders()) Line(0, "unfilled " + p->key);
     }
     for (const std::string& w : warnings.warnings) {
