@@ -30,14 +30,14 @@ const std::string& PrimitiveName(int kind) {
     return kKindNames[kind];
 }
 
-ActionPrimitive::ActionPrimitive(int kind) : kind_(kind) {}
+ActionPrimitive::ActionPrimitive(int kind) : m_kind(kind) {}
 
 unsigned ActionPrimitive::Stance() const {
-    return poseWord_ & 0x1F;
+    return m_poseWord & 0x1F;
 }
 
 std::uint32_t ActionPrimitive::PoseKey() const {
-    return (poseWord_ & 0x7FFF) + ((poseWord_ >> 3) & 0x3000);
+    return (m_poseWord & 0x7FFF) + ((m_poseWord >> 3) & 0x3000);
 }
 
 std::string ActionPrimitive::PoseText(const PoseTables& poses) const {
@@ -47,7 +47,7 @@ std::string ActionPrimitive::PoseText(const PoseTables& poses) const {
 }
 
 const char* ActionPrimitive::Param1Name() const {
-    switch (kind_) {
+    switch (m_kind) {
     case kPrimitiveDamage:
     case kPrimitiveAttack: return "VAngle";
     case kPrimitiveDMove:
@@ -58,7 +58,7 @@ const char* ActionPrimitive::Param1Name() const {
 }
 
 const char* ActionPrimitive::Param2Name() const {
-    switch (kind_) {
+    switch (m_kind) {
     case kPrimitiveDamage:
     case kPrimitiveAttack: return "HAngle";
     case kPrimitiveDMove:
@@ -74,15 +74,15 @@ void ActionPrimitive::Fill(const TextGroup& g, const PoseTables& poses) {
     word |= Field(poses.Mood, g.GetValue("Mood", "Normal"), 0x1F) << 5;
     word |= Field(poses.Stance, g.GetValue("Stance", "Stand"), 0x1F);
     word |= Field(poses.Health, g.GetValue("Health", "Full"), 0x3) << 15;
-    poseWord_ = savedPoseWord_ = word;
-    params_[0] = static_cast<float>(DecimalInt(g.GetValue(Param1Name(), "0")));
-    params_[1] = static_cast<float>(DecimalInt(g.GetValue(Param2Name(), "0")));
+    m_poseWord = m_savedPoseWord = word;
+    m_params[0] = static_cast<float>(DecimalInt(g.GetValue(Param1Name(), "0")));
+    m_params[1] = static_cast<float>(DecimalInt(g.GetValue(Param2Name(), "0")));
 }
 
 DamagePrimitive::DamagePrimitive() : ActionPrimitive(kPrimitiveDamage) {}
 
 std::uint32_t DamagePrimitive::PoseKey() const {
-    return (poseWord_ & 0x7FFF) + (((poseWord_ >> 3) & 0x3000) | (damageWord_ << 17));
+    return (m_poseWord & 0x7FFF) + (((m_poseWord >> 3) & 0x3000) | (m_damageWord << 17));
 }
 
 std::string DamagePrimitive::PoseText(const PoseTables& poses) const {
@@ -97,7 +97,7 @@ void DamagePrimitive::Fill(const TextGroup& g, const PoseTables& poses) {
     word |= Field(poses.DamageType, g.GetValue("DamageType", "none"), 0x1F);
     word |= Field(poses.DamageLevel, g.GetValue("DamageLevel", "none"), 0xF) << 5;
     word |= Field(poses.HitRegions, g.GetValue("HitRegion", "none"), 0x3F) << 9;
-    damageWord_ = savedDamageWord_ = word;
+    m_damageWord = m_savedDamageWord = word;
 }
 
 std::unique_ptr<ActionPrimitive> CreatePrimitive(const TextGroup& actionGroup, const PoseTables& poses) {

@@ -42,15 +42,15 @@ ActionSet* Skelement::SetOfKind(int kind) const {
 }
 
 Action* ActionRegistry::Find(const std::string& key) const {
-    auto it = actions_.find(key);
-    return it == actions_.end() ? nullptr : it->second.get();
+    auto it = m_actions.find(key);
+    return it == m_actions.end() ? nullptr : it->second.get();
 }
 
 Action* ActionRegistry::RegisterAction(std::unique_ptr<Action> action) {
-    auto it = actions_.find(action->key);
-    if (it == actions_.end()) {
+    auto it = m_actions.find(action->key);
+    if (it == m_actions.end()) {
         Action* entered = action.get();
-        actions_.emplace(entered->key, std::move(action));
+        m_actions.emplace(entered->key, std::move(action));
         return entered;
     }
     Action* existing = it->second.get();
@@ -75,7 +75,7 @@ void ActionRegistry::AddTransition(Action& action, const std::string& targetKey,
         auto placeholder = std::make_unique<Action>();
         placeholder->key = targetKey;
         target = placeholder.get();
-        actions_.emplace(targetKey, std::move(placeholder));
+        m_actions.emplace(targetKey, std::move(placeholder));
     }
     Transition t;
     t.target = target;
@@ -94,7 +94,7 @@ void ActionRegistry::AddTransition(Action& action, const std::string& targetKey,
 
 std::vector<const Action*> ActionRegistry::UnfilledPlaceholders() const {
     std::vector<const Action*> out;
-    for (const auto& entry : actions_)
+    for (const auto& entry : m_actions)
         if (entry.second->IsPlaceholder()) out.push_back(entry.second.get());
     return out;
 }

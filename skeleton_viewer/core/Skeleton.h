@@ -98,13 +98,13 @@ class ActionRegistry {
     // that key is not known yet).
     void AddTransition(Action& action, const std::string& targetKey, const std::string& syncText, int duration,
                        int randomDuration, bool reverse, const std::string& animationFile);
-    void Clear() { actions_.clear(); }
-    std::size_t Size() const { return actions_.size(); }
+    void Clear() { m_actions.clear(); }
+    std::size_t Size() const { return m_actions.size(); }
     // Placeholders that no action filled, with their keys.
     std::vector<const Action*> UnfilledPlaceholders() const;
 
   private:
-    std::map<std::string, std::unique_ptr<Action>> actions_;
+    std::map<std::string, std::unique_ptr<Action>> m_actions;
 };
 
 class Skeleton {

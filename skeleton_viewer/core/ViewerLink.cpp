@@ -5,23 +5,23 @@
 #include "TextValues.h"
 
 ViewerLink::~ViewerLink() {
-    boneNames_.clear();
-    sequences_.clear();
-    modelPath_.clear();
-    modelName_.clear();
-    if (connected_) host_.CloseChannel();
+    m_boneNames.clear();
+    m_sequences.clear();
+    m_modelPath.clear();
+    m_modelName.clear();
+    if (m_connected) m_host.CloseChannel();
 }
 
 void ViewerLink::Connect() {
-    if (connected_) return;
-    if (host_.OpenChannel()) {
-        connected_ = true;
+    if (m_connected) return;
+    if (m_host.OpenChannel()) {
+        m_connected = true;
         return;
     }
-    if (!host_.StartViewer(kStartCommand)) host_.ShowOk(kNotAvailable);
-    while (host_.AskYesNo(kAskLoaded)) {
-        if (host_.OpenChannel()) {
-            connected_ = true;
+    if (!m_host.StartViewer(kStartCommand)) m_host.ShowOk(kNotAvailable);
+    while (m_host.AskYesNo(kAskLoaded)) {
+        if (m_host.OpenChannel()) {
+            m_connected = true;
             return;
         }
     }
@@ -37,35 +37,35 @@ std::string ViewerLink::FileTitle(const std::string& file) {
 }
 
 std::string ViewerLink::LoadModel(const std::string& path, bool send) {
-    boneNames_.clear();
-    modelPath_ = path;
-    modelName_ = FileTitle(path);
-    if (send && connected_ && !path.empty()) SendModel();
-    return modelName_;
+    m_boneNames.clear();
+    m_modelPath = path;
+    m_modelName = FileTitle(path);
+    if (send && m_connected && !path.empty()) SendModel();
+    return m_modelName;
 }
 
 void ViewerLink::SendModel() {
     std::string reply;
     // A path with control characters would end the command early or
     // smuggle text into it.
-    if (HasControlCharacters(modelPath_) || !Send("model_loadprimary " + modelPath_, reply)) {
-        host_.ShowOk(kLoadFailed);
+    if (HasControlCharacters(m_modelPath) || !Send("model_loadprimary " + m_modelPath, reply)) {
+        m_host.ShowOk(kLoadFailed);
         return;
     }
-    modelHandle_ = DecimalInt(reply);
+    m_modelHandle = DecimalInt(reply);
 
-    if (Send("modeltree_getrootbone " + std::to_string(modelHandle_), reply)) {
+    if (Send("modeltree_getrootbone " + std::to_string(m_modelHandle), reply)) {
         int root = DecimalInt(reply);
         if (root != 0) WalkTree(root);
     }
 
     int count = 0;
-    if (Send("model_getnumsequences " + std::to_string(modelHandle_), reply)) count = DecimalInt(reply);
+    if (Send("model_getnumsequences " + std::to_string(m_modelHandle), reply)) count = DecimalInt(reply);
     for (int i = 0; i < count; ++i) {
-        if (!Send("model_getsequence " + std::to_string(modelHandle_) + " " + std::to_string(i), reply)) continue;
+        if (!Send("model_getsequence " + std::to_string(m_modelHandle) + " " + std::to_string(i), reply)) continue;
         size_t blank = reply.find(' ');
         std::string name = blank == std::string::npos ? std::string() : reply.substr(0, blank);
-        sequences_[name] = i;
+        m_sequences[name] = i;
     }
 }
 
@@ -81,7 +81,7 @@ void ViewerLink::WalkTree(int root) {
     while (true) {
         if (item != 0 && seen.insert(item).second) {
             if (seen.size() > kMaxBones) return;
-            if (Send("modeltree_getitemtextpure " + std::to_string(item), reply)) boneNames_.push_back(reply);
+            if (Send("modeltree_getitemtextpure " + std::to_string(item), reply)) m_boneNames.push_back(reply);
             parents.push_back(item);
             item = Send("modeltree_getchilditem " + std::to_string(item), reply) ? DecimalInt(reply) : 0;
             continue;
@@ -94,10 +94,10 @@ void ViewerLink::WalkTree(int root) {
 }
 
 void ViewerLink::PlayAnimation(const std::string& file) {
-    if (!connected_) return;
-    auto it = sequences_.find(FileTitle(file));
-    if (it == sequences_.end()) return;
+    if (!m_connected) return;
+    auto it = m_sequences.find(FileTitle(file));
+    if (it == m_sequences.end()) return;
     std::string reply;
-    Send("model_locksequence " + std::to_string(modelHandle_) + " " + std::to_string(it->second), reply);
+    Send("model_locksequence " + std::to_string(m_modelHandle) + " " + std::to_string(it->second), reply);
     Send("startanim", reply);
 }

@@ -19,14 +19,14 @@ constexpr const char* kCrouch = "S:\\base\\skeletons\\soldier_crouch.skl";
 class Tamblin {
   public:
     explicit Tamblin(const std::string& args = "") {
-        SetEnvironmentVariableA("ORBITER_LOG", log_.c_str());
+        SetEnvironmentVariableA("ORBITER_LOG", m_log.c_str());
         SetEnvironmentVariableA("ORBITER_EXE", (testsupport::ProgramFolder() + "Orbiter.exe").c_str());
-        started_ = process_.Start(testsupport::ProgramFolder() + "Tamblin.exe", args);
+        m_started = m_process.Start(testsupport::ProgramFolder() + "Tamblin.exe", args);
     }
     ~Tamblin() {
-        if (process_.Running()) {
+        if (m_process.Running()) {
             if (dlg) robot::Click(dlg, IDOK);
-            if (process_.Wait(3000) < 0) process_.Kill();
+            if (m_process.Wait(3000) < 0) m_process.Kill();
         }
         EndProgramsHere("Orbiter.exe");
         SetEnvironmentVariableA("ORBITER_LOG", nullptr);
@@ -35,7 +35,7 @@ class Tamblin {
     // Answers the start question; true when it was the expected one.
     bool AnswerStart(int button) {
         robot::MessageBoxInfo info;
-        return started_ && robot::AnswerMessageBox(button, &info, "Tamblin", Pid()) &&
+        return m_started && robot::AnswerMessageBox(button, &info, "Tamblin", Pid()) &&
                info.text == "Load Orbiter For Animation Previewing?";
     }
     bool FindDialog() {
@@ -49,18 +49,18 @@ class Tamblin {
                    [&] { return _stricmp(robot::GetText(dlg, IDC_FILE_NAME).c_str(), path.c_str()) == 0; }) &&
                WaitResponsive(dlg);
     }
-    std::string Log() const { return testsupport::ReadFileText(log_); }
+    std::string Log() const { return testsupport::ReadFileText(m_log); }
     size_t LogCount(const std::string& prefix) const { return LinesStarting(Log(), prefix).size(); }
-    DWORD Pid() const { return process_.Pid(); }
-    long Wait() { return process_.Wait(); }
+    DWORD Pid() const { return m_process.Pid(); }
+    long Wait() { return m_process.Wait(); }
 
     HWND dlg = nullptr;
 
   private:
-    testsupport::TempFolder folder_{"tamblin"};
-    std::string log_ = folder_.File("orbiter.log");
-    robot::Process process_;
-    bool started_ = false;
+    testsupport::TempFolder m_folder{"tamblin"};
+    std::string m_log = m_folder.File("orbiter.log");
+    robot::Process m_process;
+    bool m_started = false;
 };
 
 std::vector<std::string> ComboItems(HWND dlg, int id) {
@@ -84,18 +84,19 @@ std::vector<std::string> ChildTexts(HWND wnd) {
 // Moves a studio folder away for one test and back afterwards.
 class FolderAway {
   public:
-    explicit FolderAway(std::string folder) : folder_(std::move(folder)), away_(folder_ + ".away") {
-        if (GetFileAttributesA(folder_.c_str()) == INVALID_FILE_ATTRIBUTES) MoveFileA(away_.c_str(), folder_.c_str());
-        moved_ = MoveFileA(folder_.c_str(), away_.c_str()) != 0;
+    explicit FolderAway(std::string folder) : m_folder(std::move(folder)), m_away(m_folder + ".away") {
+        if (GetFileAttributesA(m_folder.c_str()) == INVALID_FILE_ATTRIBUTES)
+            MoveFileA(m_away.c_str(), m_folder.c_str());
+        m_moved = MoveFileA(m_folder.c_str(), m_away.c_str()) != 0;
     }
     ~FolderAway() {
-        if (moved_) MoveFileA(away_.c_str(), folder_.c_str());
+        if (m_moved) MoveFileA(m_away.c_str(), m_folder.c_str());
     }
-    bool Moved() const { return moved_; }
+    bool Moved() const { return m_moved; }
 
   private:
-    std::string folder_, away_;
-    bool moved_ = false;
+    std::string m_folder, m_away;
+    bool m_moved = false;
 };
 
 }  // namespace

@@ -93,33 +93,33 @@ inline ::testing::Environment* const kStrayViewers = ::testing::AddGlobalTestEnv
 // they said.
 class BoxAnswerer {
   public:
-    explicit BoxAnswerer(int button, DWORD pid = GetCurrentProcessId()) : button_(button), pid_(pid) {
-        thread_ = std::thread([this] {
-            while (!stop_) {
+    explicit BoxAnswerer(int button, DWORD pid = GetCurrentProcessId()) : m_button(button), m_pid(pid) {
+        m_thread = std::thread([this] {
+            while (!m_stop) {
                 robot::MessageBoxInfo info;
-                if (robot::AnswerMessageBox(button_, &info, "", pid_, 200)) {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    boxes_.push_back(info);
+                if (robot::AnswerMessageBox(m_button, &info, "", m_pid, 200)) {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_boxes.push_back(info);
                 }
             }
         });
     }
     ~BoxAnswerer() {
-        stop_ = true;
-        thread_.join();
+        m_stop = true;
+        m_thread.join();
     }
     std::vector<robot::MessageBoxInfo> Boxes() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return boxes_;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_boxes;
     }
 
   private:
-    int button_;
-    DWORD pid_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<robot::MessageBoxInfo> boxes_;
-    std::thread thread_;
+    int m_button;
+    DWORD m_pid;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::vector<robot::MessageBoxInfo> m_boxes;
+    std::thread m_thread;
 };
 
 }  // namespace tamblintest
