@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "Skeleton.h"
 #include "SkeletonFiles.h"
 #include "SkeletonReporter.h"
@@ -227,6 +231,31 @@ TEST(SkeletonReader, StudioSkeletons) {
     EXPECT_EQ(LoadSkeletonFile(base + "skeletons", kModelsFolder, poses, w), nullptr);
     ASSERT_EQ(w.warnings.size(), 4u);
     EXPECT_EQ(w.warnings[3], "Error: Could Not Read Skeleton File " + base + "skeletons");
+}
+
+// A folder or a pipe given as the poses file or the skeleton is a file that
+// cannot be read: the reader's own warning, never a read that waits for ever.
+TEST(SkeletonReader, FoldersAndPipesAreNotRead) {
+    testsupport::TempFolder folder;
+    std::vector<std::string> specials = {folder.Path()};
+#ifndef _WIN32
+    const std::string pipe = folder.File("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    specials.push_back(pipe);
+#endif
+    for (const std::string& path : specials) {
+        PoseTables poses = PosesFrom(kSmallPoses);
+        SkeletonWarningList w;
+        base::ReadResult read = LoadPosesFile(path, poses, w);
+        EXPECT_EQ(read.status, base::ReadStatus::NotAFile) << path;
+        EXPECT_NE(read.error.find(path), std::string::npos) << read.error;
+        EXPECT_EQ(poses.Stance.IndexOf("Crouch"), 1) << path;  // kept as they were
+        base::ReadResult skeletonRead;
+        EXPECT_EQ(LoadSkeletonFile(path, kModelsFolder, poses, w, &skeletonRead), nullptr) << path;
+        EXPECT_EQ(skeletonRead.status, base::ReadStatus::NotAFile) << path;
+        EXPECT_EQ(w.warnings, (std::vector<std::string>{"Warning: Could Not Find Poses Data File",
+                                                        "Error: Could Not Read Skeleton File " + path}));
+    }
 }
 
 TEST(SkeletonReader, ValueWithControlCharactersIsRefusedWithWarning) {
