@@ -25,8 +25,8 @@ int PrimitiveKind(const std::string& name) {
 }
 
 const std::string& PrimitiveName(int kind) {
-    static const std::string none;
-    if (kind < 0 || kind >= kPrimitiveKindCount) return none;
+    static const std::string kNoName;
+    if (kind < 0 || kind >= kPrimitiveKindCount) return kNoName;
     return kKindNames[kind];
 }
 

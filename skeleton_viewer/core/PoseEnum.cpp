@@ -8,8 +8,8 @@ namespace {
 constexpr int kDeclaredTableSize = 70;
 
 const std::string& EmptyName() {
-    static const std::string empty;
-    return empty;
+    static const std::string kEmpty;
+    return kEmpty;
 }
 
 }  // namespace

@@ -24,15 +24,15 @@ const char* SyncText(int sync) {
 }
 
 int AxisFromText(const std::string& text) {
-    static const char* const axes[] = {"+X", "+Y", "+Z", "-X", "-Y", "-Z"};
+    static const char* const kAxes[] = {"+X", "+Y", "+Z", "-X", "-Y", "-Z"};
     for (int i = 0; i < 6; ++i)
-        if (text == axes[i]) return i + 1;
+        if (text == kAxes[i]) return i + 1;
     return 0;
 }
 
 const char* AxisText(int axis) {
-    static const char* const axes[] = {"?", "+X", "+Y", "+Z", "-X", "-Y", "-Z"};
-    return axis >= 1 && axis <= 6 ? axes[axis] : axes[0];
+    static const char* const kAxes[] = {"?", "+X", "+Y", "+Z", "-X", "-Y", "-Z"};
+    return axis >= 1 && axis <= 6 ? kAxes[axis] : kAxes[0];
 }
 
 ActionSet* Skelement::SetOfKind(int kind) const {
@@ -103,8 +103,8 @@ namespace {
 
 void ReadBone(const TextGroup& pcjGroup, const char* groupName, PCJBone& bone) {
     const TextGroup* g = pcjGroup.FindGroup(groupName, false);
-    static const TextGroup empty;
-    const TextGroup& src = g ? *g : empty;
+    static const TextGroup kEmpty;
+    const TextGroup& src = g ? *g : kEmpty;
     bone.name = src.GetValue("Name", "");
     bone.fwd = AxisFromText(src.GetValue("Fwd", "+X"));
     bone.up = AxisFromText(src.GetValue("Up", "+Z"));
