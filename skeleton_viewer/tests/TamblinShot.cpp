@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TextCompare.h"
 #include "resource.h"
 #include "robot.h"
 #include "robot_tree.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     if (!dlg) return Fail("no main dialog");
     if (!robot::Click(dlg, IDC_OPEN_FILE) || !robot::AnswerFileDialog(skeleton))
         return Fail("could not open the skeleton");
-    if (!robot::WaitFor([&] { return _stricmp(robot::GetText(dlg, IDC_FILE_NAME).c_str(), skeleton.c_str()) == 0; }))
+    if (!robot::WaitFor([&] { return base::EqualsNoCase(robot::GetText(dlg, IDC_FILE_NAME), skeleton); }))
         return Fail("the skeleton was not loaded");
     // The first item four levels deep is an action.
     for (const std::string& path : robot::TreePaths(dlg, IDC_TREE)) {

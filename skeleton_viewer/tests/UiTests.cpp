@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "robot_tree.h"
+#include "TextCompare.h"
 #include "WindowsTestHelpers.h"
 #include "resource.h"
 
@@ -45,8 +46,7 @@ class Tamblin {
     bool OpenSkeleton(const std::string& path) {
         if (!robot::Click(dlg, IDC_OPEN_FILE) || !robot::AnswerFileDialog(path, "", Pid())) return false;
         // The label is set before the model goes to the viewer: wait for both.
-        return robot::WaitFor(
-                   [&] { return _stricmp(robot::GetText(dlg, IDC_FILE_NAME).c_str(), path.c_str()) == 0; }) &&
+        return robot::WaitFor([&] { return base::EqualsNoCase(robot::GetText(dlg, IDC_FILE_NAME), path); }) &&
                WaitResponsive(dlg);
     }
     std::string Log() const { return testsupport::ReadFileText(m_log); }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "TestFiles.h"
+#include "TextCompare.h"
 #include "robot.h"
 
 namespace tamblintest {
@@ -51,12 +52,12 @@ inline std::vector<DWORD> ProgramsHere(const std::string& exeName) {
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-        if (_stricmp(entry.szExeFile, exeName.c_str()) != 0) continue;
+        if (!base::EqualsNoCase(entry.szExeFile, exeName)) continue;
         HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
         if (!process) continue;
         char path[MAX_PATH] = {};
         DWORD size = MAX_PATH;
-        if (QueryFullProcessImageNameA(process, 0, path, &size) && _stricmp(path, wanted.c_str()) == 0)
+        if (QueryFullProcessImageNameA(process, 0, path, &size) && base::EqualsNoCase(path, wanted))
             pids.push_back(entry.th32ProcessID);
         CloseHandle(process);
     }
