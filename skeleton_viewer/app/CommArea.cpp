@@ -34,11 +34,11 @@ std::string SystemMessage(DWORD code) {
 
 class WaitCursor {
   public:
-    WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous_ ? previous_ : LoadCursor(nullptr, IDC_ARROW)); }
+    WaitCursor() : m_previous(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { SetCursor(m_previous ? m_previous : LoadCursor(nullptr, IDC_ARROW)); }
 
   private:
-    HCURSOR previous_;
+    HCURSOR m_previous;
 };
 
 std::optional<commarea::Received> Present(commarea::Received r) {

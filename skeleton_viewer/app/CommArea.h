@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "link/CommAreaBlock.h"
+#include "CommAreaBlock.h"
 
 using CommAreaResult = std::optional<std::string>;
 

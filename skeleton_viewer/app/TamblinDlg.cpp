@@ -2,11 +2,11 @@
 
 #include <afxdlgs.h>
 
-#include "core/PoseEnum.h"
-#include "core/Skeleton.h"
-#include "core/SkeletonFiles.h"
-#include "core/SkeletonReporter.h"
-#include "core/SkeletonTree.h"
+#include "PoseEnum.h"
+#include "Skeleton.h"
+#include "SkeletonFiles.h"
+#include "SkeletonReporter.h"
+#include "SkeletonTree.h"
 
 namespace {
 
@@ -115,12 +115,12 @@ void CTamblinDlg::FillPoseLists() {
     FillList(m_primitiveList, PrimitiveNames());
 
     CBoxReporter reporter;
-    LoadPosesFile(m_posesFile.Str(), reporter);
+    LoadPosesFile(m_posesFile.Str(), m_poses, reporter);
 
-    FillList(m_healthList, PoseListItems("HEALTH", poses::Health));
-    FillList(m_itemPoseList, PoseListItems("ITEM POSE", poses::ItemPose));
-    FillList(m_moodList, PoseListItems("MOOD", poses::Mood));
-    FillList(m_stanceList, PoseListItems("STANCE", poses::Stance));
+    FillList(m_healthList, PoseListItems("HEALTH", m_poses.Health));
+    FillList(m_itemPoseList, PoseListItems("ITEM POSE", m_poses.ItemPose));
+    FillList(m_moodList, PoseListItems("MOOD", m_poses.Mood));
+    FillList(m_stanceList, PoseListItems("STANCE", m_poses.Stance));
 }
 
 void CTamblinDlg::OnOpenFile() {
@@ -147,7 +147,7 @@ void CTamblinDlg::OnOpenFile() {
 void CTamblinDlg::LoadSkeleton(const CString& path) {
     CBoxReporter reporter;
     CWaitCursor wait;
-    std::unique_ptr<Skeleton> skeleton = LoadSkeletonFile(path.Str(), m_modelsFolder.Str(), reporter);
+    std::unique_ptr<Skeleton> skeleton = LoadSkeletonFile(path.Str(), m_modelsFolder.Str(), m_poses, reporter);
     // A file that cannot be read leaves the current skeleton as it was.
     if (!skeleton) return;
 
@@ -177,7 +177,7 @@ void CTamblinDlg::ExpandAll(HTREEITEM first) {
 }
 
 void CTamblinDlg::ShowSkeleton() {
-    for (const SkeletonTreeItem& item : BuildSkeletonTree(*m_skeleton)) AddTreeItems(item, TVI_ROOT);
+    for (const SkeletonTreeItem& item : BuildSkeletonTree(*m_skeleton, m_poses)) AddTreeItems(item, TVI_ROOT);
     ExpandAll(m_tree.GetRootItem());
 }
 
@@ -189,5 +189,5 @@ void CTamblinDlg::OnSelChangedTree(NMHDR* pNMHDR, LRESULT* pResult) {
     const Action* action = reinterpret_cast<const Action*>(m_tree.GetItemData(item));
     if (!action) return;
     for (const AnimationFile& file : action->animationFiles) m_viewer.PlayAnimation(file.file);
-    m_key.SetWindowText(ActionDisplayKey(*action).c_str());
+    m_key.SetWindowText(ActionDisplayKey(*action, m_poses).c_str());
 }

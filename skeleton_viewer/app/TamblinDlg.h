@@ -7,8 +7,9 @@
 
 #include <memory>
 
+#include "PoseEnum.h"
 #include "ViewerHostWin.h"
-#include "link/ViewerLink.h"
+#include "ViewerLink.h"
 #include "resource.h"
 
 class Skeleton;
@@ -46,6 +47,7 @@ class CTamblinDlg : public CDialog {
     CString m_modelsFolder;
     CString m_skeletonsFolder;
     CString m_posesFile;
+    PoseTables m_poses;  // the program's pose enumerations, refilled by each Open File
     std::unique_ptr<Skeleton> m_skeleton;
     CViewerHostWin m_viewerHost;
     ViewerLink m_viewer;

@@ -2,7 +2,7 @@
 // message boxes.
 #pragma once
 
-#include "link/ViewerLink.h"
+#include "ViewerLink.h"
 
 class CViewerHostWin : public ViewerHost {
   public:

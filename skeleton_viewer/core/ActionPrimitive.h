@@ -7,6 +7,7 @@
 #include <string>
 
 class TextGroup;
+struct PoseTables;
 
 enum PrimitiveKindValue {
     kPrimitiveNone = 0,
@@ -38,27 +39,28 @@ class ActionPrimitive {
     // The key under which the action is filed in its set.
     virtual std::uint32_t PoseKey() const;
     // Health+ItemPose+Mood+Stance names.
-    virtual std::string PoseText() const;
+    virtual std::string PoseText(const PoseTables& poses) const;
 
-    // Reads the pose, the parameters and, for Damage, the damage word.
-    virtual void Fill(const TextGroup& actionGroup);
+    // Reads the pose, the parameters and, for Damage, the damage word; names
+    // are looked up in `poses`.
+    virtual void Fill(const TextGroup& actionGroup, const PoseTables& poses);
 
-    int Kind() const { return kind_; }
-    std::uint32_t PoseWord() const { return poseWord_; }
-    unsigned MoodValue() const { return (poseWord_ >> 5) & 0x1F; }
-    unsigned ItemPoseValue() const { return (poseWord_ >> 10) & 0x1F; }
-    unsigned HealthValue() const { return (poseWord_ >> 15) & 0x3; }
-    float Param1() const { return params_[0]; }
-    float Param2() const { return params_[1]; }
+    int Kind() const { return m_kind; }
+    std::uint32_t PoseWord() const { return m_poseWord; }
+    unsigned MoodValue() const { return (m_poseWord >> 5) & 0x1F; }
+    unsigned ItemPoseValue() const { return (m_poseWord >> 10) & 0x1F; }
+    unsigned HealthValue() const { return (m_poseWord >> 15) & 0x3; }
+    float Param1() const { return m_params[0]; }
+    float Param2() const { return m_params[1]; }
     // Key names of the two parameters of this kind.
     const char* Param1Name() const;
     const char* Param2Name() const;
 
   protected:
-    int kind_;
-    std::uint32_t poseWord_ = 0;
-    std::uint32_t savedPoseWord_ = 0;
-    float params_[2] = {0.0f, 0.0f};
+    int m_kind;
+    std::uint32_t m_poseWord = 0;
+    std::uint32_t m_savedPoseWord = 0;
+    float m_params[2] = {0.0f, 0.0f};
 };
 
 class DamagePrimitive : public ActionPrimitive {
@@ -66,18 +68,18 @@ class DamagePrimitive : public ActionPrimitive {
     DamagePrimitive();
 
     std::uint32_t PoseKey() const override;
-    std::string PoseText() const override;
-    void Fill(const TextGroup& actionGroup) override;
+    std::string PoseText(const PoseTables& poses) const override;
+    void Fill(const TextGroup& actionGroup, const PoseTables& poses) override;
 
-    std::uint32_t DamageWord() const { return damageWord_; }
-    unsigned DamageTypeValue() const { return damageWord_ & 0x1F; }
-    unsigned DamageLevelValue() const { return (damageWord_ >> 5) & 0xF; }
-    unsigned HitRegionValue() const { return (damageWord_ >> 9) & 0x3F; }
+    std::uint32_t DamageWord() const { return m_damageWord; }
+    unsigned DamageTypeValue() const { return m_damageWord & 0x1F; }
+    unsigned DamageLevelValue() const { return (m_damageWord >> 5) & 0xF; }
+    unsigned HitRegionValue() const { return (m_damageWord >> 9) & 0x3F; }
 
   private:
-    std::uint32_t damageWord_ = 0;
-    std::uint32_t savedDamageWord_ = 0;
+    std::uint32_t m_damageWord = 0;
+    std::uint32_t m_savedDamageWord = 0;
 };
 
 // Reads the group's `Primitive` key; no object for kind 0.
-std::unique_ptr<ActionPrimitive> CreatePrimitive(const TextGroup& actionGroup);
+std::unique_ptr<ActionPrimitive> CreatePrimitive(const TextGroup& actionGroup, const PoseTables& poses);

@@ -1,17 +1,11 @@
-#include "core/GroupParser.h"
+#include "GroupParser.h"
+
+#include "TextValues.h"
 
 namespace {
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool HasControlCharacter(const std::string& s) {
-    for (char c : s) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -82,86 +76,86 @@ void TextGroup::SetPair(const std::string& key, const std::string& value, bool o
 }
 
 GroupParser::Token GroupParser::ReadToken() {
-    const std::size_t n = text_.size();
+    const std::size_t n = m_text.size();
     for (;;) {
-        while (pos_ < n && IsSpace(text_[pos_])) {
-            if (text_[pos_] == '\n') ++lineCount_;
-            ++pos_;
+        while (m_pos < n && IsSpace(m_text[m_pos])) {
+            if (m_text[m_pos] == '\n') ++m_lineCount;
+            ++m_pos;
         }
-        if (pos_ >= n) return Token{{}, true};
+        if (m_pos >= n) return Token{{}, true};
 
-        if (text_[pos_] == '/' && pos_ + 1 < n && text_[pos_ + 1] == '/') {
-            pos_ += 2;
-            while (pos_ < n && text_[pos_] != '\n') {
-                if (text_[pos_] == '{')
+        if (m_text[m_pos] == '/' && m_pos + 1 < n && m_text[m_pos + 1] == '/') {
+            m_pos += 2;
+            while (m_pos < n && m_text[m_pos] != '\n') {
+                if (m_text[m_pos] == '{')
                     RaiseDepth();
-                else if (text_[pos_] == '}')
+                else if (m_text[m_pos] == '}')
                     LowerDepth();
-                ++pos_;
+                ++m_pos;
             }
             continue;
         }
-        if (text_[pos_] == '/' && pos_ + 1 < n && text_[pos_ + 1] == '*') {
-            pos_ += 2;
-            std::size_t close = text_.find("*/", pos_);
+        if (m_text[m_pos] == '/' && m_pos + 1 < n && m_text[m_pos + 1] == '*') {
+            m_pos += 2;
+            std::size_t close = m_text.find("*/", m_pos);
             std::size_t stop = close == std::string_view::npos ? n : close + 2;
-            for (std::size_t i = pos_; i < stop; ++i)
-                if (text_[i] == '\n') ++lineCount_;
-            pos_ = stop;
+            for (std::size_t i = m_pos; i < stop; ++i)
+                if (m_text[i] == '\n') ++m_lineCount;
+            m_pos = stop;
             continue;
         }
-        tokenLine_ = lineCount_ + 1;
-        if (text_[pos_] == '"') {
-            ++pos_;
-            std::size_t close = text_.find('"', pos_);
+        m_tokenLine = m_lineCount + 1;
+        if (m_text[m_pos] == '"') {
+            ++m_pos;
+            std::size_t close = m_text.find('"', m_pos);
             std::size_t stop = close == std::string_view::npos ? n : close;
-            std::string_view body = text_.substr(pos_, stop - pos_);
+            std::string_view body = m_text.substr(m_pos, stop - m_pos);
             for (char c : body)
-                if (c == '\n') ++lineCount_;
-            pos_ = close == std::string_view::npos ? n : close + 1;
+                if (c == '\n') ++m_lineCount;
+            m_pos = close == std::string_view::npos ? n : close + 1;
             return Token{std::string(body.substr(0, kMaxToken)), false};
         }
-        std::size_t start = pos_;
-        while (pos_ < n && !IsSpace(text_[pos_])) {
-            if (text_[pos_] == '{')
+        std::size_t start = m_pos;
+        while (m_pos < n && !IsSpace(m_text[m_pos])) {
+            if (m_text[m_pos] == '{')
                 RaiseDepth();
-            else if (text_[pos_] == '}')
+            else if (m_text[m_pos] == '}')
                 LowerDepth();
-            ++pos_;
+            ++m_pos;
         }
-        std::size_t len = pos_ - start;
+        std::size_t len = m_pos - start;
         if (len > kMaxToken) len = kMaxToken;
-        return Token{std::string(text_.substr(start, len)), false};
+        return Token{std::string(m_text.substr(start, len)), false};
     }
 }
 
 void GroupParser::SkipBlock() {
     RaiseDepth();
-    while (braceDepth_ > 0) {
+    while (m_braceDepth > 0) {
         if (ReadToken().end) break;
     }
 }
 
 void GroupParser::Parse(std::string_view text, bool clear, bool keepOrder) {
     if (clear) {
-        root_.ClearGroups();
-        root_.orderedPairs.clear();
+        m_root.ClearGroups();
+        m_root.orderedPairs.clear();
     }
-    keepOrder_ = keepOrder;
-    text_ = text;
-    pos_ = 0;
-    braceDepth_ = 0;
-    lineCount_ = 0;
-    current_ = nullptr;
-    refusedLines_.clear();
+    m_keepOrder = keepOrder;
+    m_text = text;
+    m_pos = 0;
+    m_braceDepth = 0;
+    m_lineCount = 0;
+    m_current = nullptr;
+    m_refusedLines.clear();
 
-    // One flat loop; `current_` and the groups' parent links are the stack.
+    // One flat loop; `m_current` and the groups' parent links are the stack.
     for (;;) {
         Token nameTok = ReadToken();
         if (nameTok.end) break;
         if (nameTok.text.empty()) continue;  // a quoted empty name ends this round only
         if (nameTok.text[0] == '}') {
-            if (current_) current_ = current_->parent;  // a stray top-level "}" is ignored
+            if (m_current) m_current = m_current->parent;  // a stray top-level "}" is ignored
             continue;
         }
         Token valueTok = ReadToken();
@@ -169,22 +163,22 @@ void GroupParser::Parse(std::string_view text, bool clear, bool keepOrder) {
         const std::string& value = valueTok.text;
         if (value.empty()) continue;
         if (value[0] == '{') {
-            TextGroup& owner = current_ ? *current_ : root_;
-            current_ = owner.AddGroup(nameTok.text, current_, keepOrder_, keepOrder_);
+            TextGroup& owner = m_current ? *m_current : m_root;
+            m_current = owner.AddGroup(nameTok.text, m_current, m_keepOrder, m_keepOrder);
             continue;
         }
         if (value[0] == '}') {
             // The skipped tokens run until the brace depth is 0 again, which
             // is the top level: every group open here is closed by them.
             SkipBlock();
-            current_ = nullptr;
+            m_current = nullptr;
             continue;
         }
-        if (HasControlCharacter(value)) {
-            refusedLines_.push_back(tokenLine_);
+        if (HasControlCharacters(value)) {
+            m_refusedLines.push_back(m_tokenLine);
             continue;
         }
-        (current_ ? *current_ : root_).SetPair(nameTok.text, value, keepOrder_);
+        (m_current ? *m_current : m_root).SetPair(nameTok.text, value, m_keepOrder);
     }
-    text_ = {};
+    m_text = {};
 }

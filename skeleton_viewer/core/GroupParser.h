@@ -50,13 +50,13 @@ class GroupParser {
     // root's sub-groups and ordered lists go first (its pairs stay).
     void Parse(std::string_view text, bool clear, bool keepOrder);
 
-    TextGroup& Root() { return root_; }
-    const TextGroup& Root() const { return root_; }
-    int LineCount() const { return lineCount_; }
-    int BraceDepth() const { return braceDepth_; }
+    TextGroup& Root() { return m_root; }
+    const TextGroup& Root() const { return m_root; }
+    int LineCount() const { return m_lineCount; }
+    int BraceDepth() const { return m_braceDepth; }
     // Lines of pair values that were refused because they hold control
     // characters (such values would travel into viewer commands).
-    const std::vector<int>& RefusedValueLines() const { return refusedLines_; }
+    const std::vector<int>& RefusedValueLines() const { return m_refusedLines; }
 
   private:
     struct Token {
@@ -65,18 +65,18 @@ class GroupParser {
     };
     Token ReadToken();
     void SkipBlock();
-    void RaiseDepth() { ++braceDepth_; }
+    void RaiseDepth() { ++m_braceDepth; }
     void LowerDepth() {
-        if (braceDepth_ > 0) --braceDepth_;
+        if (m_braceDepth > 0) --m_braceDepth;
     }
 
-    TextGroup root_;
-    TextGroup* current_ = nullptr;
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    int braceDepth_ = 0;
-    int lineCount_ = 0;
-    int tokenLine_ = 1;  // line where the last token began
-    bool keepOrder_ = false;
-    std::vector<int> refusedLines_;
+    TextGroup m_root;
+    TextGroup* m_current = nullptr;
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+    int m_braceDepth = 0;
+    int m_lineCount = 0;
+    int m_tokenLine = 1;  // line where the last token began
+    bool m_keepOrder = false;
+    std::vector<int> m_refusedLines;
 };

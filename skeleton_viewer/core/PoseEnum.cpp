@@ -1,15 +1,15 @@
-#include "core/PoseEnum.h"
+#include "PoseEnum.h"
 
-#include "core/GroupParser.h"
-#include "core/TextNumbers.h"
+#include "GroupParser.h"
+#include "TextValues.h"
 
 namespace {
 
 constexpr int kDeclaredTableSize = 70;
 
 const std::string& EmptyName() {
-    static const std::string empty;
-    return empty;
+    static const std::string kEmpty;
+    return kEmpty;
 }
 
 }  // namespace
@@ -53,25 +53,25 @@ void PoseEnum::LoadLabels(const TextGroup& group) {
     }
 }
 
-void LoadPoses(const TextGroup& root) {
+void LoadPoses(const TextGroup& root, PoseTables& tables) {
     struct Entry {
         const char* group;
         PoseEnum* target;
         bool labels;
     };
     const Entry table[] = {
-        {"Stance", &poses::Stance, false},
-        {"Mood", &poses::Mood, false},
-        {"Health", &poses::Health, false},
-        {"Item", &poses::Item, false},
-        {"DamageType", &poses::DamageType, true},
-        {"ItemPose", &poses::ItemPose, true},
-        {"DamageLevel", &poses::DamageLevel, false},
-        {"HitRegions", &poses::HitRegions, false},
-        {"ActionGroup", &poses::ActionGroup, false},
-        {"InventoryGroup", &poses::InventoryGroup, false},
-        {"InteractionGroup", &poses::InteractionGroup, false},
-        {"CommunicationGroup", &poses::CommunicationGroup, false},
+        {"Stance", &tables.Stance, false},
+        {"Mood", &tables.Mood, false},
+        {"Health", &tables.Health, false},
+        {"Item", &tables.Item, false},
+        {"DamageType", &tables.DamageType, true},
+        {"ItemPose", &tables.ItemPose, true},
+        {"DamageLevel", &tables.DamageLevel, false},
+        {"HitRegions", &tables.HitRegions, false},
+        {"ActionGroup", &tables.ActionGroup, false},
+        {"InventoryGroup", &tables.InventoryGroup, false},
+        {"InteractionGroup", &tables.InteractionGroup, false},
+        {"CommunicationGroup", &tables.CommunicationGroup, false},
     };
     for (const Entry& e : table) {
         const TextGroup* g = root.FindGroup(e.group, false);

@@ -26,22 +26,24 @@ class PoseEnum {
     std::map<std::string, int> values;  // never emptied by a load
 };
 
-// One instance per enumeration, alive for the whole run.
-namespace poses {
-inline PoseEnum Stance;
-inline PoseEnum Mood;
-inline PoseEnum Health;
-inline PoseEnum Item;
-inline PoseEnum DamageType;
-inline PoseEnum ItemPose;
-inline PoseEnum DamageLevel;
-inline PoseEnum HitRegions;
-inline PoseEnum ActionGroup;
-inline PoseEnum InventoryGroup;
-inline PoseEnum InteractionGroup;
-inline PoseEnum CommunicationGroup;
-}  // namespace poses
+// The twelve enumerations of the poses file, named as the system names them.
+// The main dialog owns the one set the program uses and passes it to the
+// skeleton reader and the pose words.
+struct PoseTables {
+    PoseEnum Stance;
+    PoseEnum Mood;
+    PoseEnum Health;
+    PoseEnum Item;
+    PoseEnum DamageType;
+    PoseEnum ItemPose;
+    PoseEnum DamageLevel;
+    PoseEnum HitRegions;
+    PoseEnum ActionGroup;
+    PoseEnum InventoryGroup;
+    PoseEnum InteractionGroup;
+    PoseEnum CommunicationGroup;
+};
 
 // Fills all twelve enumerations from the parsed poses file; an enumeration
 // whose group is missing keeps what it had.
-void LoadPoses(const TextGroup& root);
+void LoadPoses(const TextGroup& root, PoseTables& tables);

@@ -1,9 +1,9 @@
-#include "core/Skeleton.h"
+#include "Skeleton.h"
 
-#include "core/GroupParser.h"
-#include "core/PoseEnum.h"
-#include "core/SkeletonReporter.h"
-#include "core/TextNumbers.h"
+#include "GroupParser.h"
+#include "PoseEnum.h"
+#include "SkeletonReporter.h"
+#include "TextValues.h"
 
 const char* const kNoSkeletonInfoWarning =
     "Warning: Could not find Skeleton Info In File... \n Creating Empty Skeleton...";
@@ -24,15 +24,15 @@ const char* SyncText(int sync) {
 }
 
 int AxisFromText(const std::string& text) {
-    static const char* const axes[] = {"+X", "+Y", "+Z", "-X", "-Y", "-Z"};
+    static const char* const kAxes[] = {"+X", "+Y", "+Z", "-X", "-Y", "-Z"};
     for (int i = 0; i < 6; ++i)
-        if (text == axes[i]) return i + 1;
+        if (text == kAxes[i]) return i + 1;
     return 0;
 }
 
 const char* AxisText(int axis) {
-    static const char* const axes[] = {"?", "+X", "+Y", "+Z", "-X", "-Y", "-Z"};
-    return axis >= 1 && axis <= 6 ? axes[axis] : axes[0];
+    static const char* const kAxes[] = {"?", "+X", "+Y", "+Z", "-X", "-Y", "-Z"};
+    return axis >= 1 && axis <= 6 ? kAxes[axis] : kAxes[0];
 }
 
 ActionSet* Skelement::SetOfKind(int kind) const {
@@ -42,15 +42,15 @@ ActionSet* Skelement::SetOfKind(int kind) const {
 }
 
 Action* ActionRegistry::Find(const std::string& key) const {
-    auto it = actions_.find(key);
-    return it == actions_.end() ? nullptr : it->second.get();
+    auto it = m_actions.find(key);
+    return it == m_actions.end() ? nullptr : it->second.get();
 }
 
 Action* ActionRegistry::RegisterAction(std::unique_ptr<Action> action) {
-    auto it = actions_.find(action->key);
-    if (it == actions_.end()) {
+    auto it = m_actions.find(action->key);
+    if (it == m_actions.end()) {
         Action* entered = action.get();
-        actions_.emplace(entered->key, std::move(action));
+        m_actions.emplace(entered->key, std::move(action));
         return entered;
     }
     Action* existing = it->second.get();
@@ -75,7 +75,7 @@ void ActionRegistry::AddTransition(Action& action, const std::string& targetKey,
         auto placeholder = std::make_unique<Action>();
         placeholder->key = targetKey;
         target = placeholder.get();
-        actions_.emplace(targetKey, std::move(placeholder));
+        m_actions.emplace(targetKey, std::move(placeholder));
     }
     Transition t;
     t.target = target;
@@ -94,7 +94,7 @@ void ActionRegistry::AddTransition(Action& action, const std::string& targetKey,
 
 std::vector<const Action*> ActionRegistry::UnfilledPlaceholders() const {
     std::vector<const Action*> out;
-    for (const auto& entry : actions_)
+    for (const auto& entry : m_actions)
         if (entry.second->IsPlaceholder()) out.push_back(entry.second.get());
     return out;
 }
@@ -103,8 +103,8 @@ namespace {
 
 void ReadBone(const TextGroup& pcjGroup, const char* groupName, PCJBone& bone) {
     const TextGroup* g = pcjGroup.FindGroup(groupName, false);
-    static const TextGroup empty;
-    const TextGroup& src = g ? *g : empty;
+    static const TextGroup kEmpty;
+    const TextGroup& src = g ? *g : kEmpty;
     bone.name = src.GetValue("Name", "");
     bone.fwd = AxisFromText(src.GetValue("Fwd", "+X"));
     bone.up = AxisFromText(src.GetValue("Up", "+Z"));
@@ -138,7 +138,7 @@ std::unique_ptr<Skelement> ReadSkelement(const TextGroup& g) {
 
 }  // namespace
 
-bool ReadAction(Skeleton& skeleton, const TextGroup& g) {
+bool ReadAction(Skeleton& skeleton, const TextGroup& g, const PoseTables& poses) {
     const std::string name = g.GetValue("Name", "");
     const std::string primitiveText = g.GetValue("Primitive", "");
     const std::string elementName = g.GetValue("Skelement", "");
@@ -158,14 +158,14 @@ bool ReadAction(Skeleton& skeleton, const TextGroup& g) {
         element.sets.emplace(primitiveText, std::move(made));
     }
 
-    std::unique_ptr<ActionPrimitive> primitive = CreatePrimitive(g);
+    std::unique_ptr<ActionPrimitive> primitive = CreatePrimitive(g, poses);
     if (!primitive) return false;
     auto action = std::make_unique<Action>();
     action->name = name;
     action->set = set;
     action->element = &element;
-    action->newStance = newStance.empty() ? -1 : poses::Stance.IndexOf(newStance);
-    action->key = elementName + "|" + primitiveText + "|" + primitive->PoseText() + "|" + name;
+    action->newStance = newStance.empty() ? -1 : poses.Stance.IndexOf(newStance);
+    action->key = elementName + "|" + primitiveText + "|" + primitive->PoseText(poses) + "|" + name;
     action->primitive = std::move(primitive);
 
     for (const auto& [groupName, sub] : g.groups) {
@@ -187,7 +187,7 @@ bool ReadAction(Skeleton& skeleton, const TextGroup& g) {
 }
 
 std::unique_ptr<Skeleton> ReadSkeleton(const TextGroup& root, const std::string& path, const std::string& modelsFolder,
-                                       SkeletonReporter& reporter) {
+                                       const PoseTables& poses, SkeletonReporter& reporter) {
     auto skeleton = std::make_unique<Skeleton>();
     const TextGroup* info = root.FindGroup("SkeletonInfo", false);
     if (info) {
@@ -214,6 +214,6 @@ std::unique_ptr<Skeleton> ReadSkeleton(const TextGroup& root, const std::string&
 
     auto range = root.groups.equal_range("Action");
     for (auto it = range.first; it != range.second; ++it)
-        if (!ReadAction(*skeleton, *it->second)) reporter.Warning(kCouldNotAddActionWarning);
+        if (!ReadAction(*skeleton, *it->second, poses)) reporter.Warning(kCouldNotAddActionWarning);
     return skeleton;
 }

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/ActionPrimitive.h"
+#include "ActionPrimitive.h"
 
 class TextGroup;
 class SkeletonReporter;
+struct PoseTables;
 class Action;
 class ActionSet;
 class Skelement;
@@ -97,13 +98,13 @@ class ActionRegistry {
     // that key is not known yet).
     void AddTransition(Action& action, const std::string& targetKey, const std::string& syncText, int duration,
                        int randomDuration, bool reverse, const std::string& animationFile);
-    void Clear() { actions_.clear(); }
-    std::size_t Size() const { return actions_.size(); }
+    void Clear() { m_actions.clear(); }
+    std::size_t Size() const { return m_actions.size(); }
     // Placeholders that no action filled, with their keys.
     std::vector<const Action*> UnfilledPlaceholders() const;
 
   private:
-    std::map<std::string, std::unique_ptr<Action>> actions_;
+    std::map<std::string, std::unique_ptr<Action>> m_actions;
 };
 
 class Skeleton {
@@ -119,12 +120,13 @@ class Skeleton {
     ActionRegistry registry;  // emptied with the skeleton
 };
 
-// Builds a skeleton from a parsed .skl file; never fails.
+// Builds a skeleton from a parsed .skl file, with the pose names of `poses`;
+// never fails.
 std::unique_ptr<Skeleton> ReadSkeleton(const TextGroup& root, const std::string& path, const std::string& modelsFolder,
-                                       SkeletonReporter& reporter);
+                                       const PoseTables& poses, SkeletonReporter& reporter);
 // Files one action group; false when its element is unknown, its primitive
 // kind is 0 or no set can be made.
-bool ReadAction(Skeleton& skeleton, const TextGroup& actionGroup);
+bool ReadAction(Skeleton& skeleton, const TextGroup& actionGroup, const PoseTables& poses);
 
 extern const char* const kNoSkeletonInfoWarning;
 extern const char* const kCouldNotAddActionWarning;

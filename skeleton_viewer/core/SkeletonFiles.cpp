@@ -1,13 +1,9 @@
-#include "core/SkeletonFiles.h"
+#include "SkeletonFiles.h"
 
-#include <exception>
-#include <fstream>
-#include <iterator>
-
-#include "core/GroupParser.h"
-#include "core/PoseEnum.h"
-#include "core/Skeleton.h"
-#include "core/SkeletonReporter.h"
+#include "GroupParser.h"
+#include "PoseEnum.h"
+#include "Skeleton.h"
+#include "SkeletonReporter.h"
 
 const char* const kNoPosesFileWarning = "Warning: Could Not Find Poses Data File";
 
@@ -22,43 +18,32 @@ void ReportRefusedValues(const GroupParser& parser, const std::string& path, Ske
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    // A read error (a folder opened as a file, say) may throw from the
-    // stream buffer; it counts as a file that cannot be read.
-    try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) return false;
-        out = std::move(bytes);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-bool LoadPosesFile(const std::string& path, SkeletonReporter& reporter) {
+base::ReadResult LoadPosesFile(const std::string& path, PoseTables& poses, SkeletonReporter& reporter) {
     std::string text;
-    if (!ReadWholeFile(path, text)) {
+    base::ReadResult read = base::ReadWholeFile(path, text);
+    if (!read) {
         reporter.Warning(kNoPosesFileWarning);
-        return false;
+        return read;
     }
     GroupParser parser;
     parser.Parse(text, true, false);
     ReportRefusedValues(parser, path, reporter);
-    LoadPoses(parser.Root());
-    return true;
+    LoadPoses(parser.Root(), poses);
+    return read;
 }
 
 std::unique_ptr<Skeleton> LoadSkeletonFile(const std::string& path, const std::string& modelsFolder,
-                                           SkeletonReporter& reporter) {
+                                           const PoseTables& poses, SkeletonReporter& reporter,
+                                           base::ReadResult* readResult) {
     std::string text;
-    if (!ReadWholeFile(path, text)) {
+    base::ReadResult read = base::ReadWholeFile(path, text);
+    if (readResult) *readResult = read;
+    if (!read) {
         reporter.Warning("Error: Could Not Read Skeleton File " + path);
         return nullptr;
     }
     GroupParser parser;
     parser.Parse(text, true, false);
     ReportRefusedValues(parser, path, reporter);
-    return ReadSkeleton(parser.Root(), path, modelsFolder, reporter);
+    return ReadSkeleton(parser.Root(), path, modelsFolder, poses, reporter);
 }

@@ -1,9 +1,9 @@
-#include "core/SkeletonTree.h"
+#include "SkeletonTree.h"
 
-#include "core/PoseEnum.h"
-#include "core/Skeleton.h"
+#include "PoseEnum.h"
+#include "Skeleton.h"
 
-std::vector<SkeletonTreeItem> BuildSkeletonTree(const Skeleton& skeleton) {
+std::vector<SkeletonTreeItem> BuildSkeletonTree(const Skeleton& skeleton, const PoseTables& poses) {
     std::vector<SkeletonTreeItem> tree;
     for (const auto& [elementName, element] : skeleton.elements) {
         SkeletonTreeItem elementItem{elementName, nullptr, {}};
@@ -11,7 +11,7 @@ std::vector<SkeletonTreeItem> BuildSkeletonTree(const Skeleton& skeleton) {
             SkeletonTreeItem setItem{setName, nullptr, {}};
             for (const auto& [poseKey, byName] : set->actions) {
                 for (const auto& [actionName, action] : byName) {
-                    std::string poseText = action->primitive->PoseText();
+                    std::string poseText = action->primitive->PoseText(poses);
                     SkeletonTreeItem* poseItem = nullptr;
                     for (auto& child : setItem.children)
                         if (child.text == poseText) {
@@ -32,12 +32,12 @@ std::vector<SkeletonTreeItem> BuildSkeletonTree(const Skeleton& skeleton) {
     return tree;
 }
 
-std::string ActionDisplayKey(const Action& action) {
+std::string ActionDisplayKey(const Action& action, const PoseTables& poses) {
     std::string key = action.element ? action.element->name : std::string();
     key += "|";
     key += action.set ? PrimitiveName(action.set->kind) : std::string();
     key += "|";
-    key += action.primitive ? action.primitive->PoseText() : std::string();
+    key += action.primitive ? action.primitive->PoseText(poses) : std::string();
     key += "|";
     key += action.name;
     return key;

@@ -8,6 +8,7 @@
 class Action;
 class PoseEnum;
 class Skeleton;
+struct PoseTables;
 
 struct SkeletonTreeItem {
     std::string text;
@@ -17,10 +18,10 @@ struct SkeletonTreeItem {
 
 // Elements by name; under each its sets by name; under each set one item
 // per distinct pose text (in pose-key order) holding the actions by name.
-std::vector<SkeletonTreeItem> BuildSkeletonTree(const Skeleton& skeleton);
+std::vector<SkeletonTreeItem> BuildSkeletonTree(const Skeleton& skeleton, const PoseTables& poses);
 
 // element|primitive kind name|pose text|action name
-std::string ActionDisplayKey(const Action& action);
+std::string ActionDisplayKey(const Action& action, const PoseTables& poses);
 
 // The caption, then the names of value 0, 1, ... of the enumeration.
 std::vector<std::string> PoseListItems(const std::string& caption, const PoseEnum& poseEnum);

@@ -24,14 +24,14 @@ bool ParseIntegers(const std::string& text, size_t count, std::vector<int>& out)
 }
 
 const OrbiterModel* OrbiterCommands::Model(int handle) const {
-    auto it = models_.find(handle);
-    return it == models_.end() ? nullptr : &it->second;
+    auto it = m_models.find(handle);
+    return it == m_models.end() ? nullptr : &it->second;
 }
 
 std::string OrbiterCommands::LockedSequenceName() const {
-    const OrbiterModel* m = Model(lockedHandle_);
-    if (!m || lockedSequence_ < 0 || static_cast<size_t>(lockedSequence_) >= m->sequences.size()) return {};
-    return m->sequences[static_cast<size_t>(lockedSequence_)];
+    const OrbiterModel* m = Model(m_lockedHandle);
+    if (!m || m_lockedSequence < 0 || static_cast<size_t>(m_lockedSequence) >= m->sequences.size()) return {};
+    return m->sequences[static_cast<size_t>(m_lockedSequence)];
 }
 
 bool OrbiterCommands::FindItem(int item, const OrbiterModel*& model, int& bone) const {
@@ -84,7 +84,7 @@ bool OrbiterCommands::Execute(const std::string& command, std::string& reply) {
             reply = "Orbiter: no model path given";
             return false;
         }
-        if (!loader_ || !loader_(args, model, error)) {
+        if (!m_loader || !m_loader(args, model, error)) {
             reply = "Orbiter: could not load model \"" + args + "\"" + (error.empty() ? "" : ": " + error);
             return false;
         }
@@ -92,15 +92,15 @@ bool OrbiterCommands::Execute(const std::string& command, std::string& reply) {
             reply = "Orbiter: model has too many bones";
             return false;
         }
-        if (nextHandle_ >= INT_MAX / kItemsPerModel) {
+        if (m_nextHandle >= INT_MAX / kItemsPerModel) {
             reply = "Orbiter: too many models loaded";
             return false;
         }
         model.path = args;
-        int handle = nextHandle_++;
-        models_[handle] = std::move(model);
-        shownHandle_ = handle;
-        playing_ = false;
+        int handle = m_nextHandle++;
+        m_models[handle] = std::move(model);
+        m_shownHandle = handle;
+        m_playing = false;
         reply = std::to_string(handle);
         return true;
     }
@@ -179,19 +179,19 @@ bool OrbiterCommands::Execute(const std::string& command, std::string& reply) {
         if (verb == "model_getsequence") {
             reply = m->sequences[static_cast<size_t>(v[1])] + " " + std::to_string(v[1]);
         } else {
-            lockedHandle_ = v[0];
-            lockedSequence_ = v[1];
-            shownHandle_ = v[0];
-            playing_ = false;
+            m_lockedHandle = v[0];
+            m_lockedSequence = v[1];
+            m_shownHandle = v[0];
+            m_playing = false;
         }
         return true;
     }
     if (verb == "startanim" && args.empty()) {
-        if (lockedSequence_ < 0) {
+        if (m_lockedSequence < 0) {
             reply = "Orbiter: no sequence locked";
             return false;
         }
-        playing_ = true;
+        m_playing = true;
         return true;
     }
     reply = "Orbiter: unknown command \"" + command + "\"";

@@ -9,8 +9,8 @@
 #include "CommArea.h"
 #include "MessageSink.h"
 #include "Model.h"
-#include "link/ViewerLink.h"
-#include "test_windows.h"
+#include "ViewerLink.h"
+#include "WindowsTestHelpers.h"
 
 using namespace tamblintest;
 
@@ -33,56 +33,64 @@ class TestHost : public ViewerHost {
 class Viewer {
   public:
     Viewer() {
-        log_ = ExeDir() + "\\tamblin_channel_orbiter.log";
-        std::remove(log_.c_str());
-        SetEnvironmentVariableA("ORBITER_LOG", log_.c_str());
-        started_ = process_.Start(ExeDir() + "\\Orbiter.exe");
+        SetEnvironmentVariableA("ORBITER_LOG", m_log.c_str());
+        m_started = m_process.Start(testsupport::ProgramFolder() + "Orbiter.exe");
         SetEnvironmentVariableA("ORBITER_LOG", nullptr);
         // The block is there once the viewer has logged that it is ready.
-        ready_ = started_ && robot::WaitFor([&] { return ReadFileText(log_).find("ready") != std::string::npos; });
+        m_ready = m_started && robot::WaitFor([&] { return Log().find("ready") != std::string::npos; });
     }
     ~Viewer() {
         CommArea_Close();
-        if (HWND w = robot::FindTopWindow("Orbiter", "", process_.Pid(), 2000)) robot::Close(w);
-        if (process_.Wait(5000) < 0) process_.Kill();
+        if (HWND w = robot::FindTopWindow("Orbiter", "", m_process.Pid(), 2000)) robot::Close(w);
+        if (m_process.Wait(5000) < 0) m_process.Kill();
     }
-    bool Ready() const { return ready_; }
-    std::string Log() const { return ReadFileText(log_); }
+    bool Ready() const { return m_ready; }
+    std::string Log() const { return testsupport::ReadFileText(m_log); }
 
   private:
-    robot::Process process_;
-    std::string log_;
-    bool started_ = false, ready_ = false;
+    testsupport::TempFolder m_folder{"orbiter"};
+    std::string m_log = m_folder.File("orbiter.log");
+    robot::Process m_process;
+    bool m_started = false, m_ready = false;
 };
 
 // A block made here, as a misbehaving viewer would.
 class RawBlock {
   public:
     explicit RawBlock(DWORD size = sizeof(commarea::Block)) {
-        mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, commarea::kMappingName);
-        view_ = mapping_ ? static_cast<char*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0)) : nullptr;
-        if (view_ && size >= sizeof(commarea::Block)) commarea::Channel::Initialise(view_);
+        m_mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, commarea::kMappingName);
+        m_view = m_mapping ? static_cast<char*>(MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0)) : nullptr;
+        if (m_view && size >= sizeof(commarea::Block)) commarea::Channel::Initialise(m_view);
     }
     ~RawBlock() {
         CommArea_Close();
-        if (view_) UnmapViewOfFile(view_);
-        if (mapping_) CloseHandle(mapping_);
+        if (m_view) UnmapViewOfFile(m_view);
+        if (m_mapping) CloseHandle(m_mapping);
     }
-    void PutInt(size_t offset, std::int32_t v) { std::memcpy(view_ + offset, &v, 4); }
+    void PutInt(size_t offset, std::int32_t v) { std::memcpy(m_view + offset, &v, 4); }
     std::int32_t GetInt(size_t offset) const {
         std::int32_t v;
-        std::memcpy(&v, view_ + offset, 4);
+        std::memcpy(&v, m_view + offset, 4);
         return v;
     }
-    char* view_ = nullptr;
+    char* m_view = nullptr;
 
   private:
-    HANDLE mapping_ = nullptr;
+    HANDLE m_mapping = nullptr;
+};
+
+// Messages of the model reader, kept.
+class MessageList : public CMessageSink {
+  public:
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    std::vector<std::string> messages;
 };
 
 // What the model reader itself finds in the example model.
 std::vector<std::string> ExampleBones(std::vector<std::string>* animations) {
-    CModel model("S:\\base", "models\\soldier\\soldier.qmx");
+    MessageList messages;
+    CModel model("S:\\base", "models\\soldier\\soldier.qmx", &messages);
+    EXPECT_TRUE(messages.messages.empty());
     std::vector<std::string> names;
     for (const CModelBone* b = model.GetBones(); b; b = b->GetNext()) names.push_back(b->GetName() ? b->GetName() : "");
     for (const CModelAnimation* a = model.GetAnimations(); a; a = a->GetNext()) animations->push_back(a->GetName());
@@ -207,7 +215,7 @@ TEST(TamblinChannel, RepliesFromRawBlockAreBounded) {
     std::thread peer([&] {
         for (int r = 0; r < 2; ++r) {
             if (!robot::WaitFor([&] { return b.GetInt(8) == commarea::kCommandFromSide0; })) return;
-            std::memset(b.view_ + 12, 'r', 1024);  // no terminator
+            std::memset(b.m_view + 12, 'r', 1024);  // no terminator
             b.PutInt(66572, r == 0 ? 3 : 70000);
             b.PutInt(8, commarea::kAckBySide1);
             round = r + 1;
@@ -227,7 +235,7 @@ TEST(TamblinChannel, RepliesFromRawBlockAreBounded) {
 TEST(TamblinChannel, ServeAnswersViewerCommandsAndErrors) {
     RawBlock b;
     ASSERT_FALSE(CommArea_Open());
-    std::strcpy(b.view_ + 12, "hello");
+    std::strcpy(b.m_view + 12, "hello");
     b.PutInt(8, commarea::kCommandFromSide1);
     {
         BoxAnswerer boxes(IDNO);
@@ -239,15 +247,15 @@ TEST(TamblinChannel, ServeAnswersViewerCommandsAndErrors) {
         EXPECT_EQ(shown[0].text, "CommsTest: Command recieved: \"hello\"");
         EXPECT_EQ(shown[1].caption, "Query");
     }
-    std::strcpy(b.view_ + 12, "hello");  // the acknowledgement emptied it
+    std::strcpy(b.m_view + 12, "hello");  // the acknowledgement emptied it
     b.PutInt(8, commarea::kCommandFromSide1);
     {
         BoxAnswerer boxes(IDYES);
         CommArea_Serve();
         EXPECT_EQ(b.GetInt(8), commarea::kErrorBySide0);
-        EXPECT_STREQ(b.view_ + 66576, "CommsTest: Failed to complete task 'hello'");
+        EXPECT_STREQ(b.m_view + 66576, "CommsTest: Failed to complete task 'hello'");
     }
-    std::strcpy(b.view_ + 66576, "it broke");
+    std::strcpy(b.m_view + 66576, "it broke");
     b.PutInt(8, commarea::kErrorBySide1);
     {
         BoxAnswerer boxes(IDOK);

@@ -1,5 +1,5 @@
-// Helpers of the Windows tests: paths, the viewer stand-in and a thread
-// that answers message boxes.
+// Helpers of the Windows tests: the viewer stand-in's processes, log lines
+// and a thread that answers message boxes.
 #pragma once
 
 #include <windows.h>
@@ -9,33 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "TestFiles.h"
+#include "TextCompare.h"
 #include "robot.h"
 
 namespace tamblintest {
-
-inline std::string ExeDir() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string p(path);
-    return p.substr(0, p.find_last_of("\\/"));
-}
-
-inline std::string ReadFileText(const std::string& path) {
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-        std::fclose(f);
-    }
-    return text;
-}
 
 // Lines of the text that start with a prefix.
 inline std::vector<std::string> LinesStarting(const std::string& text, const std::string& prefix) {
@@ -63,18 +46,18 @@ inline bool WaitResponsive(HWND wnd, int waitMs = 30000) {
 // whoever started them.
 inline std::vector<DWORD> ProgramsHere(const std::string& exeName) {
     std::vector<DWORD> pids;
-    std::string wanted = ExeDir() + "\\" + exeName;
+    std::string wanted = testsupport::ProgramFolder() + exeName;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return pids;
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-        if (_stricmp(entry.szExeFile, exeName.c_str()) != 0) continue;
+        if (!base::EqualsNoCase(entry.szExeFile, exeName)) continue;
         HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
         if (!process) continue;
         char path[MAX_PATH] = {};
         DWORD size = MAX_PATH;
-        if (QueryFullProcessImageNameA(process, 0, path, &size) && _stricmp(path, wanted.c_str()) == 0)
+        if (QueryFullProcessImageNameA(process, 0, path, &size) && base::EqualsNoCase(path, wanted))
             pids.push_back(entry.th32ProcessID);
         CloseHandle(process);
     }
@@ -111,33 +94,33 @@ inline ::testing::Environment* const kStrayViewers = ::testing::AddGlobalTestEnv
 // they said.
 class BoxAnswerer {
   public:
-    explicit BoxAnswerer(int button, DWORD pid = GetCurrentProcessId()) : button_(button), pid_(pid) {
-        thread_ = std::thread([this] {
-            while (!stop_) {
+    explicit BoxAnswerer(int button, DWORD pid = GetCurrentProcessId()) : m_button(button), m_pid(pid) {
+        m_thread = std::thread([this] {
+            while (!m_stop) {
                 robot::MessageBoxInfo info;
-                if (robot::AnswerMessageBox(button_, &info, "", pid_, 200)) {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    boxes_.push_back(info);
+                if (robot::AnswerMessageBox(m_button, &info, "", m_pid, 200)) {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_boxes.push_back(info);
                 }
             }
         });
     }
     ~BoxAnswerer() {
-        stop_ = true;
-        thread_.join();
+        m_stop = true;
+        m_thread.join();
     }
     std::vector<robot::MessageBoxInfo> Boxes() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return boxes_;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_boxes;
     }
 
   private:
-    int button_;
-    DWORD pid_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<robot::MessageBoxInfo> boxes_;
-    std::thread thread_;
+    int m_button;
+    DWORD m_pid;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::vector<robot::MessageBoxInfo> m_boxes;
+    std::thread m_thread;
 };
 
 }  // namespace tamblintest

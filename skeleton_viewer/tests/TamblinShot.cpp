@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "TextCompare.h"
+#include "resource.h"
 #include "robot.h"
 #include "robot_tree.h"
 
 namespace {
-
-constexpr int kTree = 1000, kOpenFile = 1004, kFileName = 1009;
 
 int Fail(const char* what) {
     std::fprintf(stderr, "Tamblin_shot: %s\n", what);
@@ -32,14 +32,15 @@ int main(int argc, char** argv) {
     if (!robot::AnswerMessageBox(IDNO, nullptr, "Tamblin", 0, 30000)) return Fail("no start question");
     HWND dlg = robot::FindTopWindow("Tamblin", "#32770");
     if (!dlg) return Fail("no main dialog");
-    if (!robot::Click(dlg, kOpenFile) || !robot::AnswerFileDialog(skeleton)) return Fail("could not open the skeleton");
-    if (!robot::WaitFor([&] { return _stricmp(robot::GetText(dlg, kFileName).c_str(), skeleton.c_str()) == 0; }))
+    if (!robot::Click(dlg, IDC_OPEN_FILE) || !robot::AnswerFileDialog(skeleton))
+        return Fail("could not open the skeleton");
+    if (!robot::WaitFor([&] { return base::EqualsNoCase(robot::GetText(dlg, IDC_FILE_NAME), skeleton); }))
         return Fail("the skeleton was not loaded");
     // The first item four levels deep is an action.
-    for (const std::string& path : robot::TreePaths(dlg, kTree)) {
+    for (const std::string& path : robot::TreePaths(dlg, IDC_TREE)) {
         std::vector<std::string> parts = Split(path);
         if (parts.size() == 4) {
-            robot::TreeSelect(dlg, kTree, parts);
+            robot::TreeSelect(dlg, IDC_TREE, parts);
             break;
         }
     }

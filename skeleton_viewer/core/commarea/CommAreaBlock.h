@@ -70,16 +70,16 @@ struct Received {
 class Channel {
   public:
     // side 0 is Tamblin's, side 1 the viewer's.
-    explicit Channel(int side = 0) : side_(side) {}
+    explicit Channel(int side = 0) : m_side(side) {}
 
     // Checks the header of a mapped block of `mappedSize` bytes; on success
     // the channel uses it. Returns an error text or nothing.
     std::optional<std::string> Attach(void* memory, std::size_t mappedSize);
     // Makes a fresh idle block (the viewer's side creates it).
     static void Initialise(void* memory);
-    void Detach() { block_ = nullptr; }
-    bool IsOpen() const { return block_ != nullptr; }
-    int Side() const { return side_; }
+    void Detach() { m_block = nullptr; }
+    bool IsOpen() const { return m_block != nullptr; }
+    int Side() const { return m_side; }
 
     std::int32_t State() const;
     bool IsIdle() const;
@@ -97,15 +97,15 @@ class Channel {
     Received GetError();
 
     // Local copy of the areas, as last received.
-    const Message& LastReceived() const { return last_; }
+    const Message& LastReceived() const { return m_last; }
 
   private:
-    std::int32_t PendingForMe() const { return side_ == 0 ? kCommandFromSide1 : kCommandFromSide0; }
-    std::int32_t MyCommand() const { return side_ == 0 ? kCommandFromSide0 : kCommandFromSide1; }
-    std::int32_t MyAck() const { return side_ == 0 ? kAckBySide0 : kAckBySide1; }
-    std::int32_t PeerAck() const { return side_ == 0 ? kAckBySide1 : kAckBySide0; }
-    std::int32_t MyError() const { return side_ == 0 ? kErrorBySide0 : kErrorBySide1; }
-    std::int32_t PeerError() const { return side_ == 0 ? kErrorBySide1 : kErrorBySide0; }
+    std::int32_t PendingForMe() const { return m_side == 0 ? kCommandFromSide1 : kCommandFromSide0; }
+    std::int32_t MyCommand() const { return m_side == 0 ? kCommandFromSide0 : kCommandFromSide1; }
+    std::int32_t MyAck() const { return m_side == 0 ? kAckBySide0 : kAckBySide1; }
+    std::int32_t PeerAck() const { return m_side == 0 ? kAckBySide1 : kAckBySide0; }
+    std::int32_t MyError() const { return m_side == 0 ? kErrorBySide0 : kErrorBySide1; }
+    std::int32_t PeerError() const { return m_side == 0 ? kErrorBySide1 : kErrorBySide0; }
 
     bool Claim(std::int32_t expected);
     void Release(std::int32_t state);
@@ -113,9 +113,9 @@ class Channel {
                                           const void* data, std::int32_t length);
     Received Receive(std::int32_t expected);
 
-    int side_;
-    Block* block_ = nullptr;
-    Message last_;
+    int m_side;
+    Block* m_block = nullptr;
+    Message m_last;
 };
 
 extern const char* const kBusyError;

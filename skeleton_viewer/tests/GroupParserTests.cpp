@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/GroupParser.h"
+#include "GroupParser.h"
 
 namespace {
 

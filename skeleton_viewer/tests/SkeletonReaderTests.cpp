@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
-#include "core/Skeleton.h"
-#include "core/SkeletonFiles.h"
-#include "core/SkeletonReporter.h"
-#include "core/SkeletonTree.h"
-#include "test_support.h"
+#include "Skeleton.h"
+#include "SkeletonFiles.h"
+#include "SkeletonReporter.h"
+#include "SkeletonTree.h"
+#include "TestFiles.h"
+#include "SkeletonTestPoses.h"
 
 namespace {
 
@@ -23,16 +25,17 @@ const char* kInfo =
     "}\n";
 
 struct Loaded {
+    PoseTables poses;
     std::unique_ptr<Skeleton> skeleton;
     SkeletonWarningList warnings;
 };
 
 Loaded Load(const std::string& actions, const char* info = kInfo) {
-    ResetPoses(kSmallPoses);
+    Loaded l;
+    l.poses = PosesFrom(kSmallPoses);
     GroupParser p;
     p.Parse(std::string(info) + actions, true, false);
-    Loaded l;
-    l.skeleton = ReadSkeleton(p.Root(), "S:\\base\\skeletons\\t.skl", "S:\\base\\", l.warnings);
+    l.skeleton = ReadSkeleton(p.Root(), "S:\\base\\skeletons\\t.skl", "S:\\base\\", l.poses, l.warnings);
     return l;
 }
 
@@ -84,7 +87,7 @@ TEST(SkeletonReader, ActionsAnimationFilesAndDefaults) {
     const Action* a = Filed(*l.skeleton, "Torso", "DMove", 0, "WalkFwd");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->key, "Torso|DMove|Full+None+Normal+Stand|WalkFwd");
-    EXPECT_EQ(ActionDisplayKey(*a), "Torso|DMove|Full+None+Normal+Stand|WalkFwd");
+    EXPECT_EQ(ActionDisplayKey(*a, l.poses), "Torso|DMove|Full+None+Normal+Stand|WalkFwd");
     EXPECT_EQ(a->newStance, 1);
     ASSERT_EQ(a->animationFiles.size(), 2u);
     EXPECT_EQ(a->animationFiles[0].file, "walk_fwd.anm");
@@ -151,7 +154,7 @@ TEST(SkeletonReader, DuplicatesAndUnfiledActionsAreOwnedOnce) {
     EXPECT_EQ(s.registry.Size(), 3u);
     ASSERT_EQ(s.registry.UnfilledPlaceholders().size(), 1u);
     EXPECT_EQ(s.registry.UnfilledPlaceholders()[0]->key, "Body|never");
-    std::vector<SkeletonTreeItem> tree = BuildSkeletonTree(s);
+    std::vector<SkeletonTreeItem> tree = BuildSkeletonTree(s, l.poses);
     ASSERT_EQ(tree.size(), 2u);
     EXPECT_EQ(tree[0].text, "Body");
     ASSERT_EQ(tree[0].children.size(), 1u);
@@ -179,7 +182,7 @@ TEST(SkeletonReader, NoSkeletonInfo) {
     EXPECT_TRUE(l.skeleton->elements.empty());
     EXPECT_EQ(l.skeleton->qmxFile, "<NONE>");
     EXPECT_EQ(l.skeleton->maxSpeed, 100);
-    EXPECT_TRUE(BuildSkeletonTree(*l.skeleton).empty());
+    EXPECT_TRUE(BuildSkeletonTree(*l.skeleton, l.poses).empty());
 }
 
 TEST(SkeletonReader, TreeGroupsActionsByPoseText) {
@@ -190,7 +193,7 @@ TEST(SkeletonReader, TreeGroupsActionsByPoseText) {
         "Action { Name I Primitive Stationary Skelement Body }\n"
         // Stance 33 is stored as 1, so Z files under Crouch.
         "Action { Name Z Primitive DMove Skelement Body Stance Odd }\n");
-    std::vector<SkeletonTreeItem> tree = BuildSkeletonTree(*l.skeleton);
+    std::vector<SkeletonTreeItem> tree = BuildSkeletonTree(*l.skeleton, l.poses);
     ASSERT_EQ(tree.size(), 2u);
     const SkeletonTreeItem& body = tree[0];
     ASSERT_EQ(body.children.size(), 2u);
@@ -210,36 +213,59 @@ TEST(SkeletonReader, TreeGroupsActionsByPoseText) {
 }
 
 TEST(SkeletonReader, StudioSkeletons) {
-    ResetPoses();
+    PoseTables poses;
     SkeletonWarningList w;
     const std::string base = SKELETON_STUDIO_BASE;
-    ASSERT_TRUE(LoadPosesFile(base + "ext_data/KVT3.poses", w));
-    auto soldier = LoadSkeletonFile(base + "skeletons/soldier.skl", kModelsFolder, w);
+    ASSERT_TRUE(LoadPosesFile(base + "ext_data/KVT3.poses", poses, w));
+    auto soldier = LoadSkeletonFile(base + "skeletons/soldier.skl", kModelsFolder, poses, w);
     ASSERT_NE(soldier, nullptr);
     EXPECT_TRUE(w.warnings.empty());
     EXPECT_EQ(soldier->modelsFolder + soldier->qmxFile, "S:\\base\\models\\soldier\\soldier.qmx");
     EXPECT_TRUE(soldier->registry.UnfilledPlaceholders().empty());
-    auto broken = LoadSkeletonFile(base + "skeletons/broken.skl", kModelsFolder, w);
+    auto broken = LoadSkeletonFile(base + "skeletons/broken.skl", kModelsFolder, poses, w);
     ASSERT_NE(broken, nullptr);
     EXPECT_EQ(w.warnings.size(), 2u);
     // A missing file and a folder are both files that cannot be read.
-    EXPECT_EQ(LoadSkeletonFile(base + "skeletons/missing.skl", kModelsFolder, w), nullptr);
+    EXPECT_EQ(LoadSkeletonFile(base + "skeletons/missing.skl", kModelsFolder, poses, w), nullptr);
     EXPECT_EQ(w.warnings.size(), 3u);
-    EXPECT_EQ(LoadSkeletonFile(base + "skeletons", kModelsFolder, w), nullptr);
+    EXPECT_EQ(LoadSkeletonFile(base + "skeletons", kModelsFolder, poses, w), nullptr);
     ASSERT_EQ(w.warnings.size(), 4u);
     EXPECT_EQ(w.warnings[3], "Error: Could Not Read Skeleton File " + base + "skeletons");
 }
 
-TEST(SkeletonReader, ValueWithControlCharactersIsRefusedWithWarning) {
-    ResetPoses(kSmallPoses);
-    const std::string path = "skeleton_control_chars_test.skl";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "SkeletonInfo {\r\n QMXFile \"models\\a.qmx\r\nmodel_loadprimary x\"\r\n FramesFile f.frames\r\n}\r\n";
+// A folder or a pipe given as the poses file or the skeleton is a file that
+// cannot be read: the reader's own warning, never a read that waits for ever.
+TEST(SkeletonReader, FoldersAndPipesAreNotRead) {
+    testsupport::TempFolder folder;
+    std::vector<std::string> specials = {folder.Path()};
+#ifndef _WIN32
+    const std::string pipe = folder.File("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    specials.push_back(pipe);
+#endif
+    for (const std::string& path : specials) {
+        PoseTables poses = PosesFrom(kSmallPoses);
+        SkeletonWarningList w;
+        base::ReadResult read = LoadPosesFile(path, poses, w);
+        EXPECT_EQ(read.status, base::ReadStatus::NotAFile) << path;
+        EXPECT_NE(read.error.find(path), std::string::npos) << read.error;
+        EXPECT_EQ(poses.Stance.IndexOf("Crouch"), 1) << path;  // kept as they were
+        base::ReadResult skeletonRead;
+        EXPECT_EQ(LoadSkeletonFile(path, kModelsFolder, poses, w, &skeletonRead), nullptr) << path;
+        EXPECT_EQ(skeletonRead.status, base::ReadStatus::NotAFile) << path;
+        EXPECT_EQ(w.warnings, (std::vector<std::string>{"Warning: Could Not Find Poses Data File",
+                                                        "Error: Could Not Read Skeleton File " + path}));
     }
+}
+
+TEST(SkeletonReader, ValueWithControlCharactersIsRefusedWithWarning) {
+    PoseTables poses = PosesFrom(kSmallPoses);
+    testsupport::TempFolder folder;
+    const std::string path = folder.File("control_chars.skl");
+    ASSERT_TRUE(testsupport::WriteFileText(
+        path, "SkeletonInfo {\r\n QMXFile \"models\\a.qmx\r\nmodel_loadprimary x\"\r\n FramesFile f.frames\r\n}\r\n"));
     SkeletonWarningList w;
-    auto s = LoadSkeletonFile(path, kModelsFolder, w);
-    std::remove(path.c_str());
+    auto s = LoadSkeletonFile(path, kModelsFolder, poses, w);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->qmxFile, "<NONE>");
     EXPECT_EQ(s->framesFile, "f.frames");

@@ -1,10 +1,11 @@
 // The viewer link's commands against a scripted viewer.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <map>
 
-#include "link/ViewerLink.h"
+#include "ViewerLink.h"
 
 namespace {
 
@@ -188,4 +189,27 @@ TEST(ViewerLink, TreeWalkSurvivesCyclesAndEndlessTrees) {
     link2.Connect();
     link2.LoadModel("m.qmx", true);
     EXPECT_EQ(link2.BoneNames().size(), ViewerLink::kMaxBones);
+}
+
+TEST(ViewerLink, ReplyNumbersAreReadLikeAtoiAndClamped) {
+    struct Case {
+        const char* reply;
+        int handle;
+    } cases[] = {
+        {"7", 7},
+        {" \t7 models", 7},
+        {"-3", -3},
+        {"x", 0},
+        {"", 0},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+    };
+    for (const Case& c : cases) {
+        FakeHost h;
+        h.replies = {{"model_loadprimary m.qmx", c.reply}};
+        ViewerLink link(h);
+        link.Connect();
+        link.LoadModel("m.qmx", true);
+        EXPECT_EQ(link.ModelHandle(), c.handle) << c.reply;
+    }
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "link/CommAreaBlock.h"
+#include "CommAreaBlock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto block = std::make_unique<commarea::Block>();

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/GroupParser.h"
-#include "core/PoseEnum.h"
-#include "core/Skeleton.h"
-#include "core/SkeletonReporter.h"
-#include "core/SkeletonTree.h"
+#include "GroupParser.h"
+#include "PoseEnum.h"
+#include "Skeleton.h"
+#include "SkeletonReporter.h"
+#include "SkeletonTree.h"
 
 namespace {
 const char* kPoses =
@@ -27,14 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     GroupParser parser;
     parser.Parse(posesText, true, false);
-    LoadPoses(parser.Root());
+    PoseTables poses;
+    LoadPoses(parser.Root(), poses);
     parser.Parse(sklText, true, false);
     SkeletonWarningList warnings;
-    auto skeleton = ReadSkeleton(parser.Root(), "f.skl", "S:\\base\\", warnings);
-    for (const SkeletonTreeItem& element : BuildSkeletonTree(*skeleton))
+    auto skeleton = ReadSkeleton(parser.Root(), "f.skl", "S:\\base\\", poses, warnings);
+    for (const SkeletonTreeItem& element : BuildSkeletonTree(*skeleton, poses))
         for (const SkeletonTreeItem& set : element.children)
             for (const SkeletonTreeItem& pose : set.children)
                 for (const SkeletonTreeItem& action : pose.children)
-                    for (const Transition& t : action.action->transitions) ActionDisplayKey(*t.target);
+                    for (const Transition& t : action.action->transitions) ActionDisplayKey(*t.target, poses);
     return 0;
 }

@@ -25,7 +25,7 @@ using OrbiterModelLoader = std::function<bool(const std::string& path, OrbiterMo
 
 class OrbiterCommands {
   public:
-    explicit OrbiterCommands(OrbiterModelLoader loader) : loader_(std::move(loader)) {}
+    explicit OrbiterCommands(OrbiterModelLoader loader) : m_loader(std::move(loader)) {}
 
     // Carries out one command. True: acknowledge with `reply`; false:
     // report `reply` as the error.
@@ -33,12 +33,12 @@ class OrbiterCommands {
 
     const OrbiterModel* Model(int handle) const;
     // The model shown: the last one loaded.
-    const OrbiterModel* Shown() const { return Model(shownHandle_); }
-    int LockedHandle() const { return lockedHandle_; }
-    int LockedSequence() const { return lockedSequence_; }
+    const OrbiterModel* Shown() const { return Model(m_shownHandle); }
+    int LockedHandle() const { return m_lockedHandle; }
+    int LockedSequence() const { return m_lockedSequence; }
     // The name of the locked sequence, empty when none.
     std::string LockedSequenceName() const;
-    bool Playing() const { return playing_; }
+    bool Playing() const { return m_playing; }
 
     // Tree items name a model and one of its bones.
     static int ItemOf(int handle, int bone) { return handle * kItemsPerModel + bone + 1; }
@@ -48,13 +48,13 @@ class OrbiterCommands {
     bool FindItem(int item, const OrbiterModel*& model, int& bone) const;
     bool ModelArgument(const std::string& args, const OrbiterModel*& model, int& handle, std::string& reply) const;
 
-    OrbiterModelLoader loader_;
-    std::map<int, OrbiterModel> models_;
-    int nextHandle_ = 1;
-    int shownHandle_ = 0;
-    int lockedHandle_ = 0;
-    int lockedSequence_ = -1;
-    bool playing_ = false;
+    OrbiterModelLoader m_loader;
+    std::map<int, OrbiterModel> m_models;
+    int m_nextHandle = 1;
+    int m_shownHandle = 0;
+    int m_lockedHandle = 0;
+    int m_lockedSequence = -1;
+    bool m_playing = false;
 };
 
 // Splits a decimal argument list; false unless every word is a number

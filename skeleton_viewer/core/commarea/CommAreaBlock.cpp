@@ -1,8 +1,9 @@
-#include "link/CommAreaBlock.h"
+#include "CommAreaBlock.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
+
+#include "StringFormat.h"
 
 namespace commarea {
 
@@ -20,10 +21,8 @@ std::atomic_ref<std::int32_t> StateOf(Block* block) {
     return std::atomic_ref<std::int32_t>(block->state);
 }
 
-std::string Printf2(const char* format, int a, int b) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
+std::string SizeMismatch(int found) {
+    return base::Format("CommArea struct size mismatch, found %d but expected %d!", found, kBlockSize);
 }
 
 // Reads a little-endian 32-bit integer at an offset.
@@ -36,22 +35,18 @@ std::int32_t ReadInt(const void* memory, std::size_t offset) {
 }  // namespace
 
 std::optional<std::string> Channel::Attach(void* memory, std::size_t mappedSize) {
-    block_ = nullptr;
+    m_block = nullptr;
     if (!memory || mappedSize < offsetof(Block, text)) {
-        return Printf2("CommArea struct size mismatch, found %d but expected %d!", static_cast<int>(mappedSize),
-                       kBlockSize);
+        return SizeMismatch(static_cast<int>(mappedSize));
     }
     std::int32_t version = ReadInt(memory, offsetof(Block, version));
     if (version != kVersion)
-        return Printf2("CommArea version # mismatch, found %d but expected %d!", version, kVersion);
+        return base::Format("CommArea version # mismatch, found %d but expected %d!", version, kVersion);
     std::int32_t size = ReadInt(memory, offsetof(Block, size));
-    if (size != kBlockSize)
-        return Printf2("CommArea struct size mismatch, found %d but expected %d!", size, kBlockSize);
+    if (size != kBlockSize) return SizeMismatch(size);
     // The header may claim more than was really mapped.
-    if (mappedSize < sizeof(Block))
-        return Printf2("CommArea struct size mismatch, found %d but expected %d!", static_cast<int>(mappedSize),
-                       kBlockSize);
-    block_ = static_cast<Block*>(memory);
+    if (mappedSize < sizeof(Block)) return SizeMismatch(static_cast<int>(mappedSize));
+    m_block = static_cast<Block*>(memory);
     return std::nullopt;
 }
 
@@ -64,19 +59,19 @@ void Channel::Initialise(void* memory) {
 }
 
 std::int32_t Channel::State() const {
-    return block_ ? StateOf(block_).load() : kIdle;
+    return m_block ? StateOf(m_block).load() : kIdle;
 }
 
 bool Channel::IsIdle() const {
-    return !block_ || State() == kIdle;
+    return !m_block || State() == kIdle;
 }
 
 bool Channel::Claim(std::int32_t expected) {
-    return StateOf(block_).compare_exchange_strong(expected, kBusy);
+    return StateOf(m_block).compare_exchange_strong(expected, kBusy);
 }
 
 void Channel::Release(std::int32_t state) {
-    StateOf(block_).store(state);
+    StateOf(m_block).store(state);
 }
 
 std::optional<std::string> Channel::WriteBlock(std::int32_t expected, std::int32_t finalState, const std::string& text,
@@ -84,70 +79,68 @@ std::optional<std::string> Channel::WriteBlock(std::int32_t expected, std::int32
     if (text.size() >= kTextSize) return std::string(kTextTooLongError);
     if (data && (length < 0 || static_cast<std::size_t>(length) > kDataSize)) return std::string(kDataTooLongError);
     if (!Claim(expected)) return std::string(kBusyError);
-    std::memset(block_->text, 0, kTextSize);
-    std::memcpy(block_->text, text.data(), text.size());
+    std::memset(m_block->text, 0, kTextSize);
+    std::memcpy(m_block->text, text.data(), text.size());
     std::int32_t stored = 0;
     if (data && length > 0) {
-        std::memcpy(block_->data, data, static_cast<std::size_t>(length));
+        std::memcpy(m_block->data, data, static_cast<std::size_t>(length));
         stored = length;
     }
-    block_->dataLength = stored;
+    m_block->dataLength = stored;
     Release(finalState);
     return std::nullopt;
 }
 
 std::optional<std::string> Channel::SendCommand(const std::string& text, const void* data, std::int32_t length) {
     if (!IsIdle()) return std::string(kBusyError);
-    if (!block_) return std::string(kNotInitialisedError);
+    if (!m_block) return std::string(kNotInitialisedError);
     return WriteBlock(kIdle, MyCommand(), text, data, length);
 }
 
 std::optional<std::string> Channel::Acknowledge(const std::string& text, const void* data, std::int32_t length) {
-    if (!block_) return std::string(kNotInitialisedError);
+    if (!m_block) return std::string(kNotInitialisedError);
     if (State() != PendingForMe()) return std::string(kNoCommandPendingError);
     return WriteBlock(PendingForMe(), MyAck(), text, data, length);
 }
 
 std::optional<std::string> Channel::ReportError(const std::string& text) {
-    if (!block_) return std::string(kNotInitialisedError);
+    if (!m_block) return std::string(kNotInitialisedError);
     if (State() != PendingForMe() || !Claim(PendingForMe())) return std::string(kNoTaskPendingError);
     std::size_t n = text.size() < kErrorSize - 1 ? text.size() : kErrorSize - 1;
-    std::memcpy(block_->error, text.data(), n);
-    block_->error[n] = '\0';
+    std::memcpy(m_block->error, text.data(), n);
+    m_block->error[n] = '\0';
     Release(MyError());
     return std::nullopt;
 }
 
 std::optional<std::string> Channel::Clear() {
-    if (block_) {
+    if (m_block) {
         std::int32_t expected = PeerError();
-        if (StateOf(block_).compare_exchange_strong(expected, kIdle)) return std::nullopt;
+        if (StateOf(m_block).compare_exchange_strong(expected, kIdle)) return std::nullopt;
         expected = PeerAck();
-        if (StateOf(block_).compare_exchange_strong(expected, kIdle)) return std::nullopt;
+        if (StateOf(m_block).compare_exchange_strong(expected, kIdle)) return std::nullopt;
     }
     return std::string(kClearError);
 }
 
 Received Channel::Receive(std::int32_t expected) {
     Received r;
-    if (!block_ || State() != expected) return r;
+    if (!m_block || State() != expected) return r;
     r.present = true;
     // Nothing from the peer is trusted: copy, then terminate and bound.
-    std::string text(block_->text, kTextSize);
-    std::string error(block_->error, kErrorSize);
-    std::int32_t length = block_->dataLength;
+    std::string text(m_block->text, kTextSize);
+    std::string error(m_block->error, kErrorSize);
+    std::int32_t length = m_block->dataLength;
     text.resize(std::strlen(text.c_str()) < kTextSize ? std::strlen(text.c_str()) : kTextSize - 1);
     error.resize(std::strlen(error.c_str()) < kErrorSize ? std::strlen(error.c_str()) : kErrorSize - 1);
     if (length < 0 || static_cast<std::size_t>(length) > kDataSize) {
-        char buf[120];
-        std::snprintf(buf, sizeof buf, "CommArea: received data length %d is out of range", static_cast<int>(length));
-        r.refusal = buf;
+        r.refusal = base::Format("CommArea: received data length %d is out of range", static_cast<int>(length));
         length = 0;
     }
-    last_.text = expected == PeerError() ? error : text;
-    last_.data.assign(reinterpret_cast<const char*>(block_->data), static_cast<std::size_t>(length));
-    last_.length = length;
-    r.message = last_;
+    m_last.text = expected == PeerError() ? error : text;
+    m_last.data.assign(reinterpret_cast<const char*>(m_block->data), static_cast<std::size_t>(length));
+    m_last.length = length;
+    r.message = m_last;
     return r;
 }
 

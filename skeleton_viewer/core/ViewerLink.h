@@ -32,7 +32,7 @@ class ViewerLink {
     // Bound on the items of a model tree walk.
     static constexpr std::size_t kMaxBones = 4096;
 
-    explicit ViewerLink(ViewerHost& host) : host_(host) {}
+    explicit ViewerLink(ViewerHost& host) : m_host(host) {}
     ~ViewerLink();
     ViewerLink(const ViewerLink&) = delete;
     ViewerLink& operator=(const ViewerLink&) = delete;
@@ -42,12 +42,12 @@ class ViewerLink {
     std::string LoadModel(const std::string& path, bool send);
     void PlayAnimation(const std::string& file);
 
-    bool Connected() const { return connected_; }
-    const std::string& ModelPath() const { return modelPath_; }
-    const std::string& ModelName() const { return modelName_; }
-    int ModelHandle() const { return modelHandle_; }
-    const std::vector<std::string>& BoneNames() const { return boneNames_; }
-    const std::map<std::string, int>& Sequences() const { return sequences_; }
+    bool Connected() const { return m_connected; }
+    const std::string& ModelPath() const { return m_modelPath; }
+    const std::string& ModelName() const { return m_modelName; }
+    int ModelHandle() const { return m_modelHandle; }
+    const std::vector<std::string>& BoneNames() const { return m_boneNames; }
+    const std::map<std::string, int>& Sequences() const { return m_sequences; }
 
     // The name of a file without folder and extension.
     static std::string FileTitle(const std::string& file);
@@ -55,13 +55,13 @@ class ViewerLink {
   private:
     void SendModel();
     void WalkTree(int root);
-    bool Send(const std::string& command, std::string& reply) { return host_.SendAndWait(command, reply); }
+    bool Send(const std::string& command, std::string& reply) { return m_host.SendAndWait(command, reply); }
 
-    ViewerHost& host_;
-    bool connected_ = false;
-    std::string modelPath_;
-    std::string modelName_;
-    int modelHandle_ = 0;
-    std::vector<std::string> boneNames_;
-    std::map<std::string, int> sequences_;
+    ViewerHost& m_host;
+    bool m_connected = false;
+    std::string m_modelPath;
+    std::string m_modelName;
+    int m_modelHandle = 0;
+    std::vector<std::string> m_boneNames;
+    std::map<std::string, int> m_sequences;
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "OrbiterCommands.h"
-#include "link/CommAreaBlock.h"
+#include "CommAreaBlock.h"
 
 // Answers the command pending for the channel's side, if there is one.
 // True when a command was taken; `logLine` then tells what was done.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "link/CommAreaBlock.h"
+#include "CommAreaBlock.h"
 
 using namespace commarea;
 

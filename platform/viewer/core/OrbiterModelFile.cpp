@@ -1,9 +1,8 @@
 #include "OrbiterModelFile.h"
 
-#include <cctype>
-
 #include "MessageSink.h"
 #include "Model.h"
+#include "TextCompare.h"
 
 namespace {
 
@@ -16,11 +15,10 @@ class CollectingSink : public CMessageSink {
     std::string messages;
 };
 
-std::string Normalised(std::string s) {
-    for (char& c : s) {
+// The path with every '/' turned into a backslash.
+std::string Backslashes(std::string s) {
+    for (char& c : s)
         if (c == '/') c = '\\';
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
     return s;
 }
 
@@ -31,14 +29,14 @@ bool IsAbsolute(const std::string& p) {
 }  // namespace
 
 bool LoadStudioModel(const std::string& baseFolder, const std::string& path, OrbiterModel& model, std::string& error) {
-    std::string base = baseFolder;
-    while (!base.empty() && (base.back() == '\\' || base.back() == '/')) base.pop_back();
+    std::string folder = baseFolder;
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
     std::string relative = path;
-    std::string prefix = Normalised(base) + "\\";
-    if (Normalised(path).compare(0, prefix.size(), prefix) == 0) {
+    std::string prefix = Backslashes(folder) + "\\";
+    if (base::StartsWithNoCase(Backslashes(path), prefix)) {
         relative = path.substr(prefix.size());
     } else if (IsAbsolute(path)) {
-        error = "the model is not under " + base + "\\";
+        error = "the model is not under " + folder + "\\";
         return false;
     }
     if (relative.empty()) {
@@ -47,9 +45,7 @@ bool LoadStudioModel(const std::string& baseFolder, const std::string& path, Orb
     }
 
     CollectingSink sink;
-    CMessageSink* previous = SetMessageSink(&sink);
-    CModel cmodel(base.c_str(), relative.c_str());
-    SetMessageSink(previous);
+    CModel cmodel(folder.c_str(), relative.c_str(), &sink);
     if (!sink.messages.empty()) {
         error = sink.messages;
         return false;
