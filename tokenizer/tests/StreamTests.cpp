@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -14,28 +15,28 @@ std::string FileName(CTokenizer* tk) {
 }
 
 TEST(Streams, EmptyFileIsAnEmptyStream) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     TokenizerFixture f;
-    ASSERT_TRUE(f.tk->AddParseFile(dir.Write("empty.txt", "").c_str(), 0));
+    ASSERT_TRUE(f.tk->AddParseFile(WriteTestFile(dir, "empty.txt", "").c_str(), 0));
     CToken* t = f.tk->GetToken();
     EXPECT_EQ(t->GetType(), TK_END);
     t->Release();
-    EXPECT_TRUE(f.tk->reports.empty());
+    EXPECT_TRUE(f.reports.empty());
 }
 
 TEST(Streams, MissingFileOrFolderIsNotFound) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     TokenizerFixture f;
-    EXPECT_FALSE(f.tk->AddParseFile((dir.path / "missing.txt").string().c_str(), 0));
-    EXPECT_FALSE(f.tk->AddParseFile(dir.path.string().c_str(), 0));
-    EXPECT_EQ(f.tk->Codes(), (std::vector<int>{TKERR_INCLUDE_NOT_FOUND, TKERR_INCLUDE_NOT_FOUND}));
+    EXPECT_FALSE(f.tk->AddParseFile(dir.File("missing.txt").c_str(), 0));
+    EXPECT_FALSE(f.tk->AddParseFile(dir.Path().c_str(), 0));
+    EXPECT_EQ(f.Codes(), (std::vector<int>{TKERR_INCLUDE_NOT_FOUND, TKERR_INCLUDE_NOT_FOUND}));
     EXPECT_EQ(f.tk->GetBytesLeft(), 0u);
 }
 
 TEST(Streams, BufferSizesGiveTheSameTokens) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     std::string text = "alpha 12 \"str ing\" 3.5\nbeta {x}\n";
-    std::string name = dir.Write("f.txt", text);
+    std::string name = WriteTestFile(dir, "f.txt", text);
     std::vector<Tok> reference;
     for (uint32_t size : {0u, 1u, 3u, 1000u}) {
         TokenizerFixture f;
@@ -48,8 +49,8 @@ TEST(Streams, BufferSizesGiveTheSameTokens) {
 }
 
 TEST(Streams, LinesAndFileNames) {
-    TempDir dir;
-    std::string name = dir.Write("lines.txt", "a\nb c");
+    testsupport::TempFolder dir;
+    std::string name = WriteTestFile(dir, "lines.txt", "a\nb c");
     TokenizerFixture f;
     EXPECT_EQ(f.tk->GetLine(), 0);
     EXPECT_EQ(FileName(f.tk), "");
@@ -68,8 +69,8 @@ TEST(Streams, LinesAndFileNames) {
 }
 
 TEST(Streams, StackOrderAndBytesLeft) {
-    TempDir dir;
-    std::string name = dir.Write("hundred.txt", std::string(96, ' ') + "9 8 ");
+    testsupport::TempFolder dir;
+    std::string name = WriteTestFile(dir, "hundred.txt", std::string(96, ' ') + "9 8 ");
     TokenizerFixture f;
     ASSERT_TRUE(f.tk->AddParseFile(name.c_str()));
     char block[10] = {'1', ' ', '2', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
@@ -87,13 +88,13 @@ TEST(Streams, StackOrderAndBytesLeft) {
 TEST(Streams, ZeroBytesCount) {
     TokenizerFixture f;
     const char data[] = {'a', 0, 'b'};
-    EXPECT_EQ(ReadAll(f.tk, std::string(data, 3)), (std::vector<Tok>{{7, "a"}, {7, "b"}}));
+    EXPECT_EQ(ReadAll(f.tk, std::string(data, 3)), (std::vector<Tok>{{TK_IDENTIFIER, "a"}, {TK_IDENTIFIER, "b"}}));
 }
 
 TEST(Singleton, GetTokenizerAndDelete) {
     CTokenizer* a = GetTokenizer();
     EXPECT_EQ(GetTokenizer(), a);
-    a->SetFlags(0x40);
+    a->SetFlags(TKF_DIGIT_IDENTIFIERS);
     a->Delete();
     EXPECT_EQ(g_pTokenizer, nullptr);  // cleared by Delete
     CTokenizer* b = GetTokenizer();
@@ -118,10 +119,10 @@ TEST(Singleton, TokenHeldAcrossDeleteMayStillBeReleased) {
 namespace {
 
 TEST(Streams, LargeFileReadAcrossBlocks) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     std::string text;
     for (int i = 0; i < 300000; ++i) text += std::to_string(i % 1000) + (i % 7 ? " " : "\n");
-    std::string name = dir.Write("large.txt", text);
+    std::string name = WriteTestFile(dir, "large.txt", text);
     TokenizerFixture f;
     ASSERT_TRUE(f.tk->AddParseFile(name.c_str(), 0));
     EXPECT_EQ(f.tk->GetBytesLeft(), uint32_t(text.size()));
@@ -141,14 +142,14 @@ namespace {
 
 #if !defined(_WIN32)
 TEST(Streams, FileOverFourGigabytesIsABufferError) {
-    TempDir dir;
-    std::string name = dir.Write("huge.bin", "x");
+    testsupport::TempFolder dir;
+    std::string name = WriteTestFile(dir, "huge.bin", "x");
     std::error_code ec;
     std::filesystem::resize_file(name, (uint64_t(1) << 32) + 10, ec);  // sparse
     if (ec) GTEST_SKIP() << "no sparse files here";
     TokenizerFixture f;
     EXPECT_FALSE(f.tk->AddParseFile(name.c_str(), 0));
-    EXPECT_EQ(f.tk->Codes(), std::vector<int>{TKERR_BUFFER});
+    EXPECT_EQ(f.Codes(), std::vector<int>{TKERR_BUFFER});
 }
 #endif
 
