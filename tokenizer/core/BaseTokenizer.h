@@ -1,7 +1,6 @@
-// Tokenizer library: implementation classes. Included by the library itself,
-// by its tests and by tools that derive from CBaseTokenizer to see reported
-// errors (override OnError). Programs that only read tokens include
-// Tokenizer.h.
+// Tokenizer library, private: the implementation classes. Only the library's
+// own sources include this; callers read through Tokenizer.h and see reported
+// errors through TokenizerReports.h.
 #ifndef TOKENIZER_BASETOKENIZER_H
 #define TOKENIZER_BASETOKENIZER_H
 
@@ -148,6 +147,9 @@ class CParseDefine : public CParseMemory {
     bool IsExpanding(const CDirectiveSymbol* d) override { return d == m_pDefinition; }
     CDirectiveSymbol* m_pDefinition = nullptr;
 };
+
+// Destroys the recycled put-back character and string streams.
+void EmptyStreamFreeLists();
 
 // ---- definitions, conditionals, symbol trie --------------------------------
 
@@ -306,7 +308,15 @@ class CBaseTokenizer : public CTokenizer {
         return NextCharSlow(c, !m_bInToken);
     }
     bool NextCharSlow(int& c, bool popBoundaries);
-    void PutBackChar(int c);
+    void PutBackChar(int c) {
+        // Giving back the byte just read from the top stream only steps back.
+        if (m_pStreams && c != '\n' && m_cur > m_pStreams->m_pBegin && m_cur[-1] == (unsigned char)c) {
+            --m_cur;
+            return;
+        }
+        PushPutBack(c);
+    }
+    void PushPutBack(int c);
 
     void DoCleanUp();
     CToken* ReadToken();
@@ -359,6 +369,27 @@ class CBaseTokenizer : public CTokenizer {
     // beginning with it, else -1 (built with the trie).
     int32_t m_aSingle[256];
 };
+
+// Inline: every token starts here.
+inline bool CBaseTokenizer::NextCharSlow(int& c, bool popBoundaries) {
+    for (;;) {
+        CParseStream* s = m_pStreams;
+        if (!s) return false;
+        if (m_cur < m_end) {
+            c = *m_cur++;
+            return true;
+        }
+        s->m_pCur = m_cur;
+        if (s->Refill()) {
+            m_cur = s->m_pCur;
+            m_end = s->m_pEnd;
+            continue;
+        }
+        // The end of a definition body ends the token being read.
+        if (s->m_bBoundary && !popBoundaries) return false;
+        Pop();
+    }
+}
 
 CBaseTokenizer* CreateTokenizer(uint32_t flags);
 
