@@ -307,7 +307,7 @@ class CBaseTokenizer : public CTokenizer {
         }
         return NextCharSlow(c, !m_bInToken);
     }
-    bool NextCharSlow(int& c, bool popBoundaries);
+    bool NextCharSlow(int& c, bool betweenTokens);
     void PutBackChar(int c) {
         // Giving back the byte just read from the top stream only steps back.
         if (m_pStreams && c != '\n' && m_cur > m_pStreams->m_pBegin && m_cur[-1] == (unsigned char)c) {
@@ -317,6 +317,11 @@ class CBaseTokenizer : public CTokenizer {
         PushPutBack(c);
     }
     void PushPutBack(int c);
+    // After NextChar found no character: whether all input is read (the last
+    // stream, run dry, may still stand) rather than a definition body.
+    bool InputEnded() const {
+        return !m_pStreams || (!m_pStreams->m_pNext && !m_pStreams->m_bBoundary);
+    }
 
     void DoCleanUp();
     CToken* ReadToken();
@@ -371,7 +376,7 @@ class CBaseTokenizer : public CTokenizer {
 };
 
 // Inline: every token starts here.
-inline bool CBaseTokenizer::NextCharSlow(int& c, bool popBoundaries) {
+inline bool CBaseTokenizer::NextCharSlow(int& c, bool betweenTokens) {
     for (;;) {
         CParseStream* s = m_pStreams;
         if (!s) return false;
@@ -385,8 +390,10 @@ inline bool CBaseTokenizer::NextCharSlow(int& c, bool popBoundaries) {
             m_end = s->m_pEnd;
             continue;
         }
-        // The end of a definition body ends the token being read.
-        if (s->m_bBoundary && !popBoundaries) return false;
+        // The end of a definition body ends the token being read, and so does
+        // the end of the last stream, which stays until the next token is
+        // begun: the token still stands on that stream's line.
+        if (!betweenTokens && (s->m_bBoundary || !s->m_pNext)) return false;
         Pop();
     }
 }

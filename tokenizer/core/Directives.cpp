@@ -69,7 +69,7 @@ CToken* CBaseTokenizer::ReadDirective() {
     int c;
     for (;;) {
         if (!NextChar(c)) {
-            if (!m_pStreams) return MakeEnd();
+            if (InputEnded()) return MakeEnd();
             Error(TKERR_INVALID_DIRECTIVE);
             return nullptr;
         }

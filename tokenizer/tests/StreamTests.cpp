@@ -1,8 +1,10 @@
 // Input stream stack: files, memory, strings, lines, names, bytes left.
 #include "TestSupport.h"
+#include "TokenizerOwnership.h"
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -152,5 +154,47 @@ TEST(Streams, FileOverFourGigabytesIsABufferError) {
     EXPECT_EQ(f.Codes(), std::vector<int>{TKERR_BUFFER});
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// The last token of an input without a final line end stands on the last
+// line, whatever kind of input it came from.
+TEST(Streams, LastTokenWithoutFinalLineEndKeepsItsLine) {
+    const std::string text = "a b\nc d";
+    testsupport::TempFolder dir;
+    const std::string name = WriteTestFile(dir, "last.txt", text);
+    struct Input {
+        const char* kind;
+        std::function<bool(CTokenizer*)> push;
+    };
+    const Input inputs[] = {
+        {"file", [&](CTokenizer* tk) { return tk->AddParseFile(name.c_str()); }},
+        {"memory",
+         [&](CTokenizer* tk) {
+             tk->AddParseMemory(text.data(), uint32_t(text.size()));
+             return true;
+         }},
+        {"string",
+         [&](CTokenizer* tk) {
+             tk->AddParseString(text.c_str());
+             return true;
+         }},
+    };
+    for (const Input& input : inputs) {
+        TokenizerFixture f;
+        ASSERT_TRUE(input.push(f.tk)) << input.kind;
+        std::vector<int> lines;
+        for (;;) {
+            TokenPtr t(f.tk->GetToken());
+            if (t->GetType() == TK_END) break;
+            lines.push_back(f.tk->GetLine());
+        }
+        // A line end read after a token counts already, as everywhere else.
+        EXPECT_EQ(lines, (std::vector<int>{1, 2, 2, 2})) << input.kind;
+        EXPECT_EQ(f.tk->GetLine(), 0) << input.kind << ": nothing is left once the end is read";
+    }
+}
 
 }  // namespace
