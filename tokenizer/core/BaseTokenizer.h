@@ -75,6 +75,10 @@ class CParseStream {
     virtual CParseFile* AsFile() { return nullptr; }
 
     void SetWindow(const void* data, size_t size);
+    // Counts the stream's lines on from the given one (none: from 1).
+    void StartAtLine(int line) {
+        if (line > 0) m_nLine = uint32_t(line);
+    }
 
     CParseStream* m_pNext = nullptr;
     const unsigned char* m_pBegin = nullptr;

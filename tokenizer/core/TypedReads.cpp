@@ -116,14 +116,19 @@ CToken* CBaseTokenizer::GetToken(const KeywordEntry* keywords, uint32_t set, uin
 
 void CBaseTokenizer::PutBackToken(CToken* token, bool asText, const char* text) {
     if (!token) return;
+    // Text given back stands on the line it was read on, not on a line of
+    // its own.
+    const int line = GetLine();
     auto pushText = [&](CToken* t) {
         CParseToken* s = new CParseToken;
         s->Open(t);
+        s->StartAtLine(line);
         Push(s);
     };
     auto pushBlock = [&](const char* p, size_t n) {
         CParseBlock* b = new CParseBlock;
         b->OpenCopy(p, n);
+        b->StartAtLine(line);
         Push(b);
     };
     if (!asText) {

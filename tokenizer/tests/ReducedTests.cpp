@@ -3,6 +3,7 @@
 #include "TokenizerOwnership.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -161,6 +162,64 @@ TEST(Reduced, DeleteReportsOpenConditionals) {
     EXPECT_TRUE(errors.reports.empty());
     tk->Delete();  // does the clean-up itself
     EXPECT_EQ(errors.Codes(), (std::vector<int>{TKERR_UNMATCHED_DIRECTIVE, TKERR_UNMATCHED_DIRECTIVE}));
+}
+
+}  // namespace
+
+namespace {
+
+// A dotXSI read that fails on line 8 of a file gives its token back and
+// leaves the tokenizer on line 8, however the token was given back.
+TEST(Reduced, FailedReadKeepsTheFileLine) {
+    struct Case {
+        const char* name;
+        const char* line8;
+        std::function<void(CTokenizer*)> read;
+        bool throws;
+    };
+    const Case cases[] = {
+        {"FloatMeetsAWord", "    -1.000000,oops,2.25,",
+         [](CTokenizer* tk) {
+             tk->GetDouble();
+             tk->ExpectToken(SYM_COMMA);
+             tk->GetDouble();
+         },
+         true},
+        {"CommaMeetsABrace", "    2.25 }",
+         [](CTokenizer* tk) {
+             tk->GetDouble();
+             tk->ExpectToken(SYM_COMMA);
+         },
+         true},
+        {"StringMeetsAWord", "    POSITION,", [](CTokenizer* tk) { TakeText(tk->GetString()); }, true},
+        {"NameGivenBack", "    {",
+         [](CTokenizer* tk) {
+             // As the reader looks for an optional template name.
+             CToken* t = tk->GetToken(TKF_DIGIT_IDENTIFIERS, 0);
+             if (t->GetType() == TK_IDENTIFIER) {
+                 t->Release();
+             } else {
+                 tk->PutBackToken(t, false, nullptr);
+             }
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempFolder dir;
+        std::string text =
+            "xsi 0300txt 0032\n\nSI_Mesh MSH-cube {\n  SI_Shape SHP-cube-ORG {\n    3,\n"
+            "    \"POSITION\",\n    -1.000000,0.500000,2.250000,\n";
+        std::string name = WriteTestFile(dir, "eight.xsi", text + c.line8 + "\n  }\n}\n");
+        TokenizerFixture f;
+        f.tk->SetSymbols(kXsiSymbols);
+        f.tk->SetFlags(kXsiFlags);
+        ASSERT_TRUE(f.tk->AddParseFile(name.c_str())) << c.name;
+        // Up to the last comma of line 7.
+        for (int i = 0; i < 20; ++i) TokenPtr(f.tk->GetToken());
+        ASSERT_EQ(f.tk->GetLine(), 7) << c.name;
+        EXPECT_EQ(bool(CatchTokenizerError([&] { c.read(f.tk); })), c.throws) << c.name;
+        EXPECT_EQ(f.tk->GetLine(), 8) << c.name;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -356,6 +357,41 @@ TEST(TypedReads, InPlaceReadsStopAtTheWindowEdge) {
     EXPECT_EQ(f.tk->GetInteger(), 0x1F12);
     f.tk->AddParseString("2.5e1,");
     EXPECT_EQ(f.tk->GetDouble(), 25.0);
+}
+
+}  // namespace
+
+namespace {
+
+// A token given back to be read again stands on the line it was read on: a
+// read that fails on line 8 of a file leaves the tokenizer on line 8.
+TEST(TypedReads, GivenBackTokenKeepsItsLine) {
+    struct Case {
+        const char* name;
+        const char* line8;
+        std::function<void(CTokenizer*)> read;
+        bool throws;
+    };
+    const Case cases[] = {
+        {"IntegerMeetsAWord", "oops 5", [](CTokenizer* tk) { tk->GetInteger(); }, true},
+        {"ExpectMeetsASymbol", "} 5", [](CTokenizer* tk) { tk->ExpectToken(kOpenBrace); }, true},
+        {"IdentifierMeetsASymbol", "{ 5", [](CTokenizer* tk) { TakeText(tk->GetIdentifier()); }, true},
+        {"AcceptGivesBack", "oops 5", [](CTokenizer* tk) { TokenPtr(tk->AcceptToken(kOpenBrace)); }, false},
+        {"GivenBackAsText", "oops 5", [](CTokenizer* tk) { tk->PutBackToken(tk->GetToken(), true, "pre"); }, false},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempFolder dir;
+        std::string text;
+        for (int i = 1; i < 8; ++i) text += "k " + std::to_string(i) + "\n";
+        std::string name = WriteTestFile(dir, "eight.txt", text + c.line8 + "\nlast\n");
+        TokenizerFixture f;
+        f.tk->SetSymbols(kBraces);
+        ASSERT_TRUE(f.tk->AddParseFile(name.c_str())) << c.name;
+        for (int i = 0; i < 14; ++i) TokenPtr(f.tk->GetToken());
+        ASSERT_EQ(f.tk->GetLine(), 8) << c.name;
+        EXPECT_EQ(bool(CatchTokenizerError([&] { c.read(f.tk); })), c.throws) << c.name;
+        EXPECT_EQ(f.tk->GetLine(), 8) << c.name;
+    }
 }
 
 }  // namespace
