@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <functional>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 std::string FileName(CTokenizer* tk) {
@@ -143,6 +147,20 @@ TEST(Streams, LargeFileReadAcrossBlocks) {
 namespace {
 
 #if !defined(_WIN32)
+// A pipe is no file: pushing it, or including it, reports it as not found at
+// once instead of waiting for a writer.
+TEST(Streams, PipeIsNotFound) {
+    testsupport::TempFolder dir;
+    std::string fifo = GenericPath(dir.File("pipe"));
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    TokenizerFixture f;
+    EXPECT_FALSE(f.tk->AddParseFile(fifo.c_str(), 0));
+    EXPECT_EQ(f.tk->GetBytesLeft(), 0u);
+    EXPECT_EQ(ReadAll(f.tk, "a #include \"" + fifo + "\" b"),
+              (std::vector<Tok>{{TK_IDENTIFIER, "a"}, {TK_IDENTIFIER, "b"}}));
+    EXPECT_EQ(f.Codes(), (std::vector<int>{TKERR_INCLUDE_NOT_FOUND, TKERR_INCLUDE_NOT_FOUND}));
+}
+
 TEST(Streams, FileOverFourGigabytesIsABufferError) {
     testsupport::TempFolder dir;
     std::string name = WriteTestFile(dir, "huge.bin", "x");
