@@ -5,14 +5,24 @@
 #include <cstring>
 
 namespace {
-enum { SYM_OPEN = TK_USER, SYM_CLOSE };
-const KeywordEntry kSymbols[] = {{"{", SYM_OPEN}, {"}", SYM_CLOSE}, {"", -1}};
-enum { KW_ENTITY = 20, KW_NAME, KW_HEALTH, KW_SCALE, KW_MODEL, KW_SOLID, KW_DESCRIPTION, KW_CLASS, KW_QUAVERED = 30 };
-const KeywordEntry kWords[] = {{"QuaverEd", KW_QUAVERED}, {"entity", KW_ENTITY},
-                               {"name", KW_NAME},         {"health", KW_HEALTH},
-                               {"scale", KW_SCALE},       {"model", KW_MODEL},
-                               {"solid", KW_SOLID},       {"description", KW_DESCRIPTION},
-                               {"class", KW_CLASS},       {"", -1}};
+enum { kOpen = TK_USER, kClose };
+const KeywordEntry kSymbols[] = {{"{", kOpen}, {"}", kClose}, {"", -1}};
+enum {
+    kEntityWord = 20,
+    kNameWord,
+    kHealthWord,
+    kScaleWord,
+    kModelWord,
+    kSolidWord,
+    kDescriptionWord,
+    kClassWord,
+    kQuaverEdWord = 30
+};
+const KeywordEntry kWords[] = {{"QuaverEd", kQuaverEdWord}, {"entity", kEntityWord},
+                               {"name", kNameWord},         {"health", kHealthWord},
+                               {"scale", kScaleWord},       {"model", kModelWord},
+                               {"solid", kSolidWord},       {"description", kDescriptionWord},
+                               {"class", kClassWord},       {"", -1}};
 constexpr uint32_t kEntityFileFlags = TKF_NO_ESCAPES | TKF_QUOTED_VALUES | TKF_KEYWORD_STRINGS | TKF_SLASH_IDENTIFIERS |
                                       TKF_DOT_IDENTIFIERS | TKF_IGNORE_CASE | TKF_DIGIT_IDENTIFIERS;
 
@@ -34,17 +44,17 @@ ReadStats ReadEntityMix(const char* path) {
     std::optional<TokenizerError> error = CatchTokenizerError([&] {
         for (;;) {
             if (TokenPtr(tk->GetToken())->GetType() == TK_END) break;
-            tk->ExpectToken(SYM_OPEN);
+            tk->ExpectToken(kOpen);
             s.tokens += 2;
             for (;;) {
                 int id = TokenPtr(tk->GetToken())->GetType();
                 ++s.tokens;
-                if (id == SYM_CLOSE) break;
+                if (id == kClose) break;
                 ++s.tokens;
                 switch (id) {
-                case KW_HEALTH: s.checksum += tk->GetInteger(); break;
-                case KW_SCALE: s.checksum += tk->GetFloat(); break;
-                case KW_SOLID: s.checksum += tk->GetBoolean(); break;
+                case kHealthWord: s.checksum += tk->GetInteger(); break;
+                case kScaleWord: s.checksum += tk->GetFloat(); break;
+                case kSolidWord: s.checksum += tk->GetBoolean(); break;
                 default: s.checksum += double(std::strlen(TokenPtr(tk->GetToken())->GetString())); break;
                 }
             }

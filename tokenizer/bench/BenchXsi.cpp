@@ -5,8 +5,8 @@
 #include <cstring>
 
 namespace {
-enum { SYM_OPEN = TK_USER, SYM_CLOSE, SYM_SEMI, SYM_COMMA };
-const KeywordEntry kSymbols[] = {{"{", SYM_OPEN}, {"}", SYM_CLOSE}, {";", SYM_SEMI}, {",", SYM_COMMA}, {"", -1}};
+enum { kOpen = TK_USER, kClose, kSemicolon, kComma };
+const KeywordEntry kSymbols[] = {{"{", kOpen}, {"}", kClose}, {";", kSemicolon}, {",", kComma}, {"", -1}};
 constexpr uint32_t kXsiFlags = TKF_RAW_STRINGS | TKF_DOT_IDENTIFIERS | TKF_SLASH_IDENTIFIERS;
 
 CTokenizer* Open(const char* path, ReadStats& s) {
@@ -34,20 +34,20 @@ ReadStats ReadXsiMix(const char* path) {
         for (;;) {
             if (TokenPtr(tk->GetToken())->GetType() == TK_END) break;
             TokenPtr(tk->GetToken());
-            tk->ExpectToken(SYM_OPEN);
+            tk->ExpectToken(kOpen);
             TokenPtr(tk->GetToken());
             TokenPtr(tk->GetToken());
-            tk->ExpectToken(SYM_OPEN);
+            tk->ExpectToken(kOpen);
             int n = tk->GetInteger();
-            tk->ExpectToken(SYM_COMMA);
+            tk->ExpectToken(kComma);
             TokenText(tk->GetString());
-            tk->ExpectToken(SYM_COMMA);
+            tk->ExpectToken(kComma);
             for (int i = 0; i < n * 3; ++i) {
                 s.checksum += tk->GetDouble();
-                tk->ExpectToken(SYM_COMMA);
+                tk->ExpectToken(kComma);
             }
-            tk->ExpectToken(SYM_CLOSE);
-            tk->ExpectToken(SYM_CLOSE);
+            tk->ExpectToken(kClose);
+            tk->ExpectToken(kClose);
             s.tokens += 11 + uint64_t(n) * 6;
         }
     });

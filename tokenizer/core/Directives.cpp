@@ -10,10 +10,10 @@ inline namespace TOKENIZER_NS {
 
 namespace {
 
-enum { DIR_INCLUDE = TK_USER, DIR_IFDEF, DIR_IFNDEF, DIR_ENDIF, DIR_ELSE, DIR_DEFINE, DIR_UNDEFINE };
+enum { kInclude = TK_USER, kIfdef, kIfndef, kEndif, kElse, kDefine, kUndefine };
 const KeywordEntry kDirectives[] = {
-    {"include", DIR_INCLUDE}, {"ifdef", DIR_IFDEF},   {"ifndef", DIR_IFNDEF},     {"endif", DIR_ENDIF},
-    {"else", DIR_ELSE},       {"define", DIR_DEFINE}, {"undefine", DIR_UNDEFINE}, {"", -1},
+    {"include", kInclude}, {"ifdef", kIfdef},   {"ifndef", kIfndef},     {"endif", kEndif},
+    {"else", kElse},       {"define", kDefine}, {"undefine", kUndefine}, {"", -1},
 };
 
 }  // namespace
@@ -109,7 +109,7 @@ CToken* CBaseTokenizer::ReadDirective() {
         return name;
     };
     switch (id) {
-    case DIR_INCLUDE: {
+    case kInclude: {
         if (skipping) break;
         CToken* t = GetToken(0, 0);
         if (t->GetType() == TK_STRING) {
@@ -121,8 +121,8 @@ CToken* CBaseTokenizer::ReadDirective() {
         t->Release();
         break;
     }
-    case DIR_IFDEF:
-    case DIR_IFNDEF: {
+    case kIfdef:
+    case kIfndef: {
         CTokenizerState* state;
         if (skipping) {
             state = new CTokenizerHolderState;
@@ -131,13 +131,13 @@ CToken* CBaseTokenizer::ReadDirective() {
             if (!name) break;
             bool defined = m_Definitions.Find(name->GetString()) != nullptr;
             name->Release();
-            state = new CTokenizerState(id == DIR_IFDEF ? !defined : defined);
+            state = new CTokenizerState(id == kIfdef ? !defined : defined);
         }
         state->m_pNext = m_pStates;
         m_pStates = state;
         break;
     }
-    case DIR_ENDIF:
+    case kEndif:
         if (!m_pStates) {
             Error(TKERR_UNMATCHED_DIRECTIVE);
         } else {
@@ -146,10 +146,10 @@ CToken* CBaseTokenizer::ReadDirective() {
             s->Release();
         }
         break;
-    case DIR_ELSE:
+    case kElse:
         if (!m_pStates || !m_pStates->OnElse()) Error(TKERR_UNMATCHED_DIRECTIVE);
         break;
-    case DIR_DEFINE: {
+    case kDefine: {
         if (skipping) break;
         CToken* name = readName();
         if (!name) break;
@@ -161,7 +161,7 @@ CToken* CBaseTokenizer::ReadDirective() {
         if (!m_Definitions.Add(d)) d->Release();
         break;
     }
-    case DIR_UNDEFINE: {
+    case kUndefine: {
         if (skipping) break;
         CToken* name = readName();
         if (!name) break;

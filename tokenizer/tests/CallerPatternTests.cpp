@@ -9,10 +9,10 @@ constexpr uint32_t kAnimationListFlags = TKF_NO_ESCAPES | TKF_QUOTED_VALUES | TK
                                          TKF_SLASH_IDENTIFIERS | TKF_DOT_IDENTIFIERS | TKF_IGNORE_CASE;
 constexpr uint32_t kEntityFileFlags = kAnimationListFlags | TKF_DIGIT_IDENTIFIERS;
 
-enum { KW_QUAVERED = 20, KW_ENTITY, KW_NAME, KW_HEALTH, KW_SCALE, KW_SOLID, KW_MODEL };
+enum { kQuaverEdWord = 20, kEntityWord, kNameWord, kHealthWord, kScaleWord, kSolidWord, kModelWord };
 const KeywordEntry kEntityWords[] = {
-    {"QuaverEd", KW_QUAVERED}, {"entity", KW_ENTITY}, {"name", KW_NAME},   {"health", KW_HEALTH},
-    {"scale", KW_SCALE},       {"solid", KW_SOLID},   {"model", KW_MODEL}, {"", -1}};
+    {"QuaverEd", kQuaverEdWord}, {"entity", kEntityWord}, {"name", kNameWord},   {"health", kHealthWord},
+    {"scale", kScaleWord},       {"solid", kSolidWord},   {"model", kModelWord}, {"", -1}};
 
 const char kEntityFile[] =
     "QuaverEd\n{\n  \"version\"  \"3\"\n}\n"
@@ -35,14 +35,14 @@ TEST(CallerPatterns, EntityFile) {
     tk->SetKeywords(kEntityWords);
     ASSERT_TRUE(tk->AddParseFile(name.c_str(), 0));
 
-    tk->ConsumeToken(KW_QUAVERED);
+    tk->ConsumeToken(kQuaverEdWord);
     tk->ExpectToken(kOpenBrace);
     EXPECT_EQ(TakeText(tk->GetString()), "version");
     EXPECT_EQ(tk->GetInteger(), 3);
     tk->ExpectToken(kCloseBrace);
 
     TokenPtr t(tk->GetToken());
-    EXPECT_EQ(t->GetType(), KW_ENTITY);
+    EXPECT_EQ(t->GetType(), kEntityWord);
     EXPECT_STREQ(t->GetString(), "Entity");  // the input's spelling
     t.reset();
     tk->ExpectToken(kOpenBrace);
@@ -50,15 +50,15 @@ TEST(CallerPatterns, EntityFile) {
         int id = TokenPtr(tk->GetToken())->GetType();
         if (id == kCloseBrace) break;
         switch (id) {
-        case KW_NAME: EXPECT_EQ(TakeText(tk->GetString()), "Barrel"); break;
-        case KW_HEALTH: EXPECT_EQ(tk->GetInteger(), 100); break;
-        case KW_SCALE:
+        case kNameWord: EXPECT_EQ(TakeText(tk->GetString()), "Barrel"); break;
+        case kHealthWord: EXPECT_EQ(tk->GetInteger(), 100); break;
+        case kScaleWord:
             EXPECT_EQ(tk->GetFloat(), 1.5f);
             EXPECT_EQ(tk->GetFloat(), 2.0f);
             EXPECT_EQ(tk->GetFloat(), -3.0f);
             break;
-        case KW_SOLID: EXPECT_TRUE(tk->GetBoolean()); break;
-        case KW_MODEL:
+        case kSolidWord: EXPECT_TRUE(tk->GetBoolean()); break;
+        case kModelWord:
             EXPECT_EQ(TakeText(tk->GetPath()), "models\\barrel.qmx");  // no escapes under TKF_NO_ESCAPES
             break;
         default: ADD_FAILURE() << "unexpected key " << id; return;
@@ -74,7 +74,7 @@ TEST(CallerPatterns, EntityErrorCarriesTheToken) {
     f.tk->SetFlags(kEntityFileFlags);
     f.tk->SetKeywords(kEntityWords);
     f.tk->AddParseString("\"health\" \"lots\"");
-    f.tk->ConsumeToken(KW_HEALTH);
+    f.tk->ConsumeToken(kHealthWord);
     std::optional<TokenizerError> e = CatchTokenizerError([&] { f.tk->GetInteger(); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code, TKERR_EXPECTED_INTEGER);

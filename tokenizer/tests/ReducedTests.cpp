@@ -8,8 +8,8 @@
 namespace {
 
 // The symbols and flags of the dotXSI reader.
-enum { SYM_OPEN = TK_USER, SYM_CLOSE, SYM_SEMI, SYM_COMMA };
-const KeywordEntry kXsiSymbols[] = {{"{", SYM_OPEN}, {"}", SYM_CLOSE}, {";", SYM_SEMI}, {",", SYM_COMMA}, {"", -1}};
+enum { kOpen = TK_USER, kClose, kSemicolon, kComma };
+const KeywordEntry kXsiSymbols[] = {{"{", kOpen}, {"}", kClose}, {";", kSemicolon}, {",", kComma}, {"", -1}};
 constexpr uint32_t kXsiFlags = TKF_RAW_STRINGS | TKF_DOT_IDENTIFIERS | TKF_SLASH_IDENTIFIERS;
 
 // The reduced build gives the end-of-line token the type 2.
@@ -45,29 +45,29 @@ TEST(Reduced, DotXsiPattern) {
     EXPECT_EQ(tk->GetInteger(), 32);
     EXPECT_EQ(Next(tk), (Tok{TK_IDENTIFIER, "SI_Mesh"}));
     EXPECT_EQ(Next(tk), (Tok{TK_IDENTIFIER, "MSH-cube"}));
-    tk->ExpectToken(SYM_OPEN);
+    tk->ExpectToken(kOpen);
     EXPECT_EQ(Next(tk), (Tok{TK_IDENTIFIER, "SI_Shape"}));
     EXPECT_EQ(Next(tk), (Tok{TK_IDENTIFIER, "SHP-cube-ORG"}));
-    tk->ExpectToken(SYM_OPEN);
+    tk->ExpectToken(kOpen);
     EXPECT_EQ(tk->GetInteger(), 2);
-    tk->ExpectToken(SYM_COMMA);
+    tk->ExpectToken(kComma);
     EXPECT_EQ(TakeText(tk->GetString()), "POSITION");
-    tk->ExpectToken(SYM_COMMA);
+    tk->ExpectToken(kComma);
     EXPECT_EQ(tk->GetDouble(), -1.0);
-    tk->ExpectToken(SYM_COMMA);
+    tk->ExpectToken(kComma);
     EXPECT_EQ(tk->GetDouble(), 0.5);
-    tk->ExpectToken(SYM_COMMA);
+    tk->ExpectToken(kComma);
     EXPECT_EQ(tk->GetDouble(), 2.25);
-    tk->ExpectToken(SYM_COMMA);
+    tk->ExpectToken(kComma);
     char* s = tk->GetString();
     EXPECT_STREQ(s, "Textures\\wood.pic");  // raw strings
     char* rest = s;
     char* head = tk->SplitString(&rest, '\\');
     EXPECT_EQ(TakeText(head), "Textures");
     EXPECT_EQ(TakeText(rest), "wood.pic");
-    tk->ExpectToken(SYM_SEMI);
-    tk->ExpectToken(SYM_CLOSE);
-    tk->ExpectToken(SYM_CLOSE);
+    tk->ExpectToken(kSemicolon);
+    tk->ExpectToken(kClose);
+    tk->ExpectToken(kClose);
     EXPECT_EQ(Next(tk).type, TK_END);
     EXPECT_TRUE(f.reports.empty());
 }
@@ -181,14 +181,14 @@ TEST(Reduced, FailedReadKeepsTheFileLine) {
         {"FloatMeetsAWord", "    -1.000000,oops,2.25,",
          [](CTokenizer* tk) {
              tk->GetDouble();
-             tk->ExpectToken(SYM_COMMA);
+             tk->ExpectToken(kComma);
              tk->GetDouble();
          },
          true},
         {"CommaMeetsABrace", "    2.25 }",
          [](CTokenizer* tk) {
              tk->GetDouble();
-             tk->ExpectToken(SYM_COMMA);
+             tk->ExpectToken(kComma);
          },
          true},
         {"StringMeetsAWord", "    POSITION,", [](CTokenizer* tk) { TakeText(tk->GetString()); }, true},
