@@ -93,8 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "!!\n!!",
                 TKF_UNDEFINED_TOKENS | TKF_UNDEFINED_RUNS | TKF_RETURN_EOL,
                 {{TK_UNDEFINED, "!!"}, {TK_EOL, "-EOLN-"}, {TK_UNDEFINED, "!!"}}},
-        LexCase{"NoDirectivesSkipsTheHashLine", "# comment\nx", TKF_NO_DIRECTIVES, {{TK_IDENTIFIER, "x"}}}),
-    LexCaseName);
+        LexCase{"NoDirectivesSkipsTheHashLine", "# comment\nx", TKF_NO_DIRECTIVES, {{TK_IDENTIFIER, "x"}}}));
 
 TEST(Lexer, SymbolsTakeTheLongestMatch) {
     TokenizerFixture f;

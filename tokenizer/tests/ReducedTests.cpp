@@ -114,8 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         LexCase{
             "LineEndType", "a\nb", TKF_RETURN_EOL, {{TK_IDENTIFIER, "a"}, {TK_EOL, "-EOLN-"}, {TK_IDENTIFIER, "b"}}},
         LexCase{"EscapesAlways", "\"a\\nb\"", TKF_NO_ESCAPES, {{TK_STRING, "a\nb"}}},
-        LexCase{"NoKeywordStrings", "\"key\" ; x", TKF_KEYWORD_STRINGS, {{TK_STRING, "key"}, {TK_IDENTIFIER, "x"}}}),
-    LexCaseName);
+        LexCase{"NoKeywordStrings", "\"key\" ; x", TKF_KEYWORD_STRINGS, {{TK_STRING, "key"}, {TK_IDENTIFIER, "x"}}}));
 
 TEST(Reduced, Limits) {
     TokenizerFixture f;

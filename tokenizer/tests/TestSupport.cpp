@@ -21,10 +21,6 @@ void PrintTo(const LexCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::string LexCaseName(const ::testing::TestParamInfo<LexCase>& info) {
-    return info.param.name;
-}
-
 std::vector<Tok> ReadAll(CTokenizer* tk, const std::string& text, uint32_t set, uint32_t clear) {
     tk->AddParseMemory(text.data(), uint32_t(text.size()));
     return Drain(tk, set, clear);

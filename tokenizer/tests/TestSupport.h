@@ -56,9 +56,8 @@ struct LexCase {
     uint32_t flags;
     std::vector<Tok> expected;
 };
+// Prints the row's name, which names the case in the test lists.
 void PrintTo(const LexCase& c, std::ostream* os);
-// Names each case of a table after its row.
-std::string LexCaseName(const ::testing::TestParamInfo<LexCase>& info);
 
 // Every token up to the end token of what is pushed already.
 std::vector<Tok> Drain(CTokenizer* tk, uint32_t set = 0, uint32_t clear = 0);
