@@ -25,4 +25,11 @@ CTokenizer* CreateReportingTokenizer(CTokenizerErrorSink* sink, uint32_t flags =
 // Stops a tokenizer made by CreateReportingTokenizer from reporting.
 void DetachTokenizerErrorSink(CTokenizer* tokenizer);
 
+// Reports an error through the tokenizer's own reporting, as it reports the
+// errors it reads past: worded with the code's text, or with a text of the
+// caller's as well. A tokenizer made by CreateReportingTokenizer passes it on
+// to its sink.
+void ReportTokenizerError(CTokenizer* tokenizer, int code);
+void ReportTokenizerError(CTokenizer* tokenizer, int code, const char* text);
+
 }  // namespace TOKENIZER_NS

@@ -7,7 +7,7 @@
 //
 //   #include "BaselineScanner.h"            // link tokenizer_baseline
 //   BaselineStats s = ScanBaseline(data, size);   // bytes in memory
-//   BaselineStats f = ScanBaselineFile(path);     // loads the file first
+//   BaselineStats f = ScanBaselineFile(path);     // reads the file in blocks
 //   // s.tokens: tokens seen; s.checksum: sum of the numbers (keeps the work)
 #ifndef TOKENIZER_BASELINESCANNER_H
 #define TOKENIZER_BASELINESCANNER_H
@@ -84,21 +84,38 @@ inline BaselineStats ScanBaseline(const char* data, size_t size) {
     return s;
 }
 
-// The same over a whole file read into one buffer (as the tokenizer reads a
-// file pushed with buffer size 0).
+// Blocks a file is read in, as the tokenizer reads a file pushed with buffer
+// size 0.
+constexpr size_t kBaselineBlock = size_t(1) << 20;
+
+// The same over a file, read as the tokenizer reads it: in blocks of
+// kBaselineBlock bytes through one buffer, each scanned up to its last line
+// end (the unfinished line goes on in the next block).
 inline BaselineStats ScanBaselineFile(const char* path) {
     BaselineStats s;
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return s;
-    std::fseek(f, 0, SEEK_END);
-    long size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    if (size > 0) {
-        char* buffer = new char[size_t(size)];
-        size_t got = std::fread(buffer, 1, size_t(size), f);
-        s = ScanBaseline(buffer, got);
-        delete[] buffer;
+    char* block = new char[kBaselineBlock];
+    size_t kept = 0;
+    for (;;) {
+        size_t got = std::fread(block + kept, 1, kBaselineBlock - kept, f);
+        size_t filled = kept + got;
+        if (filled == 0) break;
+        size_t scan = filled;
+        if (got > 0) {
+            size_t end = filled;
+            while (end > 0 && block[end - 1] != '\n') --end;
+            if (end > 0) scan = end;
+        }
+        BaselineStats part = ScanBaseline(block, scan);
+        s.tokens += part.tokens;
+        s.numbers += part.numbers;
+        s.checksum += part.checksum;
+        kept = filled - scan;
+        std::memmove(block, block + scan, kept);
+        if (got == 0) break;
     }
+    delete[] block;
     std::fclose(f);
     return s;
 }

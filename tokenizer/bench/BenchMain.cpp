@@ -1,6 +1,7 @@
-// Tokenizer benchmark: dotXSI-like and entity-like inputs of 1, 16 and 128 MB
-// (fixed seed), read through the reduced and the full variant, each beside
-// the baseline scanner over the same bytes.
+// Tokenizer benchmark: dotXSI-like and entity-like inputs of 1, 16 and 128
+// MiB (fixed seed), read through the reduced and the full variant, each as its
+// reader reads it (typed reads) and as a plain GetToken loop, beside the
+// baseline scanner over the same bytes read the same way (1 MiB blocks).
 #include "BaselineScanner.h"
 #include "BenchReaders.h"
 
@@ -155,19 +156,23 @@ double Seconds(std::chrono::steady_clock::time_point a) {
 }
 
 struct Figures {
-    double mbps = 0, baseline = 0, tokensPerS = 0, baselineTokensPerS = 0, allocsPerToken = 0, peakMb = 0, inputMb = 0;
+    double mibps = 0, tokenMibps = 0, baseline = 0, tokensPerS = 0, tokenLoopPerS = 0, baselineTokensPerS = 0,
+           allocsPerToken = 0, peakMib = 0, inputMib = 0;
 };
 
-Figures Measure(const char* mix, ReadStats (*reader)(const char*), const std::string& path) {
-    const double mb = FileSize(path) / 1048576.0;
-    const int reps = std::max(2, int(256 / mb));
+constexpr double kMiB = 1048576.0;
+
+Figures Measure(const char* mix, ReadStats (*reader)(const char*), ReadStats (*tokenLoop)(const char*),
+                const std::string& path) {
+    const double mib = FileSize(path) / kMiB;
+    const int reps = std::max(2, int(256 / mib));
     reader(path.c_str());  // warm up (free lists, code)
-    double tkTime = 0, baseTime = 0;
-    uint64_t tokens = 0, allocs = 0, baseTokens = 0;
+    tokenLoop(path.c_str());
+    double tkTime = 0, loopTime = 0, baseTime = 0;
+    uint64_t tokens = 0, loopTokens = 0, allocs = 0, baseTokens = 0;
     size_t peak = 0;
     double sink = 0;
     for (int i = 0; i < reps; ++i) {
-        // The baseline loads the file as the tokenizer does, then scans it.
         auto t0 = std::chrono::steady_clock::now();
         BaselineStats b = ScanBaselineFile(path.c_str());
         baseTime += Seconds(t0);
@@ -185,15 +190,24 @@ Figures Measure(const char* mix, ReadStats (*reader)(const char*), const std::st
         tokens += s.tokens;
         sink += s.checksum;
         if (!s.ok) std::fprintf(stderr, "%s: read failed\n", mix);
+
+        t0 = std::chrono::steady_clock::now();
+        ReadStats l = tokenLoop(path.c_str());
+        loopTime += Seconds(t0);
+        loopTokens += l.tokens;
+        sink += l.checksum;
+        if (!l.ok) std::fprintf(stderr, "%s: token loop failed\n", mix);
     }
     Figures f;
-    f.inputMb = mb;
-    f.mbps = mb * reps / tkTime;
-    f.baseline = mb * reps / baseTime;
+    f.inputMib = mib;
+    f.mibps = mib * reps / tkTime;
+    f.tokenMibps = mib * reps / loopTime;
+    f.baseline = mib * reps / baseTime;
     f.tokensPerS = double(tokens) / tkTime;
+    f.tokenLoopPerS = double(loopTokens) / loopTime;
     f.baselineTokensPerS = double(baseTokens) / baseTime;
     f.allocsPerToken = double(allocs) / double(tokens ? tokens : 1);
-    f.peakMb = peak / 1048576.0;
+    f.peakMib = peak / kMiB;
     if (sink == 1.2345) std::printf("#\n");
     return f;
 }
@@ -208,7 +222,8 @@ int main() {
         const char* name;
         void (*make)(const std::string&, size_t);
         ReadStats (*read)(const char*);
-    } mixes[] = {{"xsi", MakeXsi, ReadXsiMix}, {"entity", MakeEntity, ReadEntityMix}};
+        ReadStats (*tokens)(const char*);
+    } mixes[] = {{"xsi", MakeXsi, ReadXsiMix, ReadXsiTokens}, {"entity", MakeEntity, ReadEntityMix, ReadEntityTokens}};
     // TOKBENCH_MIX=xsi or entity runs one mix only.
     const char* only = std::getenv("TOKBENCH_MIX");
     for (const Mix& m : mixes) {
@@ -217,17 +232,22 @@ int main() {
         for (int size : {1, 16, 128}) {
             std::string path = (dir / (std::string(m.name) + std::to_string(size) + ".txt")).string();
             m.make(path, size_t(size) << 20);
-            Figures f = Measure(m.name, m.read, path);
+            Figures f = Measure(m.name, m.read, m.tokens, path);
             fs::remove(path);
-            std::printf("RESULT tokenizer %s_%dmb_mbps=%.1f baseline_mbps=%.1f ratio=%.3f\n", m.name, size, f.mbps,
-                        f.baseline, f.mbps / f.baseline);
-            std::printf("RESULT tokenizer %s_%dmb_tokens_per_s=%.0f baseline_tokens_per_s=%.0f ratio=%.3f\n", m.name,
-                        size, f.tokensPerS, f.baselineTokensPerS, f.tokensPerS / f.baselineTokensPerS);
-            std::printf("RESULT tokenizer %s_%dmb_allocs_per_token=%.5f target=0.1\n", m.name, size, f.allocsPerToken);
-            std::printf("RESULT tokenizer %s_%dmb_peak_mb=%.2f input_mb=%.2f limit_mb=%.2f\n", m.name, size, f.peakMb,
-                        f.inputMb, f.inputMb + 16);
-            if (size == 1) first = f.mbps;
-            if (size == 128) std::printf("RESULT tokenizer %s_128mb_vs_1mb=%.3f target=0.8\n", m.name, f.mbps / first);
+            const char* n = m.name;
+            std::printf("RESULT tokenizer %s_%dmib_mibps=%.1f baseline_mibps=%.1f ratio=%.3f\n", n, size, f.mibps,
+                        f.baseline, f.mibps / f.baseline);
+            std::printf("RESULT tokenizer %s_%dmib_gettoken_mibps=%.1f baseline_mibps=%.1f ratio=%.3f\n", n, size,
+                        f.tokenMibps, f.baseline, f.tokenMibps / f.baseline);
+            std::printf("RESULT tokenizer %s_%dmib_tokens_per_s=%.0f baseline_tokens_per_s=%.0f ratio=%.3f\n", n, size,
+                        f.tokensPerS, f.baselineTokensPerS, f.tokensPerS / f.baselineTokensPerS);
+            std::printf("RESULT tokenizer %s_%dmib_gettoken_tokens_per_s=%.0f baseline_tokens_per_s=%.0f ratio=%.3f\n",
+                        n, size, f.tokenLoopPerS, f.baselineTokensPerS, f.tokenLoopPerS / f.baselineTokensPerS);
+            std::printf("RESULT tokenizer %s_%dmib_allocs_per_token=%.5f target=0.1\n", n, size, f.allocsPerToken);
+            std::printf("RESULT tokenizer %s_%dmib_peak_mib=%.2f input_mib=%.2f limit_mib=%.2f\n", n, size, f.peakMib,
+                        f.inputMib, f.inputMib + 16);
+            if (size == 1) first = f.mibps;
+            if (size == 128) std::printf("RESULT tokenizer %s_128mib_vs_1mib=%.3f target=0.8\n", n, f.mibps / first);
             std::fflush(stdout);
         }
     }

@@ -1,53 +1,70 @@
 #include "BenchReaders.h"
 #include "Tokenizer.h"
+#include "TokenizerOwnership.h"
+
+#include <cstring>
 
 namespace {
-enum { SYM_OPEN = 9, SYM_CLOSE, SYM_SEMI, SYM_COMMA };
-const KeywordEntry kSymbols[] = {{"{", SYM_OPEN}, {"}", SYM_CLOSE}, {";", SYM_SEMI}, {",", SYM_COMMA}, {"", -1}};
+enum { kOpen = TK_USER, kClose, kSemicolon, kComma };
+const KeywordEntry kSymbols[] = {{"{", kOpen}, {"}", kClose}, {";", kSemicolon}, {",", kComma}, {"", -1}};
+constexpr uint32_t kXsiFlags = TKF_RAW_STRINGS | TKF_DOT_IDENTIFIERS | TKF_SLASH_IDENTIFIERS;
+
+CTokenizer* Open(const char* path, ReadStats& s) {
+    CTokenizer* tk = GetTokenizer();
+    tk->SetSymbols(kSymbols);
+    tk->SetFlags(kXsiFlags);
+    if (!tk->AddParseFile(path, 0)) s.ok = false;
+    return tk;
+}
 }  // namespace
 
 ReadStats ReadXsiMix(const char* path) {
     ReadStats s;
-    CTokenizer* tk = GetTokenizer();
-    tk->SetSymbols(kSymbols);
-    tk->SetFlags(0xE000);
-    if (!tk->AddParseFile(path, 0)) {
-        s.ok = false;
+    CTokenizer* tk = Open(path, s);
+    if (!s.ok) {
         tk->Delete();
         return s;
     }
-    try {
-        tk->GetToken()->Release();
+    std::optional<TokenizerError> error = CatchTokenizerError([&] {
+        TokenPtr(tk->GetToken());
         s.checksum += tk->GetInteger();
-        tk->GetToken()->Release();
+        TokenPtr(tk->GetToken());
         s.checksum += tk->GetInteger();
         s.tokens += 4;
         for (;;) {
-            CToken* t = tk->GetToken();
-            bool end = t->GetType() == TK_END;
-            t->Release();
-            if (end) break;
-            tk->GetToken()->Release();
-            tk->ExpectToken(SYM_OPEN);
-            tk->GetToken()->Release();
-            tk->GetToken()->Release();
-            tk->ExpectToken(SYM_OPEN);
+            if (TokenPtr(tk->GetToken())->GetType() == TK_END) break;
+            TokenPtr(tk->GetToken());
+            tk->ExpectToken(kOpen);
+            TokenPtr(tk->GetToken());
+            TokenPtr(tk->GetToken());
+            tk->ExpectToken(kOpen);
             int n = tk->GetInteger();
-            tk->ExpectToken(SYM_COMMA);
-            delete[] tk->GetString();
-            tk->ExpectToken(SYM_COMMA);
+            tk->ExpectToken(kComma);
+            TokenText(tk->GetString());
+            tk->ExpectToken(kComma);
             for (int i = 0; i < n * 3; ++i) {
                 s.checksum += tk->GetDouble();
-                tk->ExpectToken(SYM_COMMA);
+                tk->ExpectToken(kComma);
             }
-            tk->ExpectToken(SYM_CLOSE);
-            tk->ExpectToken(SYM_CLOSE);
+            tk->ExpectToken(kClose);
+            tk->ExpectToken(kClose);
             s.tokens += 11 + uint64_t(n) * 6;
         }
-    } catch (CTokenizerExceptionError* e) {
-        delete e;
-        s.ok = false;
-    }
+    });
+    if (error) s.ok = false;
     tk->Delete();  // as the plug-in does after every import
+    return s;
+}
+
+ReadStats ReadXsiTokens(const char* path) {
+    ReadStats s;
+    CTokenizer* tk = Open(path, s);
+    while (s.ok) {
+        TokenPtr t(tk->GetToken());
+        if (t->GetType() == TK_END) break;
+        ++s.tokens;
+        s.checksum += double(t->GetType());
+    }
+    tk->Delete();
     return s;
 }

@@ -1,13 +1,18 @@
 // The suite's own reading patterns: entity files and animation lists.
 #include "TestSupport.h"
+#include "TokenizerOwnership.h"
 
 namespace {
 
-const KeywordEntry kBraces[] = {{"{", 9}, {"}", 10}, {"", -1}};
-enum { KW_QUAVERED = 20, KW_ENTITY, KW_NAME, KW_HEALTH, KW_SCALE, KW_SOLID, KW_MODEL };
+// The flags of the entity file reader and of the animation list reader.
+constexpr uint32_t kAnimationListFlags = TKF_NO_ESCAPES | TKF_QUOTED_VALUES | TKF_KEYWORD_STRINGS |
+                                         TKF_SLASH_IDENTIFIERS | TKF_DOT_IDENTIFIERS | TKF_IGNORE_CASE;
+constexpr uint32_t kEntityFileFlags = kAnimationListFlags | TKF_DIGIT_IDENTIFIERS;
+
+enum { kQuaverEdWord = 20, kEntityWord, kNameWord, kHealthWord, kScaleWord, kSolidWord, kModelWord };
 const KeywordEntry kEntityWords[] = {
-    {"QuaverEd", KW_QUAVERED}, {"entity", KW_ENTITY}, {"name", KW_NAME},   {"health", KW_HEALTH},
-    {"scale", KW_SCALE},       {"solid", KW_SOLID},   {"model", KW_MODEL}, {"", -1}};
+    {"QuaverEd", kQuaverEdWord}, {"entity", kEntityWord}, {"name", kNameWord},   {"health", kHealthWord},
+    {"scale", kScaleWord},       {"solid", kSolidWord},   {"model", kModelWord}, {"", -1}};
 
 const char kEntityFile[] =
     "QuaverEd\n{\n  \"version\"  \"3\"\n}\n"
@@ -20,93 +25,71 @@ const char kEntityFile[] =
     "}\n";
 
 TEST(CallerPatterns, EntityFile) {
-    TempDir dir;
-    std::string name = dir.Write("barrel.ent", kEntityFile);
+    testsupport::TempFolder dir;
+    std::string name = WriteTestFile(dir, "barrel.ent", kEntityFile);
     TokenizerFixture f;
-    CRecordingTokenizer* tk = f.tk;
+    CTokenizer* tk = f.tk;
     tk->CleanUp();
     tk->SetSymbols(kBraces);
-    tk->SetFlags(0xDC140);
+    tk->SetFlags(kEntityFileFlags);
     tk->SetKeywords(kEntityWords);
     ASSERT_TRUE(tk->AddParseFile(name.c_str(), 0));
 
-    tk->ConsumeToken(KW_QUAVERED);
-    tk->ExpectToken(9);
-    char* key = tk->GetString();
-    EXPECT_STREQ(key, "version");
-    delete[] key;
+    tk->ConsumeToken(kQuaverEdWord);
+    tk->ExpectToken(kOpenBrace);
+    EXPECT_EQ(TakeText(tk->GetString()), "version");
     EXPECT_EQ(tk->GetInteger(), 3);
-    tk->ExpectToken(10);
+    tk->ExpectToken(kCloseBrace);
 
-    CToken* t = tk->GetToken();
-    EXPECT_EQ(t->GetType(), KW_ENTITY);
+    TokenPtr t(tk->GetToken());
+    EXPECT_EQ(t->GetType(), kEntityWord);
     EXPECT_STREQ(t->GetString(), "Entity");  // the input's spelling
-    t->Release();
-    tk->ExpectToken(9);
+    t.reset();
+    tk->ExpectToken(kOpenBrace);
     for (;;) {
-        CToken* k = tk->GetToken();
-        int id = k->GetType();
-        k->Release();
-        if (id == 10) break;
+        int id = TokenPtr(tk->GetToken())->GetType();
+        if (id == kCloseBrace) break;
         switch (id) {
-        case KW_NAME: {
-            char* v = tk->GetString();
-            EXPECT_STREQ(v, "Barrel");
-            delete[] v;
-            break;
-        }
-        case KW_HEALTH: EXPECT_EQ(tk->GetInteger(), 100); break;
-        case KW_SCALE:
+        case kNameWord: EXPECT_EQ(TakeText(tk->GetString()), "Barrel"); break;
+        case kHealthWord: EXPECT_EQ(tk->GetInteger(), 100); break;
+        case kScaleWord:
             EXPECT_EQ(tk->GetFloat(), 1.5f);
             EXPECT_EQ(tk->GetFloat(), 2.0f);
             EXPECT_EQ(tk->GetFloat(), -3.0f);
             break;
-        case KW_SOLID: EXPECT_TRUE(tk->GetBoolean()); break;
-        case KW_MODEL: {
-            char* v = tk->GetPath();
-            EXPECT_STREQ(v, "models\\barrel.qmx");  // no escapes under 0x80000
-            delete[] v;
+        case kSolidWord: EXPECT_TRUE(tk->GetBoolean()); break;
+        case kModelWord:
+            EXPECT_EQ(TakeText(tk->GetPath()), "models\\barrel.qmx");  // no escapes under TKF_NO_ESCAPES
             break;
-        }
         default: ADD_FAILURE() << "unexpected key " << id; return;
         }
     }
-    t = tk->GetToken();
-    EXPECT_EQ(t->GetType(), TK_END);
-    t->Release();
-    EXPECT_TRUE(tk->reports.empty());
+    EXPECT_EQ(TokenPtr(tk->GetToken())->GetType(), TK_END);
+    EXPECT_TRUE(f.reports.empty());
 }
 
 TEST(CallerPatterns, EntityErrorCarriesTheToken) {
     TokenizerFixture f;
     f.tk->SetSymbols(kBraces);
-    f.tk->SetFlags(0xDC140);
+    f.tk->SetFlags(kEntityFileFlags);
     f.tk->SetKeywords(kEntityWords);
     f.tk->AddParseString("\"health\" \"lots\"");
-    f.tk->ConsumeToken(KW_HEALTH);
-    try {
-        f.tk->GetInteger();
-        ADD_FAILURE();
-    } catch (CTokenizerExceptionError* e) {
-        EXPECT_EQ(e->GetErrorCode(), TKERR_EXPECTED_INTEGER);
-        EXPECT_STREQ(e->GetErrorText(), "lots");
-        delete e;
-    }
+    f.tk->ConsumeToken(kHealthWord);
+    std::optional<TokenizerError> e = CatchTokenizerError([&] { f.tk->GetInteger(); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code, TKERR_EXPECTED_INTEGER);
+    EXPECT_EQ(e->text, "lots");
 }
 
 TEST(CallerPatterns, AnimationList) {
     TokenizerFixture f;
     f.tk->SetSymbols(kBraces);
-    f.tk->SetFlags(0xDC100);
+    f.tk->SetFlags(kAnimationListFlags);
     f.tk->AddParseString("anims/walk.anm 12 { skip { nested } me } S:/base/run.anm 2.5");
-    char* p = f.tk->GetPath();
-    EXPECT_STREQ(p, "anims\\walk.anm");
-    delete[] p;
+    EXPECT_EQ(TakeText(f.tk->GetPath()), "anims\\walk.anm");
     EXPECT_EQ(f.tk->GetInteger(), 12);
-    f.tk->SkipBlock(9, 10);
-    p = f.tk->GetPath();
-    EXPECT_STREQ(p, "S:\\base\\run.anm");
-    delete[] p;
+    f.tk->SkipBlock(kOpenBrace, kCloseBrace);
+    EXPECT_EQ(TakeText(f.tk->GetPath()), "S:\\base\\run.anm");
     EXPECT_EQ(f.tk->GetFloat(), 2.5f);
 }
 

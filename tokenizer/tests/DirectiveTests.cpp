@@ -16,34 +16,36 @@ TEST(Directives, Conditionals) {
     EXPECT_EQ(Texts(f.tk, "#ifndef X\na\n#else\nb\n#endif\n"), V{"a"});
     EXPECT_EQ(Texts(f.tk, "#define X 1\n#ifdef X\na\n#else\nb\n#endif\n"), V{"a"});
     EXPECT_EQ(Texts(f.tk, "#ifdef A\n#ifdef X\nx\n#endif\n#else\ny\n#endif\n"), V{"y"});
-    EXPECT_TRUE(f.tk->reports.empty());
+    EXPECT_TRUE(f.reports.empty());
 }
 
 TEST(Directives, UnmatchedConditionals) {
     TokenizerFixture f;
     EXPECT_EQ(Texts(f.tk, "#ifdef Q\na\n#else\nb\n#else\nc\n#endif\n#endif\n#else\n"), (V{"b", "c"}));
-    EXPECT_EQ(f.tk->Codes(), (std::vector<int>{16, 16, 16}));
-    f.tk->reports.clear();
+    EXPECT_EQ(f.Codes(),
+              (std::vector<int>{TKERR_UNMATCHED_DIRECTIVE, TKERR_UNMATCHED_DIRECTIVE, TKERR_UNMATCHED_DIRECTIVE}));
+    f.reports.clear();
     ReadAll(f.tk, "#ifdef A\n#ifndef B\n");
     f.tk->CleanUp();
-    EXPECT_EQ(f.tk->Codes(), (std::vector<int>{16, 16}));
-    EXPECT_EQ(f.tk->reports[0].message, "Error -- 16, \"Unmatched directive\" (line 0)");
+    EXPECT_EQ(f.Codes(), (std::vector<int>{TKERR_UNMATCHED_DIRECTIVE, TKERR_UNMATCHED_DIRECTIVE}));
+    EXPECT_EQ(f.reports[0].message, "Error -- 16, \"Unmatched directive\" (line 0)");
 }
 
 TEST(Directives, Definitions) {
     TokenizerFixture f;
-    EXPECT_EQ(ReadAll(f.tk, "#define N 5\nN"), (std::vector<Tok>{{5, "5"}}));
-    EXPECT_EQ(ReadAll(f.tk, "#define E\nE x"), (std::vector<Tok>{{7, "x"}}));
+    EXPECT_EQ(ReadAll(f.tk, "#define N 5\nN"), (std::vector<Tok>{{TK_INT, "5"}}));
+    EXPECT_EQ(ReadAll(f.tk, "#define E\nE x"), (std::vector<Tok>{{TK_IDENTIFIER, "x"}}));
     EXPECT_EQ(Texts(f.tk, "#define N 6\nN #undefine N\nN #undefine unknown\n"), (V{"5", "N"}));
     EXPECT_EQ(Texts(f.tk, "#define T a b c\nT d"), (V{"a", "b", "c", "d"}));
     EXPECT_EQ(Texts(f.tk, "#ifdef T\ndefined\n#endif\n"), V{"defined"});
-    EXPECT_TRUE(f.tk->reports.empty());
+    EXPECT_TRUE(f.reports.empty());
 }
 
 TEST(Directives, SelfAndMutualDefinitionsDoNotRecurse) {
     TokenizerFixture f;
-    EXPECT_EQ(ReadAll(f.tk, "#define N N\nN N"), (std::vector<Tok>{{7, "N"}, {7, "N"}}));
-    EXPECT_EQ(ReadAll(f.tk, "#define A B\n#define B A\nA B"), (std::vector<Tok>{{7, "A"}, {7, "B"}}));
+    EXPECT_EQ(ReadAll(f.tk, "#define N N\nN N"), (std::vector<Tok>{{TK_IDENTIFIER, "N"}, {TK_IDENTIFIER, "N"}}));
+    EXPECT_EQ(ReadAll(f.tk, "#define A B\n#define B A\nA B"),
+              (std::vector<Tok>{{TK_IDENTIFIER, "A"}, {TK_IDENTIFIER, "B"}}));
     // A long chain stops at the nesting cap instead of exhausting the stack.
     std::string chain;
     for (int i = 0; i < 500; ++i) chain += "#define D" + std::to_string(i) + " D" + std::to_string(i + 1) + "\n";
@@ -57,12 +59,13 @@ TEST(Directives, SelfAndMutualDefinitionsDoNotRecurse) {
 }
 
 TEST(Directives, BodyEndIsATokenBoundary) {
-    const KeywordEntry ops[] = {{"+", 9}, {"+=", 10}, {"", -1}};
+    enum { kPlus = TK_USER, kPlusEquals };
+    const KeywordEntry ops[] = {{"+", kPlus}, {"+=", kPlusEquals}, {"", -1}};
     TokenizerFixture f;
     f.tk->SetSymbols(ops);
     EXPECT_EQ(ReadAll(f.tk, "#define P +\nP= #define W ab\nWcd W cd"),
-              (std::vector<Tok>{{9, "+"}, {7, "Wcd"}, {7, "ab"}, {7, "cd"}}));
-    EXPECT_EQ(f.tk->Codes(), std::vector<int>{});
+              (std::vector<Tok>{{kPlus, "+"}, {TK_IDENTIFIER, "Wcd"}, {TK_IDENTIFIER, "ab"}, {TK_IDENTIFIER, "cd"}}));
+    EXPECT_EQ(f.Codes(), std::vector<int>{});
 }
 
 TEST(Directives, UndefineInsideItsOwnBody) {
@@ -82,65 +85,67 @@ TEST(Directives, LongBodiesAreKeptWhole) {
 TEST(Directives, InvalidDirectives) {
     TokenizerFixture f;
     EXPECT_EQ(Texts(f.tk, "#foo bar\nx\n# 5 y\nz\n#\nw"), (V{"x", "z", "w"}));
-    EXPECT_EQ(f.tk->Codes(), (std::vector<int>{14, 14, 14}));
-    f.tk->reports.clear();
+    EXPECT_EQ(f.Codes(), (std::vector<int>{TKERR_INVALID_DIRECTIVE, TKERR_INVALID_DIRECTIVE, TKERR_INVALID_DIRECTIVE}));
+    f.reports.clear();
     EXPECT_EQ(ReadAll(f.tk, "#"), std::vector<Tok>{});
     EXPECT_EQ(Texts(f.tk, "#define 5\nx #ifdef \"s\"\ny"), (V{"x", "y"}));
-    EXPECT_EQ(f.tk->Codes(), (std::vector<int>{8, 8}));
+    EXPECT_EQ(f.Codes(), (std::vector<int>{TKERR_EXPECTED_IDENTIFIER, TKERR_EXPECTED_IDENTIFIER}));
 }
 
 TEST(Directives, Includes) {
-    TempDir dir;
-    std::string inner = dir.Write("inner.txt", "i1 i2\n");
-    std::string self = dir.Write("self.txt", "s1\n#include \"" + (dir.path / "self.txt").generic_string() + "\"\ns2\n");
+    testsupport::TempFolder dir;
+    std::string inner = WriteTestFile(dir, "inner.txt", "i1 i2\n");
+    std::string self =
+        WriteTestFile(dir, "self.txt", "s1\n#include \"" + GenericPath(dir.File("self.txt")) + "\"\ns2\n");
     TokenizerFixture f;
     EXPECT_EQ(Texts(f.tk, "a #include \"" + inner + "\" rest\nb"), (V{"a", "i1", "i2", "rest", "b"}));
-    EXPECT_TRUE(f.tk->reports.empty());
-    EXPECT_EQ(Texts(f.tk, "#include \"" + (dir.path / "none.txt").generic_string() + "\" after\n#include x\ny"),
+    EXPECT_TRUE(f.reports.empty());
+    EXPECT_EQ(Texts(f.tk, "#include \"" + GenericPath(dir.File("none.txt")) + "\" after\n#include x\ny"),
               (V{"after", "y"}));
-    EXPECT_EQ(f.tk->Codes(), (std::vector<int>{15, 15}));
-    f.tk->reports.clear();
+    EXPECT_EQ(f.Codes(), (std::vector<int>{TKERR_INCLUDE_NOT_FOUND, TKERR_INCLUDE_NOT_FOUND}));
+    f.reports.clear();
     // A file that includes itself is read once.
     ASSERT_TRUE(f.tk->AddParseFile(self.c_str()));
-    EXPECT_EQ(Drain(f.tk), (std::vector<Tok>{{7, "s1"}, {7, "s2"}}));
-    EXPECT_EQ(f.tk->Codes(), std::vector<int>{15});
-    f.tk->reports.clear();
+    EXPECT_EQ(Drain(f.tk), (std::vector<Tok>{{TK_IDENTIFIER, "s1"}, {TK_IDENTIFIER, "s2"}}));
+    EXPECT_EQ(f.Codes(), std::vector<int>{15});
+    f.reports.clear();
     // Nor may a folder be included.
-    EXPECT_EQ(Texts(f.tk, "#include \"" + dir.path.generic_string() + "\" z"), V{"z"});
-    EXPECT_EQ(f.tk->Codes(), std::vector<int>{15});
+    EXPECT_EQ(Texts(f.tk, "#include \"" + GenericPath(dir.Path()) + "\" z"), V{"z"});
+    EXPECT_EQ(f.Codes(), std::vector<int>{15});
 }
 
 TEST(Directives, IncludeChainsStopAtTheDepthCap) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     for (int i = 0; i < 50; ++i) {
-        dir.Write("f" + std::to_string(i) + ".txt",
-                  "#include \"" + (dir.path / ("f" + std::to_string(i + 1) + ".txt")).generic_string() + "\"\n");
+        WriteTestFile(dir, "f" + std::to_string(i) + ".txt",
+                      "#include \"" + GenericPath(dir.File("f" + std::to_string(i + 1) + ".txt")) + "\"\n");
     }
     TokenizerFixture f;
-    ASSERT_TRUE(f.tk->AddParseFile((dir.path / "f0.txt").generic_string().c_str()));
+    ASSERT_TRUE(f.tk->AddParseFile(GenericPath(dir.File("f0.txt")).c_str()));
     CToken* t = f.tk->GetToken();
     EXPECT_EQ(t->GetType(), TK_END);
     t->Release();
-    EXPECT_EQ(f.tk->Codes(), std::vector<int>{15});
+    EXPECT_EQ(f.Codes(), std::vector<int>{15});
 }
 
 TEST(Directives, CleanUpKeepsDefinitionsAndDropsSymbols) {
-    const KeywordEntry braces[] = {{"{", 9}, {"}", 10}, {"", -1}};
     TokenizerFixture f;
-    f.tk->SetSymbols(braces);
+    f.tk->SetSymbols(kBraces);
     ReadAll(f.tk, "#define K 7\n");
     f.tk->CleanUp();
-    EXPECT_EQ(ReadAll(f.tk, "K {", TKF_UNDEFINED_TOKENS), (std::vector<Tok>{{5, "7"}, {0, "{"}}));
-    f.tk->SetSymbols(braces);
-    EXPECT_EQ(ReadAll(f.tk, "{"), (std::vector<Tok>{{9, "{"}}));
+    EXPECT_EQ(ReadAll(f.tk, "K {", TKF_UNDEFINED_TOKENS), (std::vector<Tok>{{TK_INT, "7"}, {TK_UNDEFINED, "{"}}));
+    f.tk->SetSymbols(kBraces);
+    EXPECT_EQ(ReadAll(f.tk, "{"), (std::vector<Tok>{{kOpenBrace, "{"}}));
 }
 
 TEST(Directives, NoDirectivesFlag) {
-    const KeywordEntry hash[] = {{"#", 9}, {"", -1}};
+    constexpr int kHash = TK_USER;
+    const KeywordEntry hash[] = {{"#", kHash}, {"", -1}};
     TokenizerFixture f;
     f.tk->SetSymbols(hash);
     EXPECT_EQ(Texts(f.tk, "#define X\nX", TKF_NO_DIRECTIVES), V{"X"});
-    EXPECT_EQ(ReadAll(f.tk, "#x", TKF_NO_DIRECTIVES | TKF_HASH_SYMBOL), (std::vector<Tok>{{9, "#"}, {7, "x"}}));
+    EXPECT_EQ(ReadAll(f.tk, "#x", TKF_NO_DIRECTIVES | TKF_HASH_SYMBOL),
+              (std::vector<Tok>{{kHash, "#"}, {TK_IDENTIFIER, "x"}}));
 }
 
 }  // namespace

@@ -1,19 +1,24 @@
 #include "TestSupport.h"
 
-#include <atomic>
-#include <fstream>
-#include <random>
+#include <filesystem>
 
-TokenizerFixture::TokenizerFixture() {
-    tk = new CRecordingTokenizer;
-    tk->Init(0);
+std::vector<int> ErrorRecord::Codes() const {
+    std::vector<int> c;
+    for (auto& r : reports) c.push_back(r.code);
+    return c;
 }
+
+TokenizerFixture::TokenizerFixture() : tk(CreateReportingTokenizer(this)) {}
 TokenizerFixture::~TokenizerFixture() {
     tk->Delete();
 }
 
 void PrintTo(const Tok& t, std::ostream* os) {
     *os << "{" << t.type << ", \"" << t.text << "\"}";
+}
+
+void PrintTo(const LexCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 std::vector<Tok> ReadAll(CTokenizer* tk, const std::string& text, uint32_t set, uint32_t clear) {
@@ -35,18 +40,12 @@ std::vector<Tok> Drain(CTokenizer* tk, uint32_t set, uint32_t clear) {
     return out;
 }
 
-TempDir::TempDir() {
-    static std::atomic<int> n{0};
-    std::random_device rd;
-    path = std::filesystem::temp_directory_path() / ("tktest_" + std::to_string(rd()) + "_" + std::to_string(n++));
-    std::filesystem::create_directories(path);
+std::string GenericPath(const std::string& path) {
+    return std::filesystem::path(path).generic_string();
 }
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-}
-std::string TempDir::Write(const std::string& name, const std::string& content) {
-    auto p = path / name;
-    std::ofstream(p, std::ios::binary) << content;
-    return p.generic_string();
+
+std::string WriteTestFile(const testsupport::TempFolder& folder, const std::string& name, const std::string& content) {
+    std::string path = GenericPath(folder.File(name));
+    EXPECT_TRUE(testsupport::WriteFileText(path, content)) << path;
+    return path;
 }

@@ -1,12 +1,12 @@
 // Typed reads, put-back, skipping, rest of line, lookups, error messages.
 #include "TestSupport.h"
+#include "TokenizerOwnership.h"
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace {
-
-const KeywordEntry kBraces[] = {{"{", 9}, {"}", 10}, {"", -1}};
 
 struct Caught {
     int code = -1;
@@ -16,13 +16,10 @@ struct Caught {
 template <class F>
 Caught Catch(F f) {
     Caught c;
-    try {
-        f();
-    } catch (CTokenizerExceptionError* e) {
-        c.code = e->GetErrorCode();
-        c.text = e->GetErrorText();
-        EXPECT_STREQ(e->GetTokenText(), e->GetErrorText());
-        delete e;
+    if (std::optional<TokenizerError> e = CatchTokenizerError(f)) {
+        c.code = e->code;
+        c.text = e->text;
+        EXPECT_EQ(e->tokenText, e->text);
     }
     return c;
 }
@@ -67,17 +64,19 @@ TEST(TypedReads, MismatchThrowsAndPutsTheTokenBack) {
 }
 
 TEST(TypedReads, QuotedValues) {
-    TokenizerFixture f;
-    f.tk->SetFlags(TKF_QUOTED_VALUES);
-    f.tk->AddParseString("\"42\" \"\" \"1 2 3\" \"Yes\" \"\" \"maybe\"");
-    EXPECT_EQ(f.tk->GetInteger(), 42);
-    EXPECT_EQ(f.tk->GetInteger(), 0);
-    EXPECT_EQ(f.tk->GetFloat(), 1.0f);
-    EXPECT_EQ(f.tk->GetFloat(), 2.0f);
-    EXPECT_EQ(f.tk->GetFloat(), 3.0f);
-    EXPECT_TRUE(f.tk->GetBoolean());
-    EXPECT_FALSE(f.tk->GetBoolean());
-    EXPECT_EQ(Catch([&] { f.tk->GetBoolean(); }).code, TKERR_EXPECTED_INTEGER);
+    {
+        TokenizerFixture f;
+        f.tk->SetFlags(TKF_QUOTED_VALUES);
+        f.tk->AddParseString("\"42\" \"\" \"1 2 3\" \"Yes\" \"\" \"maybe\"");
+        EXPECT_EQ(f.tk->GetInteger(), 42);
+        EXPECT_EQ(f.tk->GetInteger(), 0);
+        EXPECT_EQ(f.tk->GetFloat(), 1.0f);
+        EXPECT_EQ(f.tk->GetFloat(), 2.0f);
+        EXPECT_EQ(f.tk->GetFloat(), 3.0f);
+        EXPECT_TRUE(f.tk->GetBoolean());
+        EXPECT_FALSE(f.tk->GetBoolean());
+        EXPECT_EQ(Catch([&] { f.tk->GetBoolean(); }).code, TKERR_EXPECTED_INTEGER);
+    }
     // Only the standing flags count, not the masks of the call.
     TokenizerFixture g;
     g.tk->AddParseString("\"42\"");
@@ -104,31 +103,22 @@ TEST(TypedReads, Booleans) {
 }
 
 TEST(TypedReads, StringsPathsIdentifiersKeywords) {
-    const KeywordEntry table[] = {{"entity", 13}, {"", -1}};
+    constexpr int kEntity = TK_USER + 4;
+    const KeywordEntry table[] = {{"entity", kEntity}, {"", -1}};
     TokenizerFixture f;
     f.tk->AddParseString("\"s\" word word dir/sub/file.txt c:\\x\\y.tga 2.5 Entity other Entity other");
-    char* s = f.tk->GetString();
-    EXPECT_STREQ(s, "s");
-    delete[] s;
-    EXPECT_EQ(Catch([&] { delete[] f.tk->GetString(); }).code, TKERR_EXPECTED_STRING);
-    s = f.tk->GetString(0, 0, true, false);
-    EXPECT_STREQ(s, "word");
-    delete[] s;
-    s = f.tk->GetIdentifier();
-    EXPECT_STREQ(s, "word");
-    delete[] s;
-    s = f.tk->GetPath();
-    EXPECT_STREQ(s, "dir\\sub\\file.txt");
-    delete[] s;
-    s = f.tk->GetPath();
-    EXPECT_STREQ(s, "c:\\x\\y.tga");
-    delete[] s;
-    EXPECT_EQ(Catch([&] { delete[] f.tk->GetPath(); }).code, TKERR_EXPECTED_IDENTIFIER);
+    EXPECT_EQ(TakeText(f.tk->GetString()), "s");
+    EXPECT_EQ(Catch([&] { TakeText(f.tk->GetString()); }).code, TKERR_EXPECTED_STRING);
+    EXPECT_EQ(TakeText(f.tk->GetString(0, 0, true, false)), "word");
+    EXPECT_EQ(TakeText(f.tk->GetIdentifier()), "word");
+    EXPECT_EQ(TakeText(f.tk->GetPath()), "dir\\sub\\file.txt");
+    EXPECT_EQ(TakeText(f.tk->GetPath()), "c:\\x\\y.tga");
+    EXPECT_EQ(Catch([&] { TakeText(f.tk->GetPath()); }).code, TKERR_EXPECTED_IDENTIFIER);
     EXPECT_EQ(f.tk->GetFloat(), 2.5f);
-    EXPECT_EQ(f.tk->AcceptKeyword(table), 13);
+    EXPECT_EQ(f.tk->AcceptKeyword(table), kEntity);
     EXPECT_EQ(f.tk->AcceptKeyword(table), -1);
     EXPECT_EQ(NextText(f.tk), "other");
-    EXPECT_EQ(f.tk->GetKeyword(table), 13);
+    EXPECT_EQ(f.tk->GetKeyword(table), kEntity);
     Caught c = Catch([&] { f.tk->GetKeyword(table); });
     EXPECT_EQ(c.code, TKERR_EXPECTED_KEYWORD);
     EXPECT_EQ(NextText(f.tk), "other");
@@ -137,11 +127,9 @@ TEST(TypedReads, StringsPathsIdentifiersKeywords) {
 TEST(TypedReads, RestOfLineString) {
     TokenizerFixture f;
     f.tk->AddParseString("  hello world\r\nnext");
-    char* s = f.tk->GetString(0, 0, false, true);
-    EXPECT_STREQ(s, "hello world");
-    delete[] s;
+    EXPECT_EQ(TakeText(f.tk->GetString(0, 0, false, true)), "hello world");
     EXPECT_EQ(NextText(f.tk), "next");
-    EXPECT_EQ(Catch([&] { delete[] f.tk->GetString(0, 0, false, true); }).code, TKERR_EXPECTED_STRING);
+    EXPECT_EQ(Catch([&] { TakeText(f.tk->GetString(0, 0, false, true)); }).code, TKERR_EXPECTED_STRING);
 }
 
 TEST(TypedReads, RgbAndTokenChecks) {
@@ -149,18 +137,18 @@ TEST(TypedReads, RgbAndTokenChecks) {
     f.tk->SetSymbols(kBraces);
     f.tk->AddParseString("255 128 0 { } { x } { y");
     EXPECT_EQ(f.tk->GetRGB(), 33023u);
-    f.tk->ExpectToken(9);
-    EXPECT_EQ(Catch([&] { f.tk->ExpectToken(9); }).code, TKERR_UNEXPECTED_TOKEN);
-    f.tk->ConsumeToken(10);
-    CToken* t = f.tk->AcceptToken(10);
+    f.tk->ExpectToken(kOpenBrace);
+    EXPECT_EQ(Catch([&] { f.tk->ExpectToken(kOpenBrace); }).code, TKERR_UNEXPECTED_TOKEN);
+    f.tk->ConsumeToken(kCloseBrace);
+    CToken* t = f.tk->AcceptToken(kCloseBrace);
     EXPECT_EQ(t, nullptr);
-    t = f.tk->RequireToken(9);
+    t = f.tk->RequireToken(kOpenBrace);
     EXPECT_STREQ(t->GetString(), "{");
     t->Release();
-    EXPECT_FALSE(f.tk->TestToken(10));  // consumes x
-    EXPECT_TRUE(f.tk->TestToken(10));
-    f.tk->SkipToToken(0);
-    f.tk->SkipToToken(7);
+    EXPECT_FALSE(f.tk->TestToken(kCloseBrace));  // consumes x
+    EXPECT_TRUE(f.tk->TestToken(kCloseBrace));
+    f.tk->SkipToToken(TK_UNDEFINED);  // reads nothing
+    f.tk->SkipToToken(TK_IDENTIFIER);
     EXPECT_EQ(NextText(f.tk), "y");
 }
 
@@ -168,14 +156,14 @@ TEST(TypedReads, SkipBlocks) {
     TokenizerFixture f;
     f.tk->SetSymbols(kBraces);
     f.tk->AddParseString("a { b { c } d } e b } c");
-    f.tk->SkipBlock(9, 10);
+    f.tk->SkipBlock(kOpenBrace, kCloseBrace);
     EXPECT_EQ(NextText(f.tk), "e");
-    f.tk->SkipToBlockEnd(9, 10);
+    f.tk->SkipToBlockEnd(kOpenBrace, kCloseBrace);
     EXPECT_EQ(NextText(f.tk), "c");
     f.tk->AddParseString("b");
-    EXPECT_EQ(Catch([&] { f.tk->SkipToBlockEnd(9, 10); }).code, TKERR_UNEXPECTED_TOKEN);
+    EXPECT_EQ(Catch([&] { f.tk->SkipToBlockEnd(kOpenBrace, kCloseBrace); }).code, TKERR_UNEXPECTED_TOKEN);
     f.tk->AddParseString("x");
-    Caught c = Catch([&] { f.tk->SkipBlock(9, 10); });
+    Caught c = Catch([&] { f.tk->SkipBlock(kOpenBrace, kCloseBrace); });
     EXPECT_EQ(c.code, TKERR_UNEXPECTED_TOKEN);
     EXPECT_EQ(c.text, "");
 }
@@ -185,14 +173,14 @@ TEST(TypedReads, DeepNestingDoesNotOverflow) {
     f.tk->SetSymbols(kBraces);
     std::string s = "x " + std::string(1000000, '{') + std::string(1000000, '}') + " after";
     f.tk->AddParseMemory(s.data(), uint32_t(s.size()));
-    f.tk->SkipBlock(9, 10);
+    f.tk->SkipBlock(kOpenBrace, kCloseBrace);
     EXPECT_EQ(NextText(f.tk), "after");
 }
 
 TEST(TypedReads, GetToEndOfLine) {
     TokenizerFixture f;
     f.tk->AddParseString("   hello world\r\n");
-    CToken* t = f.tk->GetToEndOfLine(1);
+    CToken* t = f.tk->GetToEndOfLine(TK_COMMENT);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetType(), TK_COMMENT);
     EXPECT_STREQ(t->GetString(), "hello world");
@@ -200,7 +188,7 @@ TEST(TypedReads, GetToEndOfLine) {
     EXPECT_EQ(f.tk->GetBytesLeft(), 2u);
     f.tk->SkipToEndOfLine();
     f.tk->AddParseString("  \nx");
-    t = f.tk->GetToEndOfLine(0);
+    t = f.tk->GetToEndOfLine(0);  // any other mode: an identifier
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetType(), TK_IDENTIFIER);
     EXPECT_STREQ(t->GetString(), "");
@@ -208,20 +196,21 @@ TEST(TypedReads, GetToEndOfLine) {
     f.tk->SkipToEndOfLine();
     f.tk->SkipToEndOfLine();
     f.tk->AddParseString("   ");
-    EXPECT_EQ(f.tk->GetToEndOfLine(1), nullptr);
+    EXPECT_EQ(f.tk->GetToEndOfLine(TK_COMMENT), nullptr);
 }
 
 TEST(TypedReads, OverlongRestOfLineIsReportedAndSkipped) {
     TokenizerFixture f;
     std::string s = "  " + std::string(3000, 'r') + "\nnext";
     f.tk->AddParseMemory(s.data(), uint32_t(s.size()));
-    EXPECT_EQ(f.tk->GetToEndOfLine(1), nullptr);
-    EXPECT_EQ(f.tk->Codes(), std::vector<int>{TKERR_IDENTIFIER_LENGTH});
+    EXPECT_EQ(f.tk->GetToEndOfLine(TK_COMMENT), nullptr);
+    EXPECT_EQ(f.Codes(), std::vector<int>{TKERR_IDENTIFIER_LENGTH});
     EXPECT_EQ(NextText(f.tk), "next");
 }
 
 TEST(TypedReads, PutBackKeepsOrRereads) {
-    const KeywordEntry kw[] = {{"key", 20}, {"", -1}};
+    constexpr int kKey = TK_USER + 11;
+    const KeywordEntry kw[] = {{"key", kKey}, {"", -1}};
     TokenizerFixture f;
     f.tk->AddParseString("5 key");
     CToken* five = f.tk->GetToken();
@@ -233,7 +222,7 @@ TEST(TypedReads, PutBackKeepsOrRereads) {
     f.tk->PutBackToken(key);  // given back as text: read again with the table in force
     f.tk->SetKeywords(kw);
     CToken* again = f.tk->GetToken();
-    EXPECT_EQ(again->GetType(), 20);
+    EXPECT_EQ(again->GetType(), kKey);
     f.tk->PutBackToken(again, true, "pre");
     f.tk->SetFlags(TKF_RETURN_COMMENTS);
     CToken* comment = f.tk->GetToken();
@@ -243,15 +232,16 @@ TEST(TypedReads, PutBackKeepsOrRereads) {
 }
 
 TEST(Lookups, KeywordIdsNamesAndSplit) {
-    const KeywordEntry table[] = {{"Alpha", 9}, {"beta", 10}, {"alpha", 11}, {"", -1}};
+    enum { kAlpha = TK_USER, kBeta, kLowerAlpha, kNone };
+    const KeywordEntry table[] = {{"Alpha", kAlpha}, {"beta", kBeta}, {"alpha", kLowerAlpha}, {"", -1}};
     TokenizerFixture f;
-    EXPECT_EQ(f.tk->LookupKeywordId("ALPHA", table), 9);
+    EXPECT_EQ(f.tk->LookupKeywordId("ALPHA", table), kAlpha);
     EXPECT_EQ(f.tk->LookupKeywordId("gamma", table), -1);
     EXPECT_EQ(f.tk->LookupKeywordId("beta", nullptr), -1);
     f.tk->SetKeywords(table);
-    EXPECT_EQ(f.tk->LookupKeywordId("beta", nullptr), 10);
-    EXPECT_STREQ(f.tk->LookupKeywordName(11, nullptr), "alpha");
-    EXPECT_EQ(f.tk->LookupKeywordName(12, nullptr), nullptr);
+    EXPECT_EQ(f.tk->LookupKeywordId("beta", nullptr), kBeta);
+    EXPECT_STREQ(f.tk->LookupKeywordName(kLowerAlpha, nullptr), "alpha");
+    EXPECT_EQ(f.tk->LookupKeywordName(kNone, nullptr), nullptr);
 
     char* text = new char[6];
     std::strcpy(text, "a,b,c");
@@ -275,16 +265,17 @@ TEST(Errors, MessageFormat) {
     TokenizerFixture f;
     f.tk->AddParseString("a\nb\nc d");
     for (int i = 0; i < 3; ++i) f.tk->GetToken()->Release();
-    f.tk->Error(TKERR_STRING_LENGTH);
-    f.tk->Error(TKERR_INVALID_DIRECTIVE, "given");
-    f.tk->Error(99);
-    f.tk->Error(TKERR_NONE, std::string(500, 'x').c_str());
-    ASSERT_EQ(f.tk->reports.size(), 4u);
-    EXPECT_EQ(f.tk->reports[0].message, "Error -- 5, \"String length exceeded\" (line 3)");
-    EXPECT_EQ(f.tk->reports[0].code, 5);
-    EXPECT_EQ(f.tk->reports[1].message, "Error -- 14, Invalid directive - \"given\" (line 3)");
-    EXPECT_EQ(f.tk->reports[2].message, "Error -- 99, \"\" (line 3)");
-    EXPECT_EQ(f.tk->reports[3].message.size(), 127u);
+    constexpr int kNoSuchCode = 99;
+    ReportTokenizerError(f.tk, TKERR_STRING_LENGTH);
+    ReportTokenizerError(f.tk, TKERR_INVALID_DIRECTIVE, "given");
+    ReportTokenizerError(f.tk, kNoSuchCode);
+    ReportTokenizerError(f.tk, TKERR_NONE, std::string(500, 'x').c_str());
+    ASSERT_EQ(f.reports.size(), 4u);
+    EXPECT_EQ(f.reports[0].message, "Error -- 5, \"String length exceeded\" (line 3)");
+    EXPECT_EQ(f.reports[0].code, TKERR_STRING_LENGTH);
+    EXPECT_EQ(f.reports[1].message, "Error -- 14, Invalid directive - \"given\" (line 3)");
+    EXPECT_EQ(f.reports[2].message, "Error -- 99, \"\" (line 3)");
+    EXPECT_EQ(f.reports[3].message.size(), 127u);
 }
 
 }  // namespace
@@ -321,23 +312,35 @@ TEST(TypedReads, InPlaceNumbersMatchTheTokenReaders) {
         }
         text += (next() % 3) ? "," : " ";
     }
-    TokenizerFixture fast, slow;
-    const KeywordEntry comma[] = {{",", 9}, {"", -1}};
-    fast.tk->SetSymbols(comma);
+    constexpr int kComma = TK_USER;
+    const KeywordEntry comma[] = {{",", kComma}, {"", -1}};
+    // One tokenizer at a time: the numbers read in place first, then the
+    // same text through the token readers.
+    std::vector<double> inPlace;
+    uint32_t inPlaceLeft = 0;
+    {
+        TokenizerFixture fast;
+        fast.tk->SetSymbols(comma);
+        fast.tk->AddParseMemory(text.data(), uint32_t(text.size()));
+        for (int i = 0; i < 20000; ++i) {
+            inPlace.push_back(fast.tk->GetDouble());
+            if (CToken* c = fast.tk->AcceptToken(kComma)) c->Release();
+        }
+        inPlaceLeft = fast.tk->GetBytesLeft();
+    }
+    TokenizerFixture slow;
     slow.tk->SetSymbols(comma);
-    fast.tk->AddParseMemory(text.data(), uint32_t(text.size()));
     slow.tk->AddParseMemory(text.data(), uint32_t(text.size()));
     for (int i = 0; i < 20000; ++i) {
-        double a = fast.tk->GetDouble();
+        double a = inPlace[size_t(i)];
         CToken* t = slow.tk->GetToken();
         ASSERT_TRUE(t->GetType() == TK_INT || t->GetType() == TK_FLOAT) << i;
         double b = t->GetDouble();
         t->Release();
         ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << i << ": " << a << " vs " << b;
-        if (CToken* c = fast.tk->AcceptToken(9)) c->Release();
-        if (CToken* c = slow.tk->AcceptToken(9)) c->Release();
+        if (CToken* c = slow.tk->AcceptToken(kComma)) c->Release();
     }
-    EXPECT_EQ(fast.tk->GetBytesLeft(), slow.tk->GetBytesLeft());
+    EXPECT_EQ(inPlaceLeft, slow.tk->GetBytesLeft());
 }
 
 TEST(TypedReads, InPlaceReadsStopAtTheWindowEdge) {
@@ -354,6 +357,41 @@ TEST(TypedReads, InPlaceReadsStopAtTheWindowEdge) {
     EXPECT_EQ(f.tk->GetInteger(), 0x1F12);
     f.tk->AddParseString("2.5e1,");
     EXPECT_EQ(f.tk->GetDouble(), 25.0);
+}
+
+}  // namespace
+
+namespace {
+
+// A token given back to be read again stands on the line it was read on: a
+// read that fails on line 8 of a file leaves the tokenizer on line 8.
+TEST(TypedReads, GivenBackTokenKeepsItsLine) {
+    struct Case {
+        const char* name;
+        const char* line8;
+        std::function<void(CTokenizer*)> read;
+        bool throws;
+    };
+    const Case cases[] = {
+        {"IntegerMeetsAWord", "oops 5", [](CTokenizer* tk) { tk->GetInteger(); }, true},
+        {"ExpectMeetsASymbol", "} 5", [](CTokenizer* tk) { tk->ExpectToken(kOpenBrace); }, true},
+        {"IdentifierMeetsASymbol", "{ 5", [](CTokenizer* tk) { TakeText(tk->GetIdentifier()); }, true},
+        {"AcceptGivesBack", "oops 5", [](CTokenizer* tk) { TokenPtr(tk->AcceptToken(kOpenBrace)); }, false},
+        {"GivenBackAsText", "oops 5", [](CTokenizer* tk) { tk->PutBackToken(tk->GetToken(), true, "pre"); }, false},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempFolder dir;
+        std::string text;
+        for (int i = 1; i < 8; ++i) text += "k " + std::to_string(i) + "\n";
+        std::string name = WriteTestFile(dir, "eight.txt", text + c.line8 + "\nlast\n");
+        TokenizerFixture f;
+        f.tk->SetSymbols(kBraces);
+        ASSERT_TRUE(f.tk->AddParseFile(name.c_str())) << c.name;
+        for (int i = 0; i < 14; ++i) TokenPtr(f.tk->GetToken());
+        ASSERT_EQ(f.tk->GetLine(), 8) << c.name;
+        EXPECT_EQ(bool(CatchTokenizerError([&] { c.read(f.tk); })), c.throws) << c.name;
+        EXPECT_EQ(f.tk->GetLine(), 8) << c.name;
+    }
 }
 
 }  // namespace

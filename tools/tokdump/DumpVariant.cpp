@@ -1,6 +1,7 @@
 // Compiled once per tokenizer variant.
-#include "BaseTokenizer.h"
 #include "TokDump.h"
+#include "Tokenizer.h"
+#include "TokenizerReports.h"
 
 namespace {
 
@@ -16,17 +17,18 @@ void PrintText(std::FILE* out, const char* text) {
     }
 }
 
-class CDumpTokenizer : public CBaseTokenizer {
+// Prints each error the tokenizer reports.
+class CDumpSink : public CTokenizerErrorSink {
   public:
-    explicit CDumpTokenizer(std::FILE* out) : m_pOut(out) {}
-    void OnError(const char* message, int code) override {
-        std::fprintf(m_pOut, "error %d ", code);
-        PrintText(m_pOut, message);
-        std::fputc('\n', m_pOut);
+    explicit CDumpSink(std::FILE* out) : m_out(out) {}
+    void OnTokenizerError(int code, const char* message, int) override {
+        std::fprintf(m_out, "error %d ", code);
+        PrintText(m_out, message);
+        std::fputc('\n', m_out);
     }
 
   private:
-    std::FILE* m_pOut;
+    std::FILE* m_out;
 };
 
 }  // namespace
@@ -44,8 +46,8 @@ bool DumpFull(const DumpOptions& o, std::FILE* out)
     for (const std::string& k : o.keywords) keywords.push_back({k.c_str(), id++});
     keywords.push_back({"", -1});
 
-    CDumpTokenizer* tk = new CDumpTokenizer(out);
-    tk->Init(o.flags);
+    CDumpSink sink(out);
+    CTokenizer* tk = CreateReportingTokenizer(&sink, o.flags);
     tk->SetSymbols(symbols.data());
     if (!o.keywords.empty()) tk->SetKeywords(keywords.data());
 #if !defined(TOKENIZER_REDUCED)

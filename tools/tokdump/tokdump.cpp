@@ -3,12 +3,14 @@
 //
 //   tokdump [--reduced] [--flags N] [--symbols "{ } ; ,"] [--keywords "a b"]
 //           [--comment C] FILE
+//   tokdump -h | --help
 //
 // The line is the tokenizer's own GetLine() once the token is read (the line
 // its messages report). Symbols get the ids 9, 10, ... in the order given; keywords the ids after
 // them. Flags are decimal or 0x-hexadecimal. Texts are printed with '\' as
 // "\\" and control bytes as "\xNN".
 #include "TokDump.h"
+#include "WholeFile.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -28,11 +30,13 @@ std::vector<std::string> Words(const char* text) {
     return out;
 }
 
+const char kUsage[] =
+    "usage: tokdump [--reduced] [--flags N] [--symbols \"{ } ; ,\"] [--keywords \"a b\"] "
+    "[--comment C] FILE\n";
+
+// A wrong command line: the usage on stderr.
 int Usage() {
-    std::fputs(
-        "usage: tokdump [--reduced] [--flags N] [--symbols \"{ } ; ,\"] [--keywords \"a b\"] "
-        "[--comment C] FILE\n",
-        stderr);
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -47,7 +51,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (!std::strcmp(a, "--reduced")) {
+        if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (!std::strcmp(a, "--reduced")) {
             reduced = true;
         } else if (!std::strcmp(a, "--full")) {
             reduced = false;
@@ -79,6 +86,17 @@ int main(int argc, char** argv) {
         }
     }
     if (options.file.empty()) return Usage();
+    // A folder, a pipe or a device is refused before the tokenizer opens it;
+    // for a path that is no regular file the whole-file read reads nothing
+    // and only says why.
+    if (!base::IsRegularFile(options.file)) {
+        std::string none;
+        base::ReadResult refused = base::ReadWholeFile(options.file, none);
+        if (!refused) {
+            std::fprintf(stderr, "tokdump: %s\n", refused.error.c_str());
+            return 1;
+        }
+    }
     bool ok = reduced ? DumpReduced(options, stdout) : DumpFull(options, stdout);
     if (!ok) {
         std::fprintf(stderr, "tokdump: cannot read %s\n", options.file.c_str());

@@ -35,4 +35,12 @@ void DetachTokenizerErrorSink(CTokenizer* tokenizer) {
     if (auto* reporting = dynamic_cast<CReportingTokenizer*>(tokenizer)) reporting->m_sink = nullptr;
 }
 
+void ReportTokenizerError(CTokenizer* tokenizer, int code) {
+    if (auto* base = dynamic_cast<CBaseTokenizer*>(tokenizer)) base->Error(code);
+}
+
+void ReportTokenizerError(CTokenizer* tokenizer, int code, const char* text) {
+    if (auto* base = dynamic_cast<CBaseTokenizer*>(tokenizer)) base->Error(code, text);
+}
+
 }  // namespace TOKENIZER_NS
