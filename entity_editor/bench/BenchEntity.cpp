@@ -3,15 +3,16 @@
 // bytes and counting lines).
 #include "EntityFile.h"
 #include "EntityFixture.h"
-#include "FileUtil.h"
 #include "Model.h"
 #include "ModelFixture.h"
+#include "TestFiles.h"
+#include "WholeFile.h"
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
+#include <string_view>
 
 namespace {
 
@@ -23,13 +24,17 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 double BaselineSeconds(const std::string& path, std::size_t& bytes) {
     auto start = std::chrono::steady_clock::now();
     std::vector<unsigned char> data;
-    ReadWholeFile(path, data);
+    base::ReadWholeFile(path, data);
     std::size_t lines = 0;
     for (unsigned char c : data) lines += c == '\n';
     bytes = data.size();
     volatile std::size_t sink = lines;
     (void)sink;
     return Seconds(start);
+}
+
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+    testsupport::WriteFileText(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 struct SEntTimes {
@@ -63,8 +68,8 @@ SEntTimes MeasureEnt(const std::string& dir, int scale) {
 }  // namespace
 
 int main() {
-    std::string dir = "/tmp/entity_bench_" + std::to_string(static_cast<long>(getpid()));
-    std::filesystem::create_directories(dir);
+    testsupport::TempFolder folder("entity-bench");
+    const std::string& dir = folder.Path();
 
     SEntTimes times[3];
     const int scales[3] = {1, 2, 4};
@@ -88,7 +93,7 @@ int main() {
         SFixtureModel m = MakeSoldierModel();
         m.skeletonName = "m/big";
         auto qmx = BuildModelFile(m);
-        WriteFileBytes(dir + "/m/big.QMX", qmx.data(), qmx.size());
+        WriteBytes(dir + "/m/big.QMX", qmx);
         SFixtureSkeleton sk;
         sk.name = "big";
         for (int b = 0; b < 100; ++b) {
@@ -101,7 +106,7 @@ int main() {
         sk.frameCount = 20000;
         sk.poses.resize(1000000);
         auto qax = BuildSkeletonFile(sk);
-        WriteFileBytes(dir + "/m/big.QAX", qax.data(), qax.size());
+        WriteBytes(dir + "/m/big.QAX", qax);
         std::size_t bytes = 0;
         double baseline = BaselineSeconds(dir + "/m/big.QAX", bytes);
         auto start = std::chrono::steady_clock::now();
@@ -112,6 +117,5 @@ int main() {
             "RESULT entity model_load_ms=%.1f model_load_mbps=%.1f baseline_ms=%.1f ratio=%.2f poses=%d frames=%d\n",
             load * 1000, mb / load, baseline * 1000, load / baseline, model.GetPoseCount(), model.GetFrameCount());
     }
-    std::filesystem::remove_all(dir);
     return 0;
 }

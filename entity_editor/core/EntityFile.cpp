@@ -2,17 +2,15 @@
 
 #include "IndentWriter.h"
 #include "MessageSink.h"
+#include "TextCompare.h"
 
 #include <cmath>
 #include <vector>
 
 std::string NormalisePathPart(const char* part) {
-    std::string result = part ? part : "";
+    std::string result = base::ToLower(part ? part : "");
     for (char& c : result) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        else if (c == '/')
-            c = '\\';
+        if (c == '/') c = '\\';
     }
     return result;
 }
@@ -410,7 +408,8 @@ bool CEntityFile::Write() {
 
     CIndentWriter w(GetDirectoryPart(), GetFilePart());
     if (!w.IsOpen()) {
-        ShowMessage("Cannot create " + path + ". Nothing was written.");
+        ShowMessage(std::string(w.TargetExisted() ? "Cannot write " : "Cannot create ") + path + ": " + w.GetError() +
+                    ". Nothing was written.");
         return false;
     }
     WriteOpen(w, ENT_KEY_QUAVERED, g_EntTopLevelTable);
@@ -423,7 +422,8 @@ bool CEntityFile::Write() {
     for (const CEntity* e = m_firstEntity; e; e = e->GetNext()) WriteEntity(w, *e, this);
 
     if (!w.Finish()) {
-        ShowMessage("Cannot write " + path + ". The file on disk was left as it was.");
+        ShowMessage("Cannot write " + path + ": " + w.GetError() + "." +
+                    (w.TargetExisted() ? " The file on disk was left as it was." : " Nothing was written."));
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 // Reading entity files through the tokenizer.
 #include "EntityFile.h"
 
-#include "FileUtil.h"
+#include "PathName.h"
 #include "MessageSink.h"
 #include "TokenizerUse.h"
 
@@ -96,7 +96,7 @@ bool CEntityFile::Load() {
     tk->CleanUp();
     tk->SetSymbols(g_EntSymbolTable);
     tk->SetFlags(kEntityFileFlags);
-    if (!tk->AddParseFile(NativePath(path).c_str(), 0)) {
+    if (!tk->AddParseFile(base::NativePath(path).c_str(), 0)) {
         m_loadStatus = ELoadStatus::NotOpened;
         return false;
     }

@@ -2,23 +2,17 @@
 // readers.
 #pragma once
 
-#include <cstdio>
-#include <filesystem>
+#include "TestFiles.h"
+
+#include <cstddef>
 #include <string>
-#include <unistd.h>
+#include <string_view>
 
 inline const std::string& FuzzFolder() {
-    static const std::string folder = [] {
-        std::string f = "/tmp/entity_fuzz_" + std::to_string(static_cast<long>(getpid()));
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    return folder;
+    static const testsupport::TempFolder folder("entity-fuzz");
+    return folder.Path();
 }
 
 inline void FuzzWrite(const std::string& path, const unsigned char* data, std::size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    testsupport::WriteFileText(path, std::string_view(reinterpret_cast<const char*>(data), size));
 }

@@ -17,19 +17,3 @@ class CCollectMessages : public CMessageSink {
   private:
     CMessageSink* m_previous = nullptr;
 };
-
-// A fresh folder with a lower-case path, removed at the end.
-class CTempFolder {
-  public:
-    CTempFolder();
-    ~CTempFolder();
-    std::string Path(const std::string& name) const;
-    const std::string& Root() const { return m_root; }
-
-  private:
-    std::string m_root;
-};
-
-std::string ReadText(const std::string& path);
-void WriteText(const std::string& path, const std::string& text);
-bool FileExists(const std::string& path);

@@ -1,4 +1,5 @@
 #include "EntityTestSupport.h"
+#include "TestFiles.h"
 #include "Model.h"
 #include "ModelFixture.h"
 
@@ -12,8 +13,8 @@ namespace {
 
 // Writes a model, its skeleton and its animation list under dir/models/t/.
 struct SModelFiles {
-    explicit SModelFiles(const CTempFolder& dir) : dir(dir) {
-        std::filesystem::create_directories(dir.Path("models/t"));
+    explicit SModelFiles(const testsupport::TempFolder& dir) : dir(dir) {
+        std::filesystem::create_directories(dir.File("models/t"));
     }
     void Write(const SFixtureModel& m, const SFixtureSkeleton* sk, const std::string* frames) {
         auto qmx = BuildModelFile(m);
@@ -22,18 +23,19 @@ struct SModelFiles {
             auto qax = BuildSkeletonFile(*sk);
             WriteBytes("models/t/t.QAX", qax);
         }
-        if (frames) WriteText(dir.Path("models/t/t.frames"), *frames);
+        if (frames) testsupport::WriteFileText(dir.File("models/t/t.frames"), *frames);
     }
     void WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes) {
-        WriteFileBytes(dir.Path(name), bytes.data(), bytes.size());
+        testsupport::WriteFileText(dir.File(name),
+                                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
     std::unique_ptr<CModel> Load(std::vector<std::string>* messages = nullptr, const char* file = "models/t/t.QMX") {
         CCollectMessages collect;
-        auto model = std::make_unique<CModel>(dir.Root().c_str(), file);
+        auto model = std::make_unique<CModel>(dir.Path().c_str(), file);
         if (messages) *messages = collect.messages;
         return model;
     }
-    const CTempFolder& dir;
+    const testsupport::TempFolder& dir;
 };
 
 SFixtureModel TestModel() {
@@ -52,7 +54,7 @@ std::vector<std::string> ListNames(const T* item) {
 }  // namespace
 
 TEST(ModelReader, ReadsTheSoldier) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     SModelFiles files(dir);
     SFixtureSkeleton sk = MakeSoldierSkeleton();
     std::string frames = BuildAnimationList(SoldierAnimationPaths());
@@ -100,7 +102,7 @@ TEST(ModelReader, ReadsTheSoldier) {
 }
 
 TEST(ModelReader, ExtensionsAndMissingFiles) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     SModelFiles files(dir);
     std::vector<std::string> messages;
     auto md3 = files.Load(&messages, "models/t/thing.MD3");
@@ -114,7 +116,7 @@ TEST(ModelReader, ExtensionsAndMissingFiles) {
     EXPECT_EQ(messages, std::vector<std::string>{"Unsupported model format"});
 
     files.Load(&messages, "models/t/gone.qmx");
-    std::string expected = dir.Root() + "/models/t/gone.qmx not found.";
+    std::string expected = dir.Path() + "/models/t/gone.qmx not found.";
     for (char& c : expected) {
         if (c == '/') c = '\\';
     }
@@ -126,7 +128,7 @@ TEST(ModelReader, ExtensionsAndMissingFiles) {
 }
 
 TEST(ModelReader, MissingSkeletonKeepsSurfacesAndAnimations) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     SModelFiles files(dir);
     std::string frames = "anims/run.xsi { a { b } }\nwalk { }\n\"c:\\x\\jump.final.xsi\" {}\n{ } after {}\n";
     SFixtureModel m = TestModel();
@@ -139,7 +141,7 @@ TEST(ModelReader, MissingSkeletonKeepsSurfacesAndAnimations) {
     files.WriteBytes("models/t/t.QMX", bytes);
     std::vector<std::string> messages;
     auto model = files.Load(&messages);
-    std::string expected = dir.Root() + "/models/t/t.QAX skeleton not found.";
+    std::string expected = dir.Path() + "/models/t/t.QAX skeleton not found.";
     for (char& c : expected) {
         if (c == '\\') c = '/';
     }
@@ -151,7 +153,7 @@ TEST(ModelReader, MissingSkeletonKeepsSurfacesAndAnimations) {
 }
 
 TEST(ModelReader, BoundsWalkTheHierarchySafely) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     SModelFiles files(dir);
     SFixtureSkeleton sk = MakeSoldierSkeleton();
     SFixtureModel m;
@@ -217,7 +219,7 @@ TEST(ModelReader, PoseAndNameDecoding) {
     EXPECT_NEAR(v.GetWeight(1), 1023.0f / 1023.0f, 1e-6);
 
     // A 64-character name without its zero is bounded by the field.
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     SModelFiles files(dir);
     SFixtureModel m = TestModel();
     auto bytes = BuildModelFile(m);
@@ -228,7 +230,7 @@ TEST(ModelReader, PoseAndNameDecoding) {
 }
 
 TEST(ModelReader, TruncatedAndCorruptedFilesNeverCrash) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     SModelFiles files(dir);
     SFixtureModel m = TestModel();
     m.lodCount = 2;

@@ -215,14 +215,6 @@ void AddBox(SFixtureSurface& s, float x0, float y0, float z0, float x1, float y1
     }
 }
 
-bool WriteFileBytes(const std::string& path, const void* data, std::size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
-}
-
 SFixtureModel MakeSoldierModel() {
     SFixtureModel m;
     m.modelName = "soldier";
