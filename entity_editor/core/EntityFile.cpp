@@ -43,7 +43,7 @@ void CEntityEvent::AddHook(CQuaverEdHook* hook) {
     m_lastHook = hook;
 }
 
-bool CEntityEvent::RemoveHook(CQuaverEdHook* hook, CEntity* owner) {
+bool CEntityEvent::RemoveHook(CQuaverEdHook* hook, CEntity* owner, CMessageSink* messages) {
     if (!hook) return false;
     CQuaverEdHook* previous = nullptr;
     CQuaverEdHook* h = m_firstHook;
@@ -58,7 +58,7 @@ bool CEntityEvent::RemoveHook(CQuaverEdHook* hook, CEntity* owner) {
     if (m_lastHook == h) m_lastHook = previous;
     h->SetNext(nullptr);
     if (m_firstHook) return true;
-    if (owner) owner->RemoveEvent(this);
+    if (owner) owner->RemoveEvent(this, messages);
     delete this;
     return true;
 }
@@ -80,12 +80,12 @@ CEntityEvent* CEntity::GetEvent(int slot) const {
     return m_events[slot];
 }
 
-void CEntity::SetEvent(CEntityEvent* event) {
+void CEntity::SetEvent(CEntityEvent* event, CMessageSink* messages) {
     if (!event) return;
     int id = event->GetName() ? KeywordIdByName(g_EventNameTable, event->GetName()) : -1;
     int slot = EventSlotForId(id);
     if (slot < 0) {
-        ShowMessage("Unknown event type");
+        ShowMessage(messages, "Unknown event type");
         delete event;
         return;
     }
@@ -93,14 +93,14 @@ void CEntity::SetEvent(CEntityEvent* event) {
     m_events[slot] = event;
 }
 
-void CEntity::RemoveEvent(CEntityEvent* event) {
+void CEntity::RemoveEvent(CEntityEvent* event, CMessageSink* messages) {
     for (CEntityEvent*& e : m_events) {
         if (e && e == event) {
             e = nullptr;
             return;
         }
     }
-    ShowMessage("Event not found");
+    ShowMessage(messages, "Event not found");
 }
 
 void CEntity::SetLoadModel(CLoadModel* loadModel) {
@@ -110,9 +110,10 @@ void CEntity::SetLoadModel(CLoadModel* loadModel) {
 
 // ----------------------------------------------------------- entity file
 
-CEntityFile::CEntityFile() = default;
+CEntityFile::CEntityFile(CMessageSink* messages) : m_messages(messages) {}
 
-CEntityFile::CEntityFile(const char* directoryPart, const char* filePart) {
+CEntityFile::CEntityFile(const char* directoryPart, const char* filePart, CMessageSink* messages)
+    : m_messages(messages) {
     if (directoryPart) m_directoryPart = NormalisePathPart(directoryPart);
     if (filePart) m_filePart = NormalisePathPart(filePart);
     Load();
@@ -397,19 +398,19 @@ std::string CheckWritable(const CEntityFile& file) {
 bool CEntityFile::Write() {
     std::string path = GetPath();
     if (path.empty()) {
-        ShowMessage("The entity file has no name and cannot be saved.");
+        ShowMessage(m_messages, "The entity file has no name and cannot be saved.");
         return false;
     }
     std::string problem = CheckWritable(*this);
     if (!problem.empty()) {
-        ShowMessage(problem + " Nothing was written.");
+        ShowMessage(m_messages, problem + " Nothing was written.");
         return false;
     }
 
     CIndentWriter w(GetDirectoryPart(), GetFilePart());
     if (!w.IsOpen()) {
-        ShowMessage(std::string(w.TargetExisted() ? "Cannot write " : "Cannot create ") + path + ": " + w.GetError() +
-                    ". Nothing was written.");
+        ShowMessage(m_messages, std::string(w.TargetExisted() ? "Cannot write " : "Cannot create ") + path + ": " +
+                                    w.GetError() + ". Nothing was written.");
         return false;
     }
     WriteOpen(w, ENT_KEY_QUAVERED, g_EntTopLevelTable);
@@ -422,8 +423,9 @@ bool CEntityFile::Write() {
     for (const CEntity* e = m_firstEntity; e; e = e->GetNext()) WriteEntity(w, *e, this);
 
     if (!w.Finish()) {
-        ShowMessage("Cannot write " + path + ": " + w.GetError() + "." +
-                    (w.TargetExisted() ? " The file on disk was left as it was." : " Nothing was written."));
+        ShowMessage(m_messages,
+                    "Cannot write " + path + ": " + w.GetError() + "." +
+                        (w.TargetExisted() ? " The file on disk was left as it was." : " Nothing was written."));
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include "EntityKeywords.h"
 #include "Hook.h"
+#include "MessageSink.h"
 
 #include <optional>
 #include <string>
@@ -42,7 +43,7 @@ class CEntityEvent {
     void AddHook(CQuaverEdHook* hook);
     // Unlinks the hook (the caller owns it). When the list becomes empty the
     // event removes itself from the owner and is destroyed.
-    bool RemoveHook(CQuaverEdHook* hook, CEntity* owner);
+    bool RemoveHook(CQuaverEdHook* hook, CEntity* owner, CMessageSink* messages = nullptr);
 
   private:
     std::optional<std::string> m_name;
@@ -102,8 +103,9 @@ class CEntity {
     CEntityEvent* GetUseEvent() const { return m_events[8]; }
     // Puts the event into the slot its name selects (destroying the one
     // there); an unknown name shows "Unknown event type" and destroys it.
-    void SetEvent(CEntityEvent* event);
-    void RemoveEvent(CEntityEvent* event);
+    void SetEvent(CEntityEvent* event, CMessageSink* messages = nullptr);
+    // Clears the slot holding the event; "Event not found" when none does.
+    void RemoveEvent(CEntityEvent* event, CMessageSink* messages = nullptr);
 
     CLoadModel* GetLoadModel() const { return m_loadModel; }
     void SetLoadModel(CLoadModel* loadModel);
@@ -159,9 +161,11 @@ constexpr int kMaxHookDepth = 64;
 
 class CEntityFile {
   public:
-    CEntityFile();
+    // Reading and saving show their messages through messages (nothing is
+    // shown without one).
+    explicit CEntityFile(CMessageSink* messages = nullptr);
     // Stores normalised copies of the parts and reads the file.
-    CEntityFile(const char* directoryPart, const char* filePart);
+    CEntityFile(const char* directoryPart, const char* filePart, CMessageSink* messages = nullptr);
     ~CEntityFile();
     CEntityFile(const CEntityFile&) = delete;
     CEntityFile& operator=(const CEntityFile&) = delete;
@@ -201,6 +205,7 @@ class CEntityFile {
     void ReadBlockKeys(CTokenizer* tokenizer, const KeywordEntry* table, unsigned set, const char* unknownMessage,
                        Handler&& handle);
 
+    CMessageSink* m_messages = nullptr;
     std::optional<std::string> m_directoryPart;
     std::optional<std::string> m_filePart;
     CEntity* m_firstEntity = nullptr;

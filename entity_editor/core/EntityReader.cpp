@@ -86,7 +86,7 @@ void CEntityFile::ReadBlockKeys(CTokenizer* tk, const KeywordEntry* table, unsig
 
 void CEntityFile::Report(const std::string& message) {
     m_loadStatus = ELoadStatus::Incomplete;
-    ShowMessage(message);
+    ShowMessage(m_messages, message);
 }
 
 bool CEntityFile::Load() {
@@ -167,7 +167,7 @@ CEntity* CEntityFile::ParseEntity(CTokenizer* tk) {
                 if (CEntityEvent* ev = ParseEvent(tk)) {
                     if (EventSlotForId(KeywordIdByName(g_EventNameTable, ev->GetName())) < 0)
                         m_loadStatus = ELoadStatus::Incomplete;
-                    entity->SetEvent(ev);
+                    entity->SetEvent(ev, m_messages);
                 }
                 break;
             default: return false;

@@ -19,7 +19,7 @@ SLoaded LoadText(const testsupport::TempFolder& dir, const std::string& text, co
     testsupport::WriteFileText(path, text);
     CCollectMessages messages;
     SLoaded result;
-    result.file = std::make_unique<CEntityFile>(nullptr, path.c_str());
+    result.file = std::make_unique<CEntityFile>(nullptr, path.c_str(), &messages);
     result.messages = messages.messages;
     return result;
 }
@@ -44,7 +44,7 @@ TEST(EntityReader, RoundTripIsByteForByte) {
     ASSERT_TRUE(original.SaveAs(nullptr, first.c_str()));
 
     CCollectMessages messages;
-    CEntityFile loaded(nullptr, first.c_str());
+    CEntityFile loaded(nullptr, first.c_str(), &messages);
     EXPECT_TRUE(messages.messages.empty()) << messages.messages[0];
     EXPECT_EQ(loaded.GetLoadStatus(), ELoadStatus::Complete);
     EXPECT_EQ(CountEntities(loaded), 5);
@@ -250,7 +250,7 @@ TEST(EntityReader, HeaderAndEmptyFiles) {
               std::string::npos);
 
     CCollectMessages messages;
-    CEntityFile missing(nullptr, dir.File("nothing.ent").c_str());
+    CEntityFile missing(nullptr, dir.File("nothing.ent").c_str(), &messages);
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(missing.GetLoadStatus(), ELoadStatus::NotOpened);
     EXPECT_TRUE(missing.IsIncomplete());
@@ -310,7 +310,7 @@ TEST(EntityReader, CommittedFilesRoundTrip) {
     for (const std::string& path : files) {
         testsupport::TempFolder dir("entity");
         CCollectMessages messages;
-        CEntityFile file(nullptr, path.c_str());
+        CEntityFile file(nullptr, path.c_str(), &messages);
         EXPECT_EQ(file.GetLoadStatus(), ELoadStatus::Complete) << path;
         EXPECT_TRUE(messages.messages.empty()) << path;
         ASSERT_NE(file.GetFirstEntity(), nullptr) << path;
@@ -347,7 +347,7 @@ TEST(EntityReader, TextsThatLookLikeSyntaxRoundTrip) {
     std::string first = dir.File("odd.ent");
     ASSERT_TRUE(original.SaveAs(nullptr, first.c_str()));
     CCollectMessages messages;
-    CEntityFile loaded(nullptr, first.c_str());
+    CEntityFile loaded(nullptr, first.c_str(), &messages);
     EXPECT_TRUE(messages.messages.empty()) << messages.messages[0];
     ASSERT_NE(loaded.GetFirstEntity(), nullptr);
     const CEntity* r = loaded.GetFirstEntity();

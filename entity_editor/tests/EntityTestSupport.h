@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
-// Collects the messages shown while it lives.
+// A message sink that keeps every message shown to it.
 class CCollectMessages : public CMessageSink {
   public:
-    CCollectMessages() { m_previous = SetMessageSink(this); }
-    ~CCollectMessages() override { SetMessageSink(m_previous); }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     std::vector<std::string> messages;
-
-  private:
-    CMessageSink* m_previous = nullptr;
 };

@@ -181,7 +181,7 @@ TEST(EntityWriter, UnreadableTextsFailTheSaveAndKeepTheOldFile) {
     };
     for (const auto& c : cases) {
         CCollectMessages messages;
-        CEntityFile file;
+        CEntityFile file(&messages);
         auto* e = new CEntity;
         auto* ev = new CEntityEvent;
         ev->SetName("Init");
@@ -210,11 +210,11 @@ TEST(EntityWriter, UnreadableTextsFailTheSaveAndKeepTheOldFile) {
 TEST(EntityWriter, SaveFailuresAreReported) {
     testsupport::TempFolder dir("entity");
     CCollectMessages messages;
-    CEntityFile file;
+    CEntityFile file(&messages);
     EXPECT_FALSE(file.SaveAs(nullptr, dir.File("missing/folder/x.ent").c_str()));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].find("Cannot create"), std::string::npos);
-    CEntityFile unnamed;
+    CEntityFile unnamed(&messages);
     EXPECT_FALSE(unnamed.Write());
 
     // A non-finite number has no written form that reads back.
@@ -224,13 +224,13 @@ TEST(EntityWriter, SaveFailuresAreReported) {
     EXPECT_FALSE(file.SaveAs(nullptr, dir.File("inf.ent").c_str()));
     EXPECT_FALSE(std::filesystem::exists(dir.File("inf.ent")));
 
-    // A target that cannot be replaced (here a folder) fails the save after
-    // writing; the temporary file is removed and the target is untouched.
+    // A target that cannot be replaced (here a folder) fails the save; nothing
+    // is left beside it and the target is untouched.
     {
         CCollectMessages renameMessages;
         std::string folder = dir.File("taken.ent");
         std::filesystem::create_directories(folder + "/inside");
-        CEntityFile blocked;
+        CEntityFile blocked(&renameMessages);
         EXPECT_FALSE(blocked.SaveAs(nullptr, folder.c_str()));
         ASSERT_EQ(renameMessages.messages.size(), 1u);
         EXPECT_NE(renameMessages.messages[0].find("Cannot write"), std::string::npos);
@@ -268,7 +268,7 @@ TEST(EntityWriter, FailedSavesSayWhyAndKeepTheOldFile) {
     };
     for (const auto& c : cases) {
         CCollectMessages messages;
-        CEntityFile file;
+        CEntityFile file(&messages);
         file.AddEntity(new CEntity);
         EXPECT_FALSE(file.SaveAs(nullptr, c.target.c_str())) << c.reason;
         ASSERT_EQ(messages.messages.size(), 1u) << c.reason;
@@ -282,9 +282,9 @@ TEST(EntityWriter, FailedSavesSayWhyAndKeepTheOldFile) {
     // A write that fails half-way (here the process's file size limit).
     std::string full = dir.File("full.ent");
     testsupport::WriteFileText(full, "old contents");
-    CEntityFile big;
-    AddBulkEntities(big, 50, 5);
     CCollectMessages messages;
+    CEntityFile big(&messages);
+    AddBulkEntities(big, 50, 5);
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     auto previous = std::signal(SIGXFSZ, SIG_IGN);

@@ -31,7 +31,7 @@ struct SModelFiles {
     }
     std::unique_ptr<CModel> Load(std::vector<std::string>* messages = nullptr, const char* file = "models/t/t.QMX") {
         CCollectMessages collect;
-        auto model = std::make_unique<CModel>(dir.Path().c_str(), file);
+        auto model = std::make_unique<CModel>(dir.Path().c_str(), file, &collect);
         if (messages) *messages = collect.messages;
         return model;
     }

@@ -106,13 +106,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     CPrintMessages sink;
-    SetMessageSink(&sink);
-    CEntityFile file(nullptr, argv[1]);
+    CEntityFile file(nullptr, argv[1], &sink);
     std::printf("file: %s\n", file.GetPath().c_str());
     std::printf("status: %s\n", StatusText(file.GetLoadStatus()));
     if (file.GetLoadStatus() == ELoadStatus::NotOpened) {
         std::printf("message: cannot open %s\n", argv[1]);
-        SetMessageSink(nullptr);
         ReleaseTokenizer();
         return 1;
     }
@@ -128,7 +126,6 @@ int main(int argc, char** argv) {
             rc = 1;
         }
     }
-    SetMessageSink(nullptr);
     ReleaseTokenizer();
     return rc;
 }

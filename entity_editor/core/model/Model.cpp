@@ -127,10 +127,7 @@ CModel::CModel(const char* directory, const char* fileName, CMessageSink* messag
 CModel::~CModel() = default;
 
 void CModel::Show(const std::string& message) {
-    if (m_messages)
-        m_messages->ShowMessage(message);
-    else
-        ShowMessage(message);
+    ShowMessage(m_messages ? m_messages : GetMessageSink(), message);
 }
 
 void CModel::Damaged(const std::string& message) {

@@ -176,7 +176,7 @@ struct CModelPose {
 class CModel {
   public:
     // Reads the files at once; what goes wrong is shown through messages
-    // (when none is given, through the process-wide sink).
+    // (without one, through the sink SetMessageSink installed, if any).
     CModel(const char* directory, const char* fileName, CMessageSink* messages = nullptr);
     ~CModel();
     CModel(const CModel&) = delete;
