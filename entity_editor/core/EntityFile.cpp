@@ -18,7 +18,7 @@ std::string NormalisePathPart(const char* part) {
 // ---------------------------------------------------------------- events
 
 CEntityEvent::~CEntityEvent() {
-    CQuaverEdHook* h = m_firstHook;
+    CQuaverEdHook* h = m_hooks.First();
     while (h) {
         CQuaverEdHook* next = h->GetNext();
         delete h;
@@ -27,37 +27,16 @@ CEntityEvent::~CEntityEvent() {
 }
 
 void CEntityEvent::SetName(const char* text) {
-    if (text)
-        m_name = text;
-    else
-        m_name.reset();
+    AssignText(m_name, text);
 }
 
 void CEntityEvent::AddHook(CQuaverEdHook* hook) {
-    if (!hook) return;
-    hook->SetNext(nullptr);
-    if (m_lastHook)
-        m_lastHook->SetNext(hook);
-    else
-        m_firstHook = hook;
-    m_lastHook = hook;
+    m_hooks.Append(hook);
 }
 
 bool CEntityEvent::RemoveHook(CQuaverEdHook* hook, CEntity* owner, CMessageSink* messages) {
-    if (!hook) return false;
-    CQuaverEdHook* previous = nullptr;
-    CQuaverEdHook* h = m_firstHook;
-    for (; h; previous = h, h = h->GetNext()) {
-        if (h == hook) break;
-    }
-    if (!h) return false;
-    if (previous)
-        previous->SetNext(h->GetNext());
-    else
-        m_firstHook = h->GetNext();
-    if (m_lastHook == h) m_lastHook = previous;
-    h->SetNext(nullptr);
-    if (m_firstHook) return true;
+    if (!m_hooks.Unlink(hook)) return false;
+    if (!m_hooks.Empty()) return true;
     if (owner) owner->RemoveEvent(this, messages);
     delete this;
     return true;
@@ -120,7 +99,7 @@ CEntityFile::CEntityFile(const char* directoryPart, const char* filePart, CMessa
 }
 
 CEntityFile::~CEntityFile() {
-    CEntity* e = m_firstEntity;
+    CEntity* e = m_entities.First();
     while (e) {
         CEntity* next = e->GetNext();
         delete e;
@@ -136,28 +115,11 @@ std::string CEntityFile::GetPath() const {
 }
 
 void CEntityFile::AddEntity(CEntity* entity) {
-    if (!entity) return;
-    entity->SetNext(nullptr);
-    if (m_lastEntity)
-        m_lastEntity->SetNext(entity);
-    else
-        m_firstEntity = entity;
-    m_lastEntity = entity;
+    m_entities.Append(entity);
 }
 
 void CEntityFile::RemoveEntity(CEntity* entity) {
-    if (!entity) return;
-    CEntity* previous = nullptr;
-    for (CEntity* e = m_firstEntity; e; previous = e, e = e->GetNext()) {
-        if (e != entity) continue;
-        if (previous)
-            previous->SetNext(e->GetNext());
-        else
-            m_firstEntity = e->GetNext();
-        if (m_lastEntity == e) m_lastEntity = previous;
-        e->SetNext(nullptr);
-        return;
-    }
+    m_entities.Unlink(entity);
 }
 
 bool CEntityFile::SaveAs(const char* directoryPart, const char* filePart) {
@@ -420,7 +382,7 @@ bool CEntityFile::Write() {
     w.NewLine();
     WriteClose(w);
 
-    for (const CEntity* e = m_firstEntity; e; e = e->GetNext()) WriteEntity(w, *e, this);
+    for (const CEntity* e = m_entities.First(); e; e = e->GetNext()) WriteEntity(w, *e, this);
 
     if (!w.Finish()) {
         ShowMessage(m_messages,

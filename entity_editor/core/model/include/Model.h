@@ -3,6 +3,7 @@
 // bone, surface and animation names and the model's bounding box.
 #pragma once
 
+#include "ListEnds.h"
 #include "MessageSink.h"
 
 #include <cstdint>
@@ -49,30 +50,25 @@ class CModelList {
     CModelList(const CModelList&) = delete;
     CModelList& operator=(const CModelList&) = delete;
 
-    T* First() const { return m_first; }
+    T* First() const { return m_ends.First(); }
     int Count() const { return m_count; }
     void Append(T* item) {
-        item->m_next = nullptr;
-        if (m_last)
-            m_last->m_next = item;
-        else
-            m_first = item;
-        m_last = item;
+        m_ends.Append(item);
         ++m_count;
     }
     void Clear() {
-        while (m_first) {
-            T* next = m_first->m_next;
-            delete m_first;
-            m_first = next;
+        T* at = m_ends.First();
+        m_ends.Reset();
+        while (at) {
+            T* next = at->GetNext();
+            delete at;
+            at = next;
         }
-        m_last = nullptr;
         m_count = 0;
     }
 
   private:
-    T* m_first = nullptr;
-    T* m_last = nullptr;
+    ListEnds<T> m_ends;
     int m_count = 0;
 };
 
@@ -101,7 +97,8 @@ class CModelSurfaceInfo : public CModelNamed {
     std::vector<std::int32_t> children;
 
   private:
-    friend class CModelList<CModelSurfaceInfo>;
+    friend class ListEnds<CModelSurfaceInfo>;
+    void SetNext(CModelSurfaceInfo* next) { m_next = next; }
     CModelSurfaceInfo* m_next = nullptr;
 };
 
@@ -115,7 +112,8 @@ class CModelBone : public CModelNamed {
     std::vector<std::int32_t> children;
 
   private:
-    friend class CModelList<CModelBone>;
+    friend class ListEnds<CModelBone>;
+    void SetNext(CModelBone* next) { m_next = next; }
     CModelBone* m_next = nullptr;
 };
 
@@ -146,7 +144,8 @@ class CModelSurface {
     std::vector<std::int32_t> boneRefs;   // bone indexes into the skeleton
 
   private:
-    friend class CModelList<CModelSurface>;
+    friend class ListEnds<CModelSurface>;
+    void SetNext(CModelSurface* next) { m_next = next; }
     CModelSurface* m_next = nullptr;
 };
 
@@ -156,7 +155,8 @@ class CModelLOD {
     CModelList<CModelSurface> surfaces;
 
   private:
-    friend class CModelList<CModelLOD>;
+    friend class ListEnds<CModelLOD>;
+    void SetNext(CModelLOD* next) { m_next = next; }
     CModelLOD* m_next = nullptr;
 };
 
@@ -165,7 +165,8 @@ class CModelAnimation : public CModelNamed {
     CModelAnimation* GetNext() const { return m_next; }
 
   private:
-    friend class CModelList<CModelAnimation>;
+    friend class ListEnds<CModelAnimation>;
+    void SetNext(CModelAnimation* next) { m_next = next; }
     CModelAnimation* m_next = nullptr;
 };
 
