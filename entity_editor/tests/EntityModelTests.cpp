@@ -35,8 +35,8 @@ TEST(EntityModel, SetEventChoosesSlotByNameIgnoringCase) {
     e.SetEvent(bad, &messages);
     auto* unnamed = new CEntityEvent;
     e.SetEvent(unnamed, &messages);
-    ASSERT_EQ(messages.messages.size(), 2u);
-    EXPECT_EQ(messages.messages[0], "Unknown event type");
+    ASSERT_EQ(messages.m_messages.size(), 2u);
+    EXPECT_EQ(messages.m_messages[0], "Unknown event type");
     for (int s = 0; s < kEventSlotCount; ++s) EXPECT_EQ(e.GetEvent(s), s == 3 ? second : nullptr);
 }
 
@@ -68,8 +68,8 @@ TEST(EntityModel, RemoveEventAndHooks) {
 
     CEntityEvent loose;
     e.RemoveEvent(&loose, &messages);
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0], "Event not found");
+    ASSERT_EQ(messages.m_messages.size(), 1u);
+    EXPECT_EQ(messages.m_messages[0], "Event not found");
 }
 
 TEST(EntityModel, EntityListAppendAndRemove) {

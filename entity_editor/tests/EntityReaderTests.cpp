@@ -20,7 +20,7 @@ SLoaded LoadText(const testsupport::TempFolder& dir, const std::string& text, co
     CCollectMessages messages;
     SLoaded result;
     result.file = std::make_unique<CEntityFile>(nullptr, path.c_str(), &messages);
-    result.messages = messages.messages;
+    result.messages = messages.m_messages;
     return result;
 }
 
@@ -45,7 +45,7 @@ TEST(EntityReader, RoundTripIsByteForByte) {
 
     CCollectMessages messages;
     CEntityFile loaded(nullptr, first.c_str(), &messages);
-    EXPECT_TRUE(messages.messages.empty()) << messages.messages[0];
+    EXPECT_TRUE(messages.m_messages.empty()) << messages.m_messages[0];
     EXPECT_EQ(loaded.GetLoadStatus(), ELoadStatus::Complete);
     EXPECT_EQ(CountEntities(loaded), 5);
     std::string second = dir.File("second.ent");
@@ -251,7 +251,7 @@ TEST(EntityReader, HeaderAndEmptyFiles) {
 
     CCollectMessages messages;
     CEntityFile missing(nullptr, dir.File("nothing.ent").c_str(), &messages);
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(messages.m_messages.empty());
     EXPECT_EQ(missing.GetLoadStatus(), ELoadStatus::NotOpened);
     EXPECT_TRUE(missing.IsIncomplete());
 
@@ -312,7 +312,7 @@ TEST(EntityReader, CommittedFilesRoundTrip) {
         CCollectMessages messages;
         CEntityFile file(nullptr, path.c_str(), &messages);
         EXPECT_EQ(file.GetLoadStatus(), ELoadStatus::Complete) << path;
-        EXPECT_TRUE(messages.messages.empty()) << path;
+        EXPECT_TRUE(messages.m_messages.empty()) << path;
         ASSERT_NE(file.GetFirstEntity(), nullptr) << path;
         std::string out = dir.File("copy.ent");
         ASSERT_TRUE(file.SaveAs(nullptr, out.c_str()));
@@ -348,7 +348,7 @@ TEST(EntityReader, TextsThatLookLikeSyntaxRoundTrip) {
     ASSERT_TRUE(original.SaveAs(nullptr, first.c_str()));
     CCollectMessages messages;
     CEntityFile loaded(nullptr, first.c_str(), &messages);
-    EXPECT_TRUE(messages.messages.empty()) << messages.messages[0];
+    EXPECT_TRUE(messages.m_messages.empty()) << messages.m_messages[0];
     ASSERT_NE(loaded.GetFirstEntity(), nullptr);
     const CEntity* r = loaded.GetFirstEntity();
     EXPECT_STREQ(r->GetClassname(), "entity");

@@ -9,6 +9,6 @@
 // A message sink that keeps every message shown to it.
 class CCollectMessages : public CMessageSink {
   public:
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    std::vector<std::string> messages;
+    void ShowMessage(const std::string& text) override { m_messages.push_back(text); }
+    std::vector<std::string> m_messages;
 };

@@ -193,8 +193,8 @@ TEST(EntityWriter, UnreadableTextsFailTheSaveAndKeepTheOldFile) {
         e->SetEvent(ev);
         file.AddEntity(e);
         EXPECT_FALSE(file.SaveAs(nullptr, path.c_str())) << c.what;
-        ASSERT_EQ(messages.messages.size(), 1u) << c.what;
-        EXPECT_NE(messages.messages[0].find("name of script"), std::string::npos) << messages.messages[0];
+        ASSERT_EQ(messages.m_messages.size(), 1u) << c.what;
+        EXPECT_NE(messages.m_messages[0].find("name of script"), std::string::npos) << messages.m_messages[0];
         EXPECT_EQ(testsupport::ReadFileText(path), "old contents") << c.what;
         EXPECT_FALSE(std::filesystem::exists(path + ".~tmp"));
         EXPECT_EQ(TemporaryFiles(dir), 0);
@@ -212,8 +212,8 @@ TEST(EntityWriter, SaveFailuresAreReported) {
     CCollectMessages messages;
     CEntityFile file(&messages);
     EXPECT_FALSE(file.SaveAs(nullptr, dir.File("missing/folder/x.ent").c_str()));
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_NE(messages.messages[0].find("Cannot create"), std::string::npos);
+    ASSERT_EQ(messages.m_messages.size(), 1u);
+    EXPECT_NE(messages.m_messages[0].find("Cannot create"), std::string::npos);
     CEntityFile unnamed(&messages);
     EXPECT_FALSE(unnamed.Write());
 
@@ -232,8 +232,8 @@ TEST(EntityWriter, SaveFailuresAreReported) {
         std::filesystem::create_directories(folder + "/inside");
         CEntityFile blocked(&renameMessages);
         EXPECT_FALSE(blocked.SaveAs(nullptr, folder.c_str()));
-        ASSERT_EQ(renameMessages.messages.size(), 1u);
-        EXPECT_NE(renameMessages.messages[0].find("Cannot write"), std::string::npos);
+        ASSERT_EQ(renameMessages.m_messages.size(), 1u);
+        EXPECT_NE(renameMessages.m_messages[0].find("Cannot write"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(folder + ".~tmp"));
         EXPECT_EQ(TemporaryFiles(dir), 0);
         EXPECT_TRUE(std::filesystem::exists(folder + "/inside"));
@@ -271,9 +271,9 @@ TEST(EntityWriter, FailedSavesSayWhyAndKeepTheOldFile) {
         CEntityFile file(&messages);
         file.AddEntity(new CEntity);
         EXPECT_FALSE(file.SaveAs(nullptr, c.target.c_str())) << c.reason;
-        ASSERT_EQ(messages.messages.size(), 1u) << c.reason;
-        EXPECT_NE(messages.messages[0].find(file.GetPath() + ": " + c.reason), std::string::npos)
-            << messages.messages[0];
+        ASSERT_EQ(messages.m_messages.size(), 1u) << c.reason;
+        EXPECT_NE(messages.m_messages[0].find(file.GetPath() + ": " + c.reason), std::string::npos)
+            << messages.m_messages[0];
     }
     EXPECT_EQ(testsupport::ReadFileText(locked), "old contents");
     EXPECT_EQ(TemporaryFiles(dir), 0);
@@ -295,10 +295,10 @@ TEST(EntityWriter, FailedSavesSayWhyAndKeepTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(savedOk);
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_NE(messages.messages[0].find("Cannot write " + big.GetPath() + ": "), std::string::npos)
-        << messages.messages[0];
-    EXPECT_NE(messages.messages[0].find("The file on disk was left as it was."), std::string::npos);
+    ASSERT_EQ(messages.m_messages.size(), 1u);
+    EXPECT_NE(messages.m_messages[0].find("Cannot write " + big.GetPath() + ": "), std::string::npos)
+        << messages.m_messages[0];
+    EXPECT_NE(messages.m_messages[0].find("The file on disk was left as it was."), std::string::npos);
     EXPECT_EQ(testsupport::ReadFileText(full), "old contents");
     EXPECT_EQ(TemporaryFiles(dir), 0);
 #endif

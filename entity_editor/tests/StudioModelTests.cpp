@@ -13,8 +13,8 @@ namespace {
 
 // Writes a model, its skeleton and its animation list under dir/models/t/.
 struct SModelFiles {
-    explicit SModelFiles(const testsupport::TempFolder& dir) : dir(dir) {
-        std::filesystem::create_directories(dir.File("models/t"));
+    explicit SModelFiles(const testsupport::TempFolder& dir) : m_dir(dir) {
+        std::filesystem::create_directories(m_dir.File("models/t"));
     }
     void Write(const SFixtureModel& m, const SFixtureSkeleton* sk, const std::string* frames) {
         auto qmx = BuildModelFile(m);
@@ -23,19 +23,19 @@ struct SModelFiles {
             auto qax = BuildSkeletonFile(*sk);
             WriteBytes("models/t/t.QAX", qax);
         }
-        if (frames) testsupport::WriteFileText(dir.File("models/t/t.frames"), *frames);
+        if (frames) testsupport::WriteFileText(m_dir.File("models/t/t.frames"), *frames);
     }
     void WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes) {
-        testsupport::WriteFileText(dir.File(name),
+        testsupport::WriteFileText(m_dir.File(name),
                                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
     std::unique_ptr<CModel> Load(std::vector<std::string>* messages = nullptr, const char* file = "models/t/t.QMX") {
         CCollectMessages collect;
-        auto model = std::make_unique<CModel>(dir.Path().c_str(), file, &collect);
-        if (messages) *messages = collect.messages;
+        auto model = std::make_unique<CModel>(m_dir.Path().c_str(), file, &collect);
+        if (messages) *messages = collect.m_messages;
         return model;
     }
-    const testsupport::TempFolder& dir;
+    const testsupport::TempFolder& m_dir;
 };
 
 SFixtureModel TestModel() {
