@@ -5,7 +5,10 @@
 #include "PathName.h"
 #include "TokenizerOwnership.h"
 #include "TokenizerReports.h"
+#include "WholeFile.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -37,16 +40,31 @@ std::optional<std::string> CatchReadError(Read&& read) {
     return std::nullopt;
 }
 
-// Counts the errors the tokenizer reports and reads past (an over-long
-// string, an unknown directive, ...).
-class CTokenizerErrorCount : public CTokenizerErrorSink {
+// Shows each error the tokenizer reports and reads past (an over-long
+// text, an unknown directive, a missing include, ...) with the file's name,
+// and counts them: the file was then read only in part.
+class CTokenizerErrorReport : public CTokenizerErrorSink {
   public:
-    void OnTokenizerError(int, const char*, int) override { ++m_count; }
+    CTokenizerErrorReport(const std::string& path, CMessageSink* messages) : m_path(path), m_messages(messages) {}
+    void OnTokenizerError(int, const char* message, int) override {
+        ++m_count;
+        ShowMessage(m_messages, "Error reading " + m_path + ": " + message);
+    }
     int Count() const { return m_count; }
 
   private:
+    std::string m_path;
+    CMessageSink* m_messages;
     int m_count = 0;
 };
+
+// The line of the first zero byte of a text, or 0 when it has none. The
+// tokenizer would end a quoted value there without a word.
+int FirstZeroByteLine(const std::string& text) {
+    std::size_t at = text.find('\0');
+    if (at == std::string::npos) return 0;
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
 
 // Reads a three-number value: a quoted text holding exactly three numbers,
 // or three bare numbers. A quoted empty text gives false (nothing read).
@@ -123,9 +141,20 @@ void CEntityFile::Report(const std::string& message) {
 bool CEntityFile::Load() {
     std::string path = GetPath();
     if (path.empty()) return false;
+    // The whole file, read as a regular file only (a folder or a pipe is a
+    // file that cannot be opened).
+    std::string text;
+    if (!base::ReadWholeFile(base::NativePath(path), text)) {
+        m_loadStatus = ELoadStatus::NotOpened;
+        return false;
+    }
+    m_loadStatus = ELoadStatus::Complete;
+    if (int line = FirstZeroByteLine(text))
+        Report("Error reading " + path + ": the file holds a zero byte (line " + std::to_string(line) + ")");
+
     // A fresh tokenizer for every file, so that no name an earlier file
     // defined carries over.
-    CTokenizerErrorCount errors;
+    CTokenizerErrorReport errors(path, m_messages);
     CTokenizer* tk = CreateReportingTokenizer(&errors);
     struct SDetach {
         CTokenizer* tk;
@@ -134,11 +163,8 @@ bool CEntityFile::Load() {
     tk->CleanUp();
     tk->SetSymbols(g_EntSymbolTable);
     tk->SetFlags(kEntityFileFlags);
-    if (!tk->AddParseFile(base::NativePath(path).c_str(), 0)) {
-        m_loadStatus = ELoadStatus::NotOpened;
-        return false;
-    }
-    m_loadStatus = ELoadStatus::Complete;
+    // Read to its end below, so the tokenizer keeps no hold on text.
+    tk->AddParseMemory(text.data(), static_cast<uint32_t>(text.size()));
 
     for (;;) {
         int type = ReadKey(tk, g_EntTopLevelTable, 0);
@@ -152,7 +178,6 @@ bool CEntityFile::Load() {
             tk->SkipToToken(TK_END);
         }
     }
-    // Text the tokenizer had to skip (it reports such errors and reads on).
     if (errors.Count() > 0) m_loadStatus = ELoadStatus::Incomplete;
     return m_loadStatus == ELoadStatus::Complete;
 }

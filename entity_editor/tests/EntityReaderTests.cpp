@@ -255,9 +255,12 @@ TEST(EntityReader, HeaderAndEmptyFiles) {
     EXPECT_EQ(missing.GetLoadStatus(), ELoadStatus::NotOpened);
     EXPECT_TRUE(missing.IsIncomplete());
 
-    // Text the tokenizer skips makes the file incomplete, without a message.
+    // Text the tokenizer skips makes the file incomplete; the skip is shown
+    // with the file's name and the tokenizer's message.
     SLoaded skipped = LoadText(dir, std::string(kHead) + "#bogus\nentity { classname a }\n");
-    EXPECT_TRUE(skipped.messages.empty());
+    ASSERT_EQ(skipped.messages.size(), 1u);
+    EXPECT_EQ(skipped.messages[0].rfind("Error reading " + skipped.file->GetPath() + ": Error -- 14, ", 0), 0u)
+        << skipped.messages[0];
     EXPECT_EQ(CountEntities(*skipped.file), 1);
     EXPECT_EQ(skipped.file->GetLoadStatus(), ELoadStatus::Incomplete);
     SLoaded tooLong =
@@ -357,4 +360,29 @@ TEST(EntityReader, TextsThatLookLikeSyntaxRoundTrip) {
     std::string second = dir.File("odd2.ent");
     ASSERT_TRUE(loaded.SaveAs(nullptr, second.c_str()));
     EXPECT_EQ(testsupport::ReadFileText(first), testsupport::ReadFileText(second));
+}
+
+// Values the tokenizer cannot take whole: a text over its length limit is
+// skipped (the next token then stands in its place) and a zero byte ends a
+// quoted value. Each is shown with the file and the line, and the file
+// counts as read in part.
+TEST(EntityReader, SkippedAndCutValuesAreShown) {
+    struct {
+        const char* file;
+        const char* message;
+        const char* classname;
+    } cases[] = {
+        {"longcomment.ent", ": Error -- 5, \"String length exceeded\" (line 8)", "crate"},
+        {"zeroinvalue.ent", ": the file holds a zero byte (line 7)", "cra"},
+    };
+    for (const auto& c : cases) {
+        std::string path = std::string(ENTITY_SOURCE_DIR) + "/tests/data/" + c.file;
+        CCollectMessages messages;
+        CEntityFile file(nullptr, path.c_str(), &messages);
+        ASSERT_GE(messages.m_messages.size(), 1u) << c.file;
+        EXPECT_EQ(messages.m_messages[0], "Error reading " + file.GetPath() + c.message) << c.file;
+        EXPECT_EQ(file.GetLoadStatus(), ELoadStatus::Incomplete) << c.file;
+        ASSERT_NE(file.GetFirstEntity(), nullptr) << c.file;
+        EXPECT_STREQ(file.GetFirstEntity()->GetClassname(), c.classname) << c.file;
+    }
 }
