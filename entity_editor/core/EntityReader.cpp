@@ -5,9 +5,9 @@
 #include "PathName.h"
 #include "TokenizerOwnership.h"
 #include "TokenizerReports.h"
-#include "WholeFile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -46,7 +46,10 @@ std::optional<std::string> CatchReadError(Read&& read) {
 class CTokenizerErrorReport : public CTokenizerErrorSink {
   public:
     CTokenizerErrorReport(const std::string& path, CMessageSink* messages) : m_path(path), m_messages(messages) {}
+    // Errors count from here on (not those of opening the file).
+    void Start() { m_started = true; }
     void OnTokenizerError(int, const char* message, int) override {
+        if (!m_started) return;
         ++m_count;
         ShowMessage(m_messages, "Error reading " + m_path + ": " + message);
     }
@@ -55,15 +58,39 @@ class CTokenizerErrorReport : public CTokenizerErrorSink {
   private:
     std::string m_path;
     CMessageSink* m_messages;
+    bool m_started = false;
     int m_count = 0;
 };
 
-// The line of the first zero byte of a text, or 0 when it has none. The
-// tokenizer would end a quoted value there without a word.
-int FirstZeroByteLine(const std::string& text) {
-    std::size_t at = text.find('\0');
-    if (at == std::string::npos) return 0;
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+// The line of the first zero byte of a file, or 0 when it has none (or
+// cannot be read). The tokenizer would end a quoted value there without a
+// word. Read in blocks, as the tokenizer reads the file again itself; the
+// lines are counted only when there is a zero byte.
+int FirstZeroByteLine(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return 0;
+    char block[65536];
+    unsigned long long offset = 0;
+    bool found = false;
+    std::size_t n;
+    while (!found && (n = std::fread(block, 1, sizeof block, f)) > 0) {
+        if (const void* zero = std::memchr(block, 0, n)) {
+            offset += static_cast<unsigned long long>(static_cast<const char*>(zero) - block);
+            found = true;
+        } else {
+            offset += n;
+        }
+    }
+    int line = 0;
+    if (found && std::fseek(f, 0, SEEK_SET) == 0) {
+        line = 1;
+        while (offset > 0 && (n = std::fread(block, 1, std::min<unsigned long long>(offset, sizeof block), f)) > 0) {
+            line += static_cast<int>(std::count(block, block + n, '\n'));
+            offset -= n;
+        }
+    }
+    std::fclose(f);
+    return line;
 }
 
 // Reads a three-number value: a quoted text holding exactly three numbers,
@@ -141,17 +168,6 @@ void CEntityFile::Report(const std::string& message) {
 bool CEntityFile::Load() {
     std::string path = GetPath();
     if (path.empty()) return false;
-    // The whole file, read as a regular file only (a folder or a pipe is a
-    // file that cannot be opened).
-    std::string text;
-    if (!base::ReadWholeFile(base::NativePath(path), text)) {
-        m_loadStatus = ELoadStatus::NotOpened;
-        return false;
-    }
-    m_loadStatus = ELoadStatus::Complete;
-    if (int line = FirstZeroByteLine(text))
-        Report("Error reading " + path + ": the file holds a zero byte (line " + std::to_string(line) + ")");
-
     // A fresh tokenizer for every file, so that no name an earlier file
     // defined carries over.
     CTokenizerErrorReport errors(path, m_messages);
@@ -163,8 +179,16 @@ bool CEntityFile::Load() {
     tk->CleanUp();
     tk->SetSymbols(g_EntSymbolTable);
     tk->SetFlags(kEntityFileFlags);
-    // Read to its end below, so the tokenizer keeps no hold on text.
-    tk->AddParseMemory(text.data(), static_cast<uint32_t>(text.size()));
+    // Only a regular file is opened; one that cannot be opened shows nothing.
+    std::string native = base::NativePath(path);
+    if (!tk->AddParseFile(native.c_str(), 0)) {
+        m_loadStatus = ELoadStatus::NotOpened;
+        return false;
+    }
+    errors.Start();
+    m_loadStatus = ELoadStatus::Complete;
+    if (int line = FirstZeroByteLine(native))
+        Report("Error reading " + path + ": the file holds a zero byte (line " + std::to_string(line) + ")");
 
     for (;;) {
         int type = ReadKey(tk, g_EntTopLevelTable, 0);
