@@ -1,6 +1,7 @@
 // Load and write times of large entity files, and load time of a large
 // model, each beside a baseline measured in the same run (reading the same
-// bytes and counting lines).
+// bytes and counting lines); and the peak memory of reading a model of very
+// many detail levels over the size of its file.
 #include "EntityFile.h"
 #include "EntityFixture.h"
 #include "Model.h"
@@ -9,10 +10,18 @@
 #include "WholeFile.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
+#ifdef __linux__
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -64,6 +73,44 @@ SEntTimes MeasureEnt(const std::string& dir, int scale) {
     std::filesystem::remove(out);
     return t;
 }
+
+#ifdef __linux__
+// A figure of /proc/self/status, in kB (0 when it is missing).
+long StatusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) == 0 && line.size() > std::strlen(key) && line[std::strlen(key)] == ':')
+            return std::atol(line.c_str() + std::strlen(key) + 1);
+    }
+    return 0;
+}
+
+// The memory a child process gains while it reads the model, in bytes (its
+// peak resident size is reset first), or -1.
+long long PeakGrowthOfLoading(const std::string& dir, const char* file) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        // What the parent freed is given back first, so it is not reused.
+        malloc_trim(0);
+        { std::ofstream("/proc/self/clear_refs") << "5"; }
+        long before = StatusKb("VmHWM");
+        { CModel model(dir.c_str(), file); }
+        long long growth = (StatusKb("VmHWM") - before) * 1024LL;
+        ssize_t written = write(fds[1], &growth, sizeof growth);
+        _exit(written == sizeof growth ? 0 : 1);
+    }
+    close(fds[1]);
+    long long growth = -1;
+    if (pid < 0 || read(fds[0], &growth, sizeof growth) != sizeof growth) growth = -1;
+    close(fds[0]);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return growth;
+}
+#endif
 
 }  // namespace
 
@@ -117,5 +164,21 @@ int main() {
             "RESULT entity model_load_ms=%.1f model_load_mbps=%.1f baseline_ms=%.1f ratio=%.2f poses=%d frames=%d\n",
             load * 1000, mb / load, baseline * 1000, load / baseline, model.GetPoseCount(), model.GetFrameCount());
     }
+#ifdef __linux__
+    // A model of 4M detail levels of four bytes each and no skeleton.
+    {
+        std::filesystem::create_directories(dir + "/levels");
+        SFixtureModel m = MakeManyLodModel(4000000);
+        m.skeletonName = "levels/none";
+        auto qmx = BuildModelFile(m);
+        WriteBytes(dir + "/levels/levels.QMX", qmx);
+        long long growth = PeakGrowthOfLoading(dir, "levels/levels.QMX");
+        std::printf("RESULT entity model_levels_peak_over_file=%.2f file_mb=%.1f peak_mb=%.1f\n",
+                    static_cast<double>(growth) / static_cast<double>(qmx.size()),
+                    static_cast<double>(qmx.size()) / (1024.0 * 1024.0),
+                    static_cast<double>(growth) / (1024.0 * 1024.0));
+        std::filesystem::remove_all(dir + "/levels");
+    }
+#endif
     return 0;
 }

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -42,6 +45,41 @@ SFixtureModel TestModel() {
     SFixtureModel m = MakeSoldierModel();
     m.skeletonName = "models/t/t";
     return m;
+}
+
+// What a model holds on the heap, from what it shows: each record, array
+// and name too long to be kept in its string, with the allocator's
+// bookkeeping, the frames and the poses.
+std::size_t Block(std::size_t bytes) {
+    return bytes + CModel::kHeapBlockOverhead;
+}
+template <class T>
+std::size_t ArrayBytes(const std::vector<T>& v) {
+    return v.empty() ? 0 : Block(v.size() * sizeof(T));
+}
+std::size_t TextBytes(const char* text) {
+    std::size_t n = text ? std::strlen(text) : 0;
+    return n <= std::string().capacity() ? 0 : Block(n + 1);
+}
+std::size_t HeldBytes(const CModel& m) {
+    std::size_t n = 0;
+    for (const CModelSurfaceInfo* s = m.GetSurfaces(); s; s = s->GetNext())
+        n += Block(sizeof(CModelSurfaceInfo)) + TextBytes(s->GetName()) +
+             TextBytes(s->shaderName ? s->shaderName->c_str() : nullptr) + ArrayBytes(s->children);
+    for (const CModelLOD* l = m.GetLODs(); l; l = l->GetNext()) {
+        n += Block(sizeof(CModelLOD));
+        for (const CModelSurface* s = l->surfaces.First(); s; s = s->GetNext())
+            n += Block(sizeof(CModelSurface)) + ArrayBytes(s->vertices) + ArrayBytes(s->triangles) +
+                 ArrayBytes(s->boneRefs);
+    }
+    for (const CModelBone* b = m.GetBones(); b; b = b->GetNext())
+        n += Block(sizeof(CModelBone)) + TextBytes(b->GetName()) + ArrayBytes(b->children);
+    std::size_t frames = static_cast<std::size_t>(m.GetFrameCount()) * static_cast<std::size_t>(m.GetBoneCount()) * 3;
+    if (frames > 0) n += Block(frames);
+    if (m.GetPoseCount() > 0) n += Block(static_cast<std::size_t>(m.GetPoseCount()) * sizeof(CModelPose));
+    for (const CModelAnimation* a = m.GetAnimations(); a; a = a->GetNext())
+        n += Block(sizeof(CModelAnimation)) + TextBytes(a->GetName());
+    return n;
 }
 
 template <class T>
@@ -280,4 +318,72 @@ TEST(ModelReader, TruncatedAndCorruptedFilesNeverCrash) {
         files.WriteBytes("models/t/t.QAX", bad);
         files.Load();
     }
+}
+
+// The readers charge their budget with what they make, so a file cannot
+// make the model take more than a few times the file's size: a model of a
+// hundred thousand four-byte detail levels is cut off, not read whole.
+TEST(ModelReader, ChargedMemoryIsWhatTheModelHolds) {
+    testsupport::TempFolder dir("entity");
+    SModelFiles files(dir);
+    SFixtureModel soldier = TestModel();
+    soldier.surfaces[0].name = std::string(40, 's');
+    soldier.surfaces[0].shader = std::string(63, 'h');
+    soldier.lodCount = 3;
+    SFixtureSkeleton sk = MakeSoldierSkeleton();
+    sk.bones[0].name = std::string(30, 'b');
+    std::vector<std::string> paths = SoldierAnimationPaths();
+    paths.push_back("anims/" + std::string(50, 'a') + ".xsi");
+    std::string frames = BuildAnimationList(paths);
+    SFixtureModel levels = MakeManyLodModel(50);
+    levels.skeletonName = "models/t/t";
+    struct {
+        const char* what;
+        const SFixtureModel& model;
+    } whole[] = {{"soldier", soldier}, {"50 detail levels", levels}};
+    for (const auto& c : whole) {
+        files.Write(c.model, &sk, &frames);
+        std::vector<std::string> messages;
+        auto model = files.Load(&messages);
+        EXPECT_TRUE(messages.empty()) << c.what << ": " << messages[0];
+        EXPECT_EQ(model->GetLODCount(), c.model.lodCount) << c.what;
+        EXPECT_EQ(model->GetChargedBytes(), HeldBytes(*model)) << c.what;
+    }
+
+    SFixtureModel many = MakeManyLodModel(100000);
+    many.skeletonName = "models/t/none";
+    auto qmx = BuildModelFile(many);
+    files.WriteBytes("models/t/t.QMX", qmx);
+    std::vector<std::string> messages;
+    auto model = files.Load(&messages);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find("none.QAX skeleton not found."), std::string::npos) << messages[0];
+    EXPECT_NE(messages[1].find("t.QMX is truncated or damaged."), std::string::npos) << messages[1];
+    EXPECT_TRUE(model->IsDamaged());
+    EXPECT_LT(model->GetLODCount(), 100000);
+    EXPECT_EQ(model->GetChargedBytes(), HeldBytes(*model));
+    EXPECT_LE(HeldBytes(*model), 4 * qmx.size() + 4096);
+}
+
+// Only regular files are read: a folder or a pipe in a model file's place is
+// a file that cannot be opened (a pipe would otherwise be read until memory
+// runs out, or wait for a writer for ever).
+TEST(ModelReader, FoldersAndPipesAreNotRead) {
+    testsupport::TempFolder dir("entity");
+    SModelFiles files(dir);
+    std::filesystem::create_directories(dir.File("models/t/folder.QMX"));
+    std::vector<std::string> messages;
+    files.Load(&messages, "models/t/folder.QMX");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("folder.QMX not found."), std::string::npos) << messages[0];
+#ifndef _WIN32
+    files.Write(TestModel(), nullptr, nullptr);
+    ASSERT_EQ(mkfifo(dir.File("models/t/t.QAX").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(dir.File("models/t/t.frames").c_str(), 0600), 0);
+    auto model = files.Load(&messages);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("t.QAX skeleton not found."), std::string::npos) << messages[0];
+    EXPECT_EQ(model->GetSurfaceCount(), 5);
+    EXPECT_EQ(model->GetAnimationCount(), 0);
+#endif
 }

@@ -215,6 +215,14 @@ void AddBox(SFixtureSurface& s, float x0, float y0, float z0, float x1, float y1
     }
 }
 
+SFixtureModel MakeManyLodModel(int lodCount) {
+    SFixtureModel m;
+    m.modelName = "levels";
+    m.skeletonName = "levels";
+    m.lodCount = lodCount;
+    return m;
+}
+
 SFixtureModel MakeSoldierModel() {
     SFixtureModel m;
     m.modelName = "soldier";

@@ -212,6 +212,13 @@ class CModel {
     // Whether every file that was found was read without damage.
     bool IsDamaged() const { return m_damaged; }
 
+    // The memory the readers charged for what they made: each record, array
+    // and long name with the allocator's bookkeeping (kHeapBlockOverhead a
+    // heap block), the frames and the poses. Each file may be charged at
+    // most a few times its size; what would cost more is left unread.
+    std::size_t GetChargedBytes() const { return m_chargedBytes; }
+    static constexpr std::size_t kHeapBlockOverhead = 16;
+
   private:
     void ReadModel();
     void ReadSkeleton(const std::string& skeletonName);
@@ -236,6 +243,7 @@ class CModel {
     std::vector<CModelPose> m_poses;
     CModelList<CModelAnimation> m_animations;
     bool m_damaged = false;
+    std::size_t m_chargedBytes = 0;
 };
 
 // Decodes one 14-byte pose-pool entry.
