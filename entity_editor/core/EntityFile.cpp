@@ -2,17 +2,15 @@
 
 #include "IndentWriter.h"
 #include "MessageSink.h"
+#include "TextCompare.h"
 
 #include <cmath>
 #include <vector>
 
 std::string NormalisePathPart(const char* part) {
-    std::string result = part ? part : "";
+    std::string result = base::ToLower(part ? part : "");
     for (char& c : result) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        else if (c == '/')
-            c = '\\';
+        if (c == '/') c = '\\';
     }
     return result;
 }
@@ -20,7 +18,7 @@ std::string NormalisePathPart(const char* part) {
 // ---------------------------------------------------------------- events
 
 CEntityEvent::~CEntityEvent() {
-    CQuaverEdHook* h = m_firstHook;
+    CQuaverEdHook* h = m_hooks.First();
     while (h) {
         CQuaverEdHook* next = h->GetNext();
         delete h;
@@ -29,38 +27,17 @@ CEntityEvent::~CEntityEvent() {
 }
 
 void CEntityEvent::SetName(const char* text) {
-    if (text)
-        m_name = text;
-    else
-        m_name.reset();
+    AssignText(m_name, text);
 }
 
 void CEntityEvent::AddHook(CQuaverEdHook* hook) {
-    if (!hook) return;
-    hook->SetNext(nullptr);
-    if (m_lastHook)
-        m_lastHook->SetNext(hook);
-    else
-        m_firstHook = hook;
-    m_lastHook = hook;
+    m_hooks.Append(hook);
 }
 
-bool CEntityEvent::RemoveHook(CQuaverEdHook* hook, CEntity* owner) {
-    if (!hook) return false;
-    CQuaverEdHook* previous = nullptr;
-    CQuaverEdHook* h = m_firstHook;
-    for (; h; previous = h, h = h->GetNext()) {
-        if (h == hook) break;
-    }
-    if (!h) return false;
-    if (previous)
-        previous->SetNext(h->GetNext());
-    else
-        m_firstHook = h->GetNext();
-    if (m_lastHook == h) m_lastHook = previous;
-    h->SetNext(nullptr);
-    if (m_firstHook) return true;
-    if (owner) owner->RemoveEvent(this);
+bool CEntityEvent::RemoveHook(CQuaverEdHook* hook, CEntity* owner, CMessageSink* messages) {
+    if (!m_hooks.Unlink(hook)) return false;
+    if (!m_hooks.Empty()) return true;
+    if (owner) owner->RemoveEvent(this, messages);
     delete this;
     return true;
 }
@@ -82,12 +59,12 @@ CEntityEvent* CEntity::GetEvent(int slot) const {
     return m_events[slot];
 }
 
-void CEntity::SetEvent(CEntityEvent* event) {
+void CEntity::SetEvent(CEntityEvent* event, CMessageSink* messages) {
     if (!event) return;
     int id = event->GetName() ? KeywordIdByName(g_EventNameTable, event->GetName()) : -1;
     int slot = EventSlotForId(id);
     if (slot < 0) {
-        ShowMessage("Unknown event type");
+        ShowMessage(messages, "Unknown event type");
         delete event;
         return;
     }
@@ -95,14 +72,14 @@ void CEntity::SetEvent(CEntityEvent* event) {
     m_events[slot] = event;
 }
 
-void CEntity::RemoveEvent(CEntityEvent* event) {
+void CEntity::RemoveEvent(CEntityEvent* event, CMessageSink* messages) {
     for (CEntityEvent*& e : m_events) {
         if (e && e == event) {
             e = nullptr;
             return;
         }
     }
-    ShowMessage("Event not found");
+    ShowMessage(messages, "Event not found");
 }
 
 void CEntity::SetLoadModel(CLoadModel* loadModel) {
@@ -112,16 +89,17 @@ void CEntity::SetLoadModel(CLoadModel* loadModel) {
 
 // ----------------------------------------------------------- entity file
 
-CEntityFile::CEntityFile() = default;
+CEntityFile::CEntityFile(CMessageSink* messages) : m_messages(messages) {}
 
-CEntityFile::CEntityFile(const char* directoryPart, const char* filePart) {
+CEntityFile::CEntityFile(const char* directoryPart, const char* filePart, CMessageSink* messages)
+    : m_messages(messages) {
     if (directoryPart) m_directoryPart = NormalisePathPart(directoryPart);
     if (filePart) m_filePart = NormalisePathPart(filePart);
     Load();
 }
 
 CEntityFile::~CEntityFile() {
-    CEntity* e = m_firstEntity;
+    CEntity* e = m_entities.First();
     while (e) {
         CEntity* next = e->GetNext();
         delete e;
@@ -137,28 +115,11 @@ std::string CEntityFile::GetPath() const {
 }
 
 void CEntityFile::AddEntity(CEntity* entity) {
-    if (!entity) return;
-    entity->SetNext(nullptr);
-    if (m_lastEntity)
-        m_lastEntity->SetNext(entity);
-    else
-        m_firstEntity = entity;
-    m_lastEntity = entity;
+    m_entities.Append(entity);
 }
 
 void CEntityFile::RemoveEntity(CEntity* entity) {
-    if (!entity) return;
-    CEntity* previous = nullptr;
-    for (CEntity* e = m_firstEntity; e; previous = e, e = e->GetNext()) {
-        if (e != entity) continue;
-        if (previous)
-            previous->SetNext(e->GetNext());
-        else
-            m_firstEntity = e->GetNext();
-        if (m_lastEntity == e) m_lastEntity = previous;
-        e->SetNext(nullptr);
-        return;
-    }
+    m_entities.Unlink(entity);
 }
 
 bool CEntityFile::SaveAs(const char* directoryPart, const char* filePart) {
@@ -399,18 +360,19 @@ std::string CheckWritable(const CEntityFile& file) {
 bool CEntityFile::Write() {
     std::string path = GetPath();
     if (path.empty()) {
-        ShowMessage("The entity file has no name and cannot be saved.");
+        ShowMessage(m_messages, "The entity file has no name and cannot be saved.");
         return false;
     }
     std::string problem = CheckWritable(*this);
     if (!problem.empty()) {
-        ShowMessage(problem + " Nothing was written.");
+        ShowMessage(m_messages, problem + " Nothing was written.");
         return false;
     }
 
     CIndentWriter w(GetDirectoryPart(), GetFilePart());
     if (!w.IsOpen()) {
-        ShowMessage("Cannot create " + path + ". Nothing was written.");
+        ShowMessage(m_messages, std::string(w.TargetExisted() ? "Cannot write " : "Cannot create ") + path + ": " +
+                                    w.GetError() + ". Nothing was written.");
         return false;
     }
     WriteOpen(w, ENT_KEY_QUAVERED, g_EntTopLevelTable);
@@ -420,10 +382,12 @@ bool CEntityFile::Write() {
     w.NewLine();
     WriteClose(w);
 
-    for (const CEntity* e = m_firstEntity; e; e = e->GetNext()) WriteEntity(w, *e, this);
+    for (const CEntity* e = m_entities.First(); e; e = e->GetNext()) WriteEntity(w, *e, this);
 
     if (!w.Finish()) {
-        ShowMessage("Cannot write " + path + ". The file on disk was left as it was.");
+        ShowMessage(m_messages,
+                    "Cannot write " + path + ": " + w.GetError() + "." +
+                        (w.TargetExisted() ? " The file on disk was left as it was." : " Nothing was written."));
         return false;
     }
     return true;

@@ -4,27 +4,34 @@
 
 #include "EntityKeywords.h"
 #include "Hook.h"
+#include "ListEnds.h"
+#include "MessageSink.h"
 
 #include <optional>
 #include <string>
 
 class CEntity;
 
+// The model's texts: a copy of the text, or none for null.
+inline void AssignText(std::optional<std::string>& field, const char* text) {
+    if (text)
+        field = text;
+    else
+        field.reset();
+}
+inline const char* TextOf(const std::optional<std::string>& field) {
+    return field ? field->c_str() : nullptr;
+}
+
 class CLoadModel {
   public:
     CLoadModel() = default;
-    void SetName(const char* text) { Assign(m_name, text); }
-    void SetModelFile(const char* text) { Assign(m_modelFile, text); }
-    const char* GetName() const { return m_name ? m_name->c_str() : nullptr; }
-    const char* GetModelFile() const { return m_modelFile ? m_modelFile->c_str() : nullptr; }
+    void SetName(const char* text) { AssignText(m_name, text); }
+    void SetModelFile(const char* text) { AssignText(m_modelFile, text); }
+    const char* GetName() const { return TextOf(m_name); }
+    const char* GetModelFile() const { return TextOf(m_modelFile); }
 
   private:
-    static void Assign(std::optional<std::string>& field, const char* text) {
-        if (text)
-            field = text;
-        else
-            field.reset();
-    }
     std::optional<std::string> m_name;
     std::optional<std::string> m_modelFile;
 };
@@ -37,17 +44,16 @@ class CEntityEvent {
     CEntityEvent& operator=(const CEntityEvent&) = delete;
 
     void SetName(const char* text);
-    const char* GetName() const { return m_name ? m_name->c_str() : nullptr; }
-    CQuaverEdHook* GetFirstHook() const { return m_firstHook; }
+    const char* GetName() const { return TextOf(m_name); }
+    CQuaverEdHook* GetFirstHook() const { return m_hooks.First(); }
     void AddHook(CQuaverEdHook* hook);
     // Unlinks the hook (the caller owns it). When the list becomes empty the
     // event removes itself from the owner and is destroyed.
-    bool RemoveHook(CQuaverEdHook* hook, CEntity* owner);
+    bool RemoveHook(CQuaverEdHook* hook, CEntity* owner, CMessageSink* messages = nullptr);
 
   private:
     std::optional<std::string> m_name;
-    CQuaverEdHook* m_firstHook = nullptr;
-    CQuaverEdHook* m_lastHook = nullptr;
+    ListEnds<CQuaverEdHook> m_hooks;
 };
 
 class CEntity {
@@ -60,8 +66,8 @@ class CEntity {
     CEntity* GetNext() const { return m_next; }
     void SetNext(CEntity* entity) { m_next = entity; }
 
-    const char* GetClassname() const { return Text(m_className); }
-    void SetClassname(const char* text) { Assign(m_className, text); }
+    const char* GetClassname() const { return TextOf(m_className); }
+    void SetClassname(const char* text) { AssignText(m_className, text); }
     int GetHealth() const { return m_health; }
     void SetHealth(int value) { m_health = value; }
     void GetBBoxMinExtent(float& x, float& y, float& z) const { Get(m_bboxMin, x, y, z); }
@@ -70,10 +76,10 @@ class CEntity {
     void SetBBoxMaxExtent(float x, float y, float z) { Set(m_bboxMax, x, y, z); }
     int GetPhysicsType() const { return m_physicsType; }
     void SetPhysicsType(int id) { m_physicsType = id; }
-    const char* GetDesignerComment() const { return Text(m_designerComment); }
-    void SetDesignerComment(const char* text) { Assign(m_designerComment, text); }
-    const char* GetSkinFile() const { return Text(m_skinFile); }
-    void SetSkinFile(const char* text) { Assign(m_skinFile, text); }
+    const char* GetDesignerComment() const { return TextOf(m_designerComment); }
+    void SetDesignerComment(const char* text) { AssignText(m_designerComment, text); }
+    const char* GetSkinFile() const { return TextOf(m_skinFile); }
+    void SetSkinFile(const char* text) { AssignText(m_skinFile, text); }
     int GetSkinVariations() const { return m_skinVariations; }
     void SetSkinVariations(int value) { m_skinVariations = value; }
     void GetBBoxMinShotAt(float& x, float& y, float& z) const { Get(m_shotMin, x, y, z); }
@@ -102,20 +108,14 @@ class CEntity {
     CEntityEvent* GetUseEvent() const { return m_events[8]; }
     // Puts the event into the slot its name selects (destroying the one
     // there); an unknown name shows "Unknown event type" and destroys it.
-    void SetEvent(CEntityEvent* event);
-    void RemoveEvent(CEntityEvent* event);
+    void SetEvent(CEntityEvent* event, CMessageSink* messages = nullptr);
+    // Clears the slot holding the event; "Event not found" when none does.
+    void RemoveEvent(CEntityEvent* event, CMessageSink* messages = nullptr);
 
     CLoadModel* GetLoadModel() const { return m_loadModel; }
     void SetLoadModel(CLoadModel* loadModel);
 
   private:
-    static const char* Text(const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; }
-    static void Assign(std::optional<std::string>& field, const char* text) {
-        if (text)
-            field = text;
-        else
-            field.reset();
-    }
     static void Get(const float (&v)[3], float& x, float& y, float& z) {
         x = v[0];
         y = v[1];
@@ -159,9 +159,11 @@ constexpr int kMaxHookDepth = 64;
 
 class CEntityFile {
   public:
-    CEntityFile();
+    // Reading and saving show their messages through messages (nothing is
+    // shown without one).
+    explicit CEntityFile(CMessageSink* messages = nullptr);
     // Stores normalised copies of the parts and reads the file.
-    CEntityFile(const char* directoryPart, const char* filePart);
+    CEntityFile(const char* directoryPart, const char* filePart, CMessageSink* messages = nullptr);
     ~CEntityFile();
     CEntityFile(const CEntityFile&) = delete;
     CEntityFile& operator=(const CEntityFile&) = delete;
@@ -174,9 +176,9 @@ class CEntityFile {
 
     void AddEntity(CEntity* entity);
     void RemoveEntity(CEntity* entity);
-    CEntity* GetFirstEntity() const { return m_firstEntity; }
-    const char* GetFilePart() const { return m_filePart ? m_filePart->c_str() : nullptr; }
-    const char* GetDirectoryPart() const { return m_directoryPart ? m_directoryPart->c_str() : nullptr; }
+    CEntity* GetFirstEntity() const { return m_entities.First(); }
+    const char* GetFilePart() const { return TextOf(m_filePart); }
+    const char* GetDirectoryPart() const { return TextOf(m_directoryPart); }
     float GetVersion() const { return m_version; }
     void SetVersion(float version) { m_version = version; }
 
@@ -201,10 +203,10 @@ class CEntityFile {
     void ReadBlockKeys(CTokenizer* tokenizer, const KeywordEntry* table, unsigned set, const char* unknownMessage,
                        Handler&& handle);
 
+    CMessageSink* m_messages = nullptr;
     std::optional<std::string> m_directoryPart;
     std::optional<std::string> m_filePart;
-    CEntity* m_firstEntity = nullptr;
-    CEntity* m_lastEntity = nullptr;
+    ListEnds<CEntity> m_entities;
     float m_version = 2.0f;
     ELoadStatus m_loadStatus = ELoadStatus::NotLoaded;
 };

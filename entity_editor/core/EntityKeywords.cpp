@@ -1,5 +1,7 @@
 #include "EntityKeywords.h"
 
+#include "TextCompare.h"
+
 #include <cstring>
 
 const KeywordEntry g_EventNameTable[] = {
@@ -150,19 +152,6 @@ const char* EventSlotName(int slot) {
     return KeywordNameById(g_EventNameTable, EventSlotId(slot));
 }
 
-namespace {
-bool EqualNoCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        unsigned char ca = static_cast<unsigned char>(*a);
-        unsigned char cb = static_cast<unsigned char>(*b);
-        if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb - 'A' + 'a');
-        if (ca != cb) return false;
-        if (ca == 0) return true;
-    }
-}
-}  // namespace
-
 const char* KeywordNameById(const KeywordEntry* table, int id) {
     if (!table) return nullptr;
     for (; table->id != -1; ++table) {
@@ -174,7 +163,7 @@ const char* KeywordNameById(const KeywordEntry* table, int id) {
 int KeywordIdByName(const KeywordEntry* table, const char* name) {
     if (!table || !name) return -1;
     for (; table->id != -1; ++table) {
-        if (EqualNoCase(table->name, name)) return table->id;
+        if (base::EqualsNoCase(table->name, name)) return table->id;
     }
     return -1;
 }

@@ -186,13 +186,13 @@ CQuaverEdHook::CQuaverEdHook(int type) : m_kind(FindHookKind(type)) {
 CQuaverEdHook::~CQuaverEdHook() {
     // Destroy the sub-tree without recursion, so that depth costs no stack.
     std::vector<CQuaverEdHook*> pending;
-    for (CQuaverEdHook* h = m_firstSubHook; h; h = h->m_next) pending.push_back(h);
-    m_firstSubHook = m_lastSubHook = nullptr;
+    for (CQuaverEdHook* h = m_subHooks.First(); h; h = h->m_next) pending.push_back(h);
+    m_subHooks.Reset();
     while (!pending.empty()) {
         CQuaverEdHook* h = pending.back();
         pending.pop_back();
-        for (CQuaverEdHook* c = h->m_firstSubHook; c; c = c->m_next) pending.push_back(c);
-        h->m_firstSubHook = h->m_lastSubHook = nullptr;
+        for (CQuaverEdHook* c = h->m_subHooks.First(); c; c = c->m_next) pending.push_back(c);
+        h->m_subHooks.Reset();
         delete h;
     }
 }
@@ -233,29 +233,11 @@ void CQuaverEdHook::InvalidateDisplayName() {
 }
 
 void CQuaverEdHook::AddSubHook(CQuaverEdHook* hook) {
-    if (!hook) return;
-    hook->m_next = nullptr;
-    if (m_lastSubHook)
-        m_lastSubHook->m_next = hook;
-    else
-        m_firstSubHook = hook;
-    m_lastSubHook = hook;
+    m_subHooks.Append(hook);
 }
 
 bool CQuaverEdHook::RemoveSubHook(CQuaverEdHook* hook) {
-    if (!hook) return false;
-    CQuaverEdHook* previous = nullptr;
-    for (CQuaverEdHook* h = m_firstSubHook; h; previous = h, h = h->m_next) {
-        if (h != hook) continue;
-        if (previous)
-            previous->m_next = h->m_next;
-        else
-            m_firstSubHook = h->m_next;
-        if (m_lastSubHook == h) m_lastSubHook = previous;
-        h->m_next = nullptr;
-        return true;
-    }
-    return false;
+    return m_subHooks.Unlink(hook);
 }
 
 void CQuaverEdHook::SetComment(const char* text) {
@@ -375,7 +357,7 @@ void CQuaverEdHook::Write(CIndentWriter& w, CEntityFile* file) const {
         WriteQuoted(w, m_comment.get());
         w.NewLine();
     }
-    for (const CQuaverEdHook* h = m_firstSubHook; h; h = h->m_next) h->Write(w, file);
+    for (const CQuaverEdHook* h = m_subHooks.First(); h; h = h->m_next) h->Write(w, file);
 
     w.Unindent();
     w.WriteText("}");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "EntityKeywords.h"
+#include "ListEnds.h"
 
 #include <memory>
 #include <string>
@@ -74,7 +75,7 @@ class CQuaverEdHook {
 
     CQuaverEdHook* GetNext() const { return m_next; }
     void SetNext(CQuaverEdHook* hook) { m_next = hook; }
-    CQuaverEdHook* GetFirstSubHook() const { return m_firstSubHook; }
+    CQuaverEdHook* GetFirstSubHook() const { return m_subHooks.First(); }
     void AddSubHook(CQuaverEdHook* hook);
     bool RemoveSubHook(CQuaverEdHook* hook);
 
@@ -104,8 +105,7 @@ class CQuaverEdHook {
   private:
     const SHookKindDesc* m_kind;
     CQuaverEdHook* m_next = nullptr;
-    CQuaverEdHook* m_firstSubHook = nullptr;
-    CQuaverEdHook* m_lastSubHook = nullptr;
+    ListEnds<CQuaverEdHook> m_subHooks;
     std::unique_ptr<char[]> m_comment;
     std::unique_ptr<char[]> m_displayName;
     int m_condition = HOOKEXEC_ALWAYS;

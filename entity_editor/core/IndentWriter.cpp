@@ -1,7 +1,7 @@
 #include "IndentWriter.h"
 
 #include "EntityKeywords.h"
-#include "FileUtil.h"
+#include "PathName.h"
 
 #include <charconv>
 #include <cstring>
@@ -31,22 +31,23 @@ CIndentWriter::CIndentWriter(const char* directoryPart, const char* filePart) {
         m_failed = true;
         return;
     }
-    m_tempPath = NativePath(m_path) + ".~tmp";
-    m_file = std::fopen(m_tempPath.c_str(), "wb");
-    if (!m_file) m_failed = true;
+    std::string target = base::NativePath(m_path);
+    std::error_code ec;
+    m_targetExisted = std::filesystem::exists(std::filesystem::symlink_status(target, ec));
+    if (!m_file.Open(target)) m_failed = true;
 }
 
-CIndentWriter::~CIndentWriter() {
-    if (m_file) {
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
-    if (!m_finished && !m_tempPath.empty()) std::remove(m_tempPath.c_str());
+// An unfinished writer discards its temporary file; the target stays.
+CIndentWriter::~CIndentWriter() = default;
+
+std::string CIndentWriter::GetError() const {
+    if (m_path.empty()) return "no file name was given";
+    return m_file.Error();
 }
 
 void CIndentWriter::Put(const char* data, std::size_t size) {
-    if (!m_file || size == 0) return;
-    if (std::fwrite(data, 1, size, m_file) != size) m_failed = true;
+    if (!m_file.IsOpen() || size == 0) return;
+    if (!m_file.Write(data, size)) m_failed = true;
 }
 
 void CIndentWriter::WriteText(const char* text) {
@@ -112,23 +113,13 @@ void CIndentWriter::Pad(int n) {
 
 bool CIndentWriter::Finish() {
     if (m_finished) return !m_failed;
-    if (m_file) {
-        if (std::fflush(m_file) != 0) m_failed = true;
-        if (std::fclose(m_file) != 0) m_failed = true;
-        m_file = nullptr;
-    }
-    if (!m_failed) {
-        std::error_code ec;
-        std::filesystem::rename(m_tempPath, NativePath(m_path), ec);
-        if (ec) m_failed = true;
-    }
+    m_finished = true;
     if (m_failed) {
-        std::remove(m_tempPath.c_str());
-        m_finished = true;
+        m_file.Discard();
         return false;
     }
-    m_finished = true;
-    return true;
+    if (!m_file.Commit()) m_failed = true;
+    return !m_failed;
 }
 
 void WriteKeyword(CIndentWriter& writer, int id, const KeywordEntry* table, bool quoted) {

@@ -3,9 +3,9 @@
 // the target by Finish, so a failed save leaves the old file as it was.
 #pragma once
 
+#include "SaveFile.h"
 #include "Tokenizer.h"
 
-#include <cstdio>
 #include <string>
 
 class CIndentWriter {
@@ -15,9 +15,13 @@ class CIndentWriter {
     CIndentWriter(const CIndentWriter&) = delete;
     CIndentWriter& operator=(const CIndentWriter&) = delete;
 
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_file.IsOpen(); }
     bool Failed() const { return m_failed; }
     const std::string& GetPath() const { return m_path; }
+    // Why opening, a write or Finish failed (e.g. "No space left on device").
+    std::string GetError() const;
+    // Whether the target existed when the writer was made.
+    bool TargetExisted() const { return m_targetExisted; }
 
     void WriteText(const char* text);
     void NewLine();
@@ -40,13 +44,13 @@ class CIndentWriter {
     void Put(const char* data, std::size_t size);
 
     std::string m_path;
-    std::string m_tempPath;
     int m_indent = 0;
     int m_indentStep = 4;
     int m_defaultPad = 4;
     bool m_atLineStart = true;
     int m_column = 0;
-    std::FILE* m_file = nullptr;
+    base::SaveFile m_file;
+    bool m_targetExisted = false;
     bool m_failed = false;
     bool m_finished = false;
 };

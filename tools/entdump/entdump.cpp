@@ -1,12 +1,17 @@
-// entdump FILE.ent [OUT.ent]
+// entdump [--force] FILE.ent [OUT.ent]
 // Prints the messages of reading FILE.ent and what was read (entities, the
-// nine event slots, the hook tree); with OUT.ent, writes the model there.
+// nine event slots, the hook tree); with OUT.ent, writes the model there,
+// unless the file was read only in part and --force is not given.
 #include "EntityFile.h"
 #include "IndentWriter.h"
 #include "MessageSink.h"
+#include "PathName.h"
+#include "WholeFile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,21 +103,54 @@ const char* StatusText(ELoadStatus s) {
     }
 }
 
+const char kUsage[] =
+    "usage: entdump [--force] FILE.ent [OUT.ent]\n"
+    "  Reads FILE.ent as the entity editor does and prints its messages and\n"
+    "  what was read; with OUT.ent, writes what was read there.\n"
+    "  --force      write OUT.ent even when FILE.ent was read only in part\n"
+    "  -h, --help   show this text\n";
+
+int Usage(std::FILE* to, int rc) {
+    std::fputs(kUsage, to);
+    return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: entdump FILE.ent [OUT.ent]\n");
-        return 2;
+    bool force = false;
+    std::vector<const char*> paths;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) return Usage(stdout, 0);
+        if (std::strcmp(arg, "--force") == 0)
+            force = true;
+        else if (arg[0] == '-' && arg[1] != 0)
+            return Usage(stderr, 2);
+        else
+            paths.push_back(arg);
     }
+    if (paths.empty() || paths.size() > 2) return Usage(stderr, 2);
+    const char* in = paths[0];
+    const char* out = paths.size() == 2 ? paths[1] : nullptr;
+
+    // A folder or a special file is no entity file.
+    std::string native = base::NativePath(in);
+    if (!base::IsRegularFile(native)) {
+        std::string bytes;
+        base::ReadResult r = base::ReadWholeFile(native, bytes);
+        if (r.status == base::ReadStatus::NotAFile) {
+            std::fprintf(stderr, "entdump: %s\n", r.error.c_str());
+            return 1;
+        }
+    }
+
     CPrintMessages sink;
-    SetMessageSink(&sink);
-    CEntityFile file(nullptr, argv[1]);
+    CEntityFile file(nullptr, in, &sink);
     std::printf("file: %s\n", file.GetPath().c_str());
     std::printf("status: %s\n", StatusText(file.GetLoadStatus()));
     if (file.GetLoadStatus() == ELoadStatus::NotOpened) {
-        std::printf("message: cannot open %s\n", argv[1]);
-        SetMessageSink(nullptr);
+        std::printf("message: cannot open %s\n", in);
         ReleaseTokenizer();
         return 1;
     }
@@ -121,14 +159,17 @@ int main(int argc, char** argv) {
     for (const CEntity* e = file.GetFirstEntity(); e; e = e->GetNext()) PrintEntity(e, ++index);
     std::printf("entities: %d\n", index);
     int rc = 0;
-    if (argc == 3) {
-        if (file.SaveAs(nullptr, argv[2])) {
+    if (out) {
+        if (file.IsIncomplete() && !force) {
+            std::fprintf(stderr, "entdump: %s was read only in part; not writing %s (--force writes it anyway)\n", in,
+                         out);
+            rc = 1;
+        } else if (file.SaveAs(nullptr, out)) {
             std::printf("written: %s\n", file.GetPath().c_str());
         } else {
             rc = 1;
         }
     }
-    SetMessageSink(nullptr);
     ReleaseTokenizer();
     return rc;
 }

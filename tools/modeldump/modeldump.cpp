@@ -1,12 +1,16 @@
 // modeldump [-d FOLDER] MODELFILE
 // Reads a model (.QMX) with its skeleton (.QAX) and animation list
 // (.frames) as the entity editor does, and prints what was read. The model
-// file is taken relative to FOLDER (the game's data folder), or to the
-// folder the path names when -d is not given.
+// file is taken relative to FOLDER (the game's data folder). Without -d the
+// data folder is the one above the nearest "models" folder of the path (as
+// in S:\base\models\soldier\soldier.QMX), else the model's own folder.
 #include "MessageSink.h"
 #include "Model.h"
+#include "PathName.h"
 #include "StringFormat.h"
+#include "TextCompare.h"
 #include "Tokenizer.h"
+#include "WholeFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,28 +31,82 @@ std::string FormatFloat(float value) {
     return base::Format("%g", static_cast<double>(value));
 }
 
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// Splits a model path at the nearest "models" folder: the folder above it
+// is the data folder, and the model's name begins with "models", as an
+// entity stores it. False when the path holds no such folder.
+bool SplitAtModelsFolder(const std::string& path, std::string& folder, std::string& file) {
+    std::size_t stop = base::FileNameStart(path);
+    while (stop > 0) {
+        std::size_t end = stop - 1;  // the separator after the folder's name
+        std::size_t start = end;
+        while (start > 0 && !IsSeparator(path[start - 1])) --start;
+        if (base::EqualsNoCase(std::string_view(path).substr(start, end - start), "models")) {
+            folder = start == 0 ? "." : path.substr(0, start - 1);
+            file = path.substr(start);
+            return true;
+        }
+        stop = start;
+    }
+    return false;
+}
+
+const char kUsage[] =
+    "usage: modeldump [-d FOLDER] MODELFILE\n"
+    "  Reads a model with its skeleton and animation list as the entity editor\n"
+    "  does and prints what was read. MODELFILE is taken relative to FOLDER, the\n"
+    "  game's data folder; without -d, the folder above the nearest \"models\"\n"
+    "  folder of the path (else the model's own folder).\n"
+    "  -h, --help   show this text\n";
+
+int Usage(std::FILE* to, int rc) {
+    std::fputs(kUsage, to);
+    return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string folder;
     std::string file;
     bool haveFolder = false;
-    if (argc == 4 && std::strcmp(argv[1], "-d") == 0) {
-        folder = argv[2];
-        file = argv[3];
-        haveFolder = true;
-    } else if (argc == 2) {
-        file = argv[1];
-    } else {
-        std::fprintf(stderr, "usage: modeldump [-d FOLDER] MODELFILE\n");
-        return 2;
-    }
-    if (!haveFolder) {
-        std::size_t slash = file.find_last_of("/\\");
-        if (slash != std::string::npos) {
-            folder = file.substr(0, slash);
-            file = file.substr(slash + 1);
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) return Usage(stdout, 0);
+        if (std::strcmp(arg, "-d") == 0) {
+            if (haveFolder || i + 1 >= argc) return Usage(stderr, 2);
+            folder = argv[++i];
             haveFolder = true;
+        } else if (arg[0] == '-' && arg[1] != 0) {
+            return Usage(stderr, 2);
+        } else if (file.empty()) {
+            file = arg;
+        } else {
+            return Usage(stderr, 2);
+        }
+    }
+    if (file.empty()) return Usage(stderr, 2);
+    if (!haveFolder) {
+        if (SplitAtModelsFolder(std::string(file), folder, file)) {
+            haveFolder = true;
+        } else if (std::size_t at = base::FileNameStart(file)) {
+            folder = file.substr(0, at - 1);
+            file = file.substr(at);
+            haveFolder = true;
+        }
+    }
+
+    // A folder or a special file is no model file.
+    std::string native = base::NativePath(haveFolder ? folder + "/" + file : file);
+    if (!base::IsRegularFile(native)) {
+        std::string bytes;
+        base::ReadResult r = base::ReadWholeFile(native, bytes);
+        if (r.status == base::ReadStatus::NotAFile) {
+            std::fprintf(stderr, "modeldump: %s\n", r.error.c_str());
+            return 1;
         }
     }
     CPrintMessages sink;

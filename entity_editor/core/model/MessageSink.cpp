@@ -13,7 +13,3 @@ CMessageSink* SetMessageSink(CMessageSink* sink) {
 CMessageSink* GetMessageSink() {
     return g_messageSink;
 }
-
-void ShowMessage(const std::string& text) {
-    if (g_messageSink) g_messageSink->ShowMessage(text);
-}

@@ -8,11 +8,23 @@
 #include "WholeFile.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
 constexpr std::size_t kNameSize = 64;
+// Where the model file keeps its level-of-detail header and its surface
+// hierarchy table, and the skeleton file its bone table.
+constexpr long long kLodHeaderAt = 0x90;
+constexpr long long kHierarchyTableAt = 0xA4;
+constexpr long long kBoneTableAt = 0x64;
+// Sizes in the files: a triangle, a vertex with its texture coordinate, a
+// pose-pool entry.
+constexpr std::size_t kTriangleFileSize = 12;
+constexpr std::size_t kVertexFileSize = 40;
+constexpr long long kPoseFileSize = 14;
 constexpr int kSymOpen = TK_USER;
 constexpr int kSymClose = TK_USER + 1;
 // Animation lists: bare words may hold dots and slashes, quoted texts are
@@ -31,20 +43,44 @@ bool MagicMatches(const std::vector<unsigned char>& bytes) {
     return base::EqualsNoCase(std::string_view(reinterpret_cast<const char*>(bytes.data()), 4), "2XMQ");
 }
 
-// Limits how much a file may make the reader allocate: records that share
-// data or repeat cannot multiply memory beyond a few times the file size.
+// Limits what a file may make the reader allocate to a few times its size,
+// so that records that share data or repeat cannot multiply memory. Every
+// heap block is charged with what it holds and the allocator's bookkeeping,
+// before it is made; what was charged is added to the model's figure.
 class CBudget {
   public:
-    explicit CBudget(std::size_t fileSize) : m_left(static_cast<long long>(fileSize) * 2 + 4096) {}
-    bool Take(long long count, long long itemSize) {
-        if (count < 0 || itemSize < 0) return false;
-        if (itemSize != 0 && count > m_left / itemSize) return false;
-        m_left -= count * itemSize;
-        return true;
+    CBudget(std::size_t fileSize, std::size_t& charged)
+        : m_left(static_cast<unsigned long long>(fileSize) * kBudgetPerFileByte + kBudgetSlack), m_charged(charged) {}
+
+    // One record of the given size.
+    bool TakeRecord(std::size_t size) { return Take(size + CModel::kHeapBlockOverhead); }
+    // An array of count items (no block when there are none).
+    bool TakeArray(long long count, std::size_t itemSize) {
+        if (count < 0) return false;
+        if (count == 0) return true;
+        if (static_cast<unsigned long long>(count) > m_left / (itemSize ? itemSize : 1)) return false;
+        return Take(static_cast<unsigned long long>(count) * itemSize + CModel::kHeapBlockOverhead);
+    }
+    // A name kept in a record: its own block when it is too long to be kept
+    // in the string itself.
+    bool TakeText(const std::string& text) {
+        static const std::size_t inPlace = std::string().capacity();
+        return text.size() <= inPlace || Take(text.size() + 1 + CModel::kHeapBlockOverhead);
     }
 
   private:
-    long long m_left;
+    static constexpr unsigned long long kBudgetPerFileByte = 4;
+    static constexpr unsigned long long kBudgetSlack = 4096;
+
+    bool Take(unsigned long long bytes) {
+        if (bytes > m_left) return false;
+        m_left -= bytes;
+        m_charged += static_cast<std::size_t>(bytes);
+        return true;
+    }
+
+    unsigned long long m_left;
+    std::size_t& m_charged;
 };
 
 void ReadFloats(CByteCursor& c, float* out, int n) {
@@ -52,21 +88,27 @@ void ReadFloats(CByteCursor& c, float* out, int n) {
 }
 
 // Moves to record i of an offset table whose offsets count from the table's
-// start; false when the record does not lie in the file or the budget.
-bool SeekTableRecord(CByteCursor& c, long long table, std::int32_t i, CBudget& budget, long long recordSize) {
+// start; false when the record does not lie in the file.
+bool SeekTableRecord(CByteCursor& c, long long table, std::int32_t i) {
     c.Seek(table + 4LL * i);
     std::int32_t offset = c.S32();
-    return c.Seek(table + offset) && budget.Take(1, recordSize);
+    return c.Seek(table + offset);
 }
 
 // Reads a count and that many indexes; false (nothing stored) when they do
-// not lie in the file.
+// not lie in the file or the budget.
 bool ReadIndexList(CByteCursor& c, CBudget& budget, std::vector<std::int32_t>& out) {
     std::int32_t count = c.S32();
-    if (!c.Ok() || !c.Has(count, 4) || !budget.Take(count, 4)) return false;
+    if (!c.Ok() || !c.Has(count, 4) || !budget.TakeArray(count, sizeof(std::int32_t))) return false;
     out.resize(static_cast<std::size_t>(count));
     for (std::int32_t& k : out) k = c.S32();
     return true;
+}
+
+// Reads a fixed-size name field and charges the name.
+bool ReadName(CByteCursor& c, CBudget& budget, std::string& name) {
+    name = c.Name(kNameSize);
+    return c.Ok() && budget.TakeText(name);
 }
 
 }  // namespace
@@ -127,10 +169,7 @@ CModel::CModel(const char* directory, const char* fileName, CMessageSink* messag
 CModel::~CModel() = default;
 
 void CModel::Show(const std::string& message) {
-    if (m_messages)
-        m_messages->ShowMessage(message);
-    else
-        ShowMessage(message);
+    ShowMessage(m_messages ? m_messages : GetMessageSink(), message);
 }
 
 void CModel::Damaged(const std::string& message) {
@@ -154,7 +193,7 @@ void CModel::ReadModel() {
     }
     const std::string damaged = path + " is truncated or damaged.";
     CByteCursor c(bytes.data(), bytes.size());
-    CBudget budget(bytes.size());
+    CBudget budget(bytes.size(), m_chargedBytes);
     c.Seek(4);
     m_modelVersion = c.S32();
     m_modelName = c.Name(kNameSize);
@@ -165,29 +204,31 @@ void CModel::ReadModel() {
     }
     ReadSkeleton(skeletonName);
 
-    c.Seek(0x90);
+    c.Seek(kLodHeaderAt);
     std::int32_t lodCount = c.S32();
     std::int32_t lodOffset = c.S32();
     std::int32_t surfaceCount = c.S32();
-    if (!c.Ok() || lodCount < 0 || surfaceCount < 0 || !c.Seek(0xA4) || !c.Has(surfaceCount, 4)) {
+    if (!c.Ok() || lodCount < 0 || surfaceCount < 0 || !c.Seek(kHierarchyTableAt) || !c.Has(surfaceCount, 4)) {
         Damaged(damaged);
         return;
     }
 
     // Surface hierarchy.
     for (std::int32_t i = 0; i < surfaceCount; ++i) {
-        if (!SeekTableRecord(c, 0xA4, i, budget, 144)) {
+        if (!SeekTableRecord(c, kHierarchyTableAt, i) || !budget.TakeRecord(sizeof(CModelSurfaceInfo))) {
             Damaged(damaged);
             return;
         }
         auto* info = new CModelSurfaceInfo;
-        info->SetName(c.Name(kNameSize));
+        std::string name, shader;
+        bool ok = ReadName(c, budget, name);
+        if (ok) info->SetName(name);
         info->flags = c.U32();
-        std::string shader = c.Name(kNameSize);
-        if (!shader.empty()) info->shaderName = shader;
+        ok = ok && ReadName(c, budget, shader);
+        if (ok && !shader.empty()) info->shaderName = shader;
         info->shaderIndex = c.S32();
         info->parentIndex = c.S32();
-        bool ok = ReadIndexList(c, budget, info->children);
+        ok = ok && ReadIndexList(c, budget, info->children);
         m_surfaces.Append(info);
         if (!ok) {
             Damaged(damaged);
@@ -198,13 +239,13 @@ void CModel::ReadModel() {
     // Levels of detail.
     long long lodStart = lodOffset;
     for (std::int32_t l = 0; l < lodCount; ++l) {
-        if (!c.Seek(lodStart) || !budget.Take(1, 4)) {
+        if (!c.Seek(lodStart) || !budget.TakeRecord(sizeof(CModelLOD))) {
             Damaged(damaged);
             return;
         }
         std::int32_t nextOffset = c.S32();
         long long tableStart = lodStart + 4;
-        if (!c.Ok() || !c.Has(surfaceCount, 4) || !budget.Take(surfaceCount, 4)) {
+        if (!c.Ok() || !c.Has(surfaceCount, 4)) {
             Damaged(damaged);
             return;
         }
@@ -213,7 +254,7 @@ void CModel::ReadModel() {
         for (std::int32_t s = 0; s < surfaceCount; ++s) {
             c.Seek(tableStart + 4LL * s);
             long long start = tableStart + c.S32();
-            if (!c.Seek(start) || !budget.Take(1, 40)) {
+            if (!c.Seek(start) || !budget.TakeRecord(sizeof(CModelSurface))) {
                 Damaged(damaged);
                 return;
             }
@@ -230,9 +271,12 @@ void CModel::ReadModel() {
             std::int32_t boneRefOffset = c.S32();
             bool ok = c.Ok();
             // Check every array against the file before allocating.
-            ok = ok && c.Seek(start + triangleOffset) && c.Has(triangleCount, 12) && budget.Take(triangleCount, 12);
-            ok = ok && c.Seek(start + vertexOffset) && c.Has(vertexCount, 40) && budget.Take(vertexCount, 48);
-            ok = ok && c.Seek(start + boneRefOffset) && c.Has(boneRefCount, 4) && budget.Take(boneRefCount, 4);
+            ok = ok && c.Seek(start + triangleOffset) && c.Has(triangleCount, kTriangleFileSize) &&
+                 budget.TakeArray(triangleCount, 3 * sizeof(std::int32_t));
+            ok = ok && c.Seek(start + vertexOffset) && c.Has(vertexCount, kVertexFileSize) &&
+                 budget.TakeArray(vertexCount, sizeof(SModelVertex));
+            ok = ok && c.Seek(start + boneRefOffset) && c.Has(boneRefCount, 4) &&
+                 budget.TakeArray(boneRefCount, sizeof(std::int32_t));
             if (!ok) {
                 Damaged(damaged);
                 return;
@@ -286,7 +330,7 @@ void CModel::ReadSkeleton(const std::string& skeletonName) {
     }
     const std::string damaged = path + " skeleton is truncated or damaged.";
     CByteCursor c(bytes.data(), bytes.size());
-    CBudget budget(bytes.size());
+    CBudget budget(bytes.size(), m_chargedBytes);
     c.Seek(4);
     std::int32_t version = c.S32();
     std::string name = c.Name(kNameSize);
@@ -311,17 +355,19 @@ void CModel::ReadSkeleton(const std::string& skeletonName) {
         return;
     }
     for (std::int32_t i = 0; i < boneCount; ++i) {
-        if (!SeekTableRecord(c, 0x64, i, budget, 172)) {
+        if (!SeekTableRecord(c, kBoneTableAt, i) || !budget.TakeRecord(sizeof(CModelBone))) {
             Damaged(damaged);
             return;
         }
         auto* bone = new CModelBone;
-        bone->SetName(c.Name(kNameSize));
+        std::string boneName;
+        bool ok = ReadName(c, budget, boneName);
+        if (ok) bone->SetName(boneName);
         bone->flags = c.U32();
         bone->parentIndex = c.S32();
         ReadFloats(c, bone->basePose, 12);
         ReadFloats(c, bone->inverseBasePose, 12);
-        bool ok = ReadIndexList(c, budget, bone->children);
+        ok = ok && ReadIndexList(c, budget, bone->children);
         m_bones.Append(bone);
         if (!ok) {
             Damaged(damaged);
@@ -340,6 +386,7 @@ void CModel::ReadSkeleton(const std::string& skeletonName) {
             // exhaust memory.
             long long limit = static_cast<long long>(bytes.size()) * 2 + 4096;
             if (frameSize == 0 && framesRead > limit) framesRead = limit;
+            if (!budget.TakeArray(framesRead * frameSize, 1)) framesRead = 0;
         }
         m_frames.assign(bytes.begin() + (framesRead > 0 ? frameOffset : 0),
                         bytes.begin() + (framesRead > 0 ? frameOffset : 0) + framesRead * frameSize);
@@ -351,10 +398,15 @@ void CModel::ReadSkeleton(const std::string& skeletonName) {
     long long poolStop =
         poolOk ? poolEnd : std::min<long long>(std::max(poolEnd, 0), static_cast<long long>(bytes.size()));
     if (poolOffset >= 0) {
-        long long count = poolStop > poolOffset ? (poolStop - poolOffset + 13) / 14 : 0;
+        long long count = poolStop > poolOffset ? (poolStop - poolOffset + kPoseFileSize - 1) / kPoseFileSize : 0;
+        if (!budget.TakeArray(count, sizeof(CModelPose))) {
+            poolOk = false;
+            poolStop = poolOffset;
+            count = 0;
+        }
         m_poses.reserve(static_cast<std::size_t>(count));
-        for (long long at = poolOffset; at < poolStop; at += 14) {
-            if (at + 14 > static_cast<long long>(bytes.size())) {
+        for (long long at = poolOffset; at < poolStop; at += kPoseFileSize) {
+            if (at + kPoseFileSize > static_cast<long long>(bytes.size())) {
                 poolOk = false;
                 break;
             }
@@ -370,8 +422,13 @@ void CModel::ReadAnimationList(const std::string& path) {
     tk->CleanUp();
     tk->SetSymbols(kFramesSymbols);
     tk->SetFlags(kFramesFlags);
-    if (!tk->AddParseFile(base::NativePath(path).c_str(), 0)) return;
-    // A tokenizer error ends the list; the names read so far stay.
+    std::string native = base::NativePath(path);
+    if (!tk->AddParseFile(native.c_str(), 0)) return;
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(native, ec);
+    CBudget budget(ec ? 0 : static_cast<std::size_t>(size), m_chargedBytes);
+    // A tokenizer error ends the list, and so does a list that would take
+    // more memory than its budget; the names read so far stay.
     CatchTokenizerError([&] {
         for (;;) {
             TokenPtr t(tk->GetToken(0, 0));
@@ -385,6 +442,7 @@ void CModel::ReadAnimationList(const std::string& path) {
             if (slash != std::string::npos && slash != 0) name = name.substr(slash + 1);
             std::size_t dot = name.rfind('.');
             if (dot != std::string::npos && dot != 0) name = name.substr(0, dot);
+            if (!budget.TakeRecord(sizeof(CModelAnimation)) || !budget.TakeText(name)) break;
             auto* animation = new CModelAnimation;
             animation->SetName(name);
             m_animations.Append(animation);

@@ -1,6 +1,7 @@
 // Where the studio model readers and the entity editor's portable code send
-// their user messages. The shell passes a sink that shows message boxes;
-// tools and tests pass their own. Without a sink, messages are dropped.
+// their user messages. The caller passes the sink in: the shell one that
+// shows message boxes, tools and tests their own. Code given no sink shows
+// nothing.
 #pragma once
 
 #include <string>
@@ -11,11 +12,14 @@ class CMessageSink {
     virtual void ShowMessage(const std::string& text) = 0;
 };
 
-// The process-wide sink, used where no sink is passed in. It is going away:
-// pass the sink to the code that reports instead.
+// Passes one message to the sink, if there is one.
+inline void ShowMessage(CMessageSink* sink, const std::string& text) {
+    if (sink) sink->ShowMessage(text);
+}
+
+// For callers that do not pass a sink to CModel yet (the viewer stand-in):
+// a process-wide sink that a CModel made without one reports to. Nothing in
+// the entity editor uses it; it goes once every caller passes its sink.
 // Installs the sink (null = none) and returns the previous one.
 CMessageSink* SetMessageSink(CMessageSink* sink);
 CMessageSink* GetMessageSink();
-
-// Passes one message to the installed sink.
-void ShowMessage(const std::string& text);

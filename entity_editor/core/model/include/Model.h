@@ -3,6 +3,7 @@
 // bone, surface and animation names and the model's bounding box.
 #pragma once
 
+#include "ListEnds.h"
 #include "MessageSink.h"
 
 #include <cstdint>
@@ -49,30 +50,25 @@ class CModelList {
     CModelList(const CModelList&) = delete;
     CModelList& operator=(const CModelList&) = delete;
 
-    T* First() const { return m_first; }
+    T* First() const { return m_ends.First(); }
     int Count() const { return m_count; }
     void Append(T* item) {
-        item->m_next = nullptr;
-        if (m_last)
-            m_last->m_next = item;
-        else
-            m_first = item;
-        m_last = item;
+        m_ends.Append(item);
         ++m_count;
     }
     void Clear() {
-        while (m_first) {
-            T* next = m_first->m_next;
-            delete m_first;
-            m_first = next;
+        T* at = m_ends.First();
+        m_ends.Reset();
+        while (at) {
+            T* next = at->GetNext();
+            delete at;
+            at = next;
         }
-        m_last = nullptr;
         m_count = 0;
     }
 
   private:
-    T* m_first = nullptr;
-    T* m_last = nullptr;
+    ListEnds<T> m_ends;
     int m_count = 0;
 };
 
@@ -101,7 +97,8 @@ class CModelSurfaceInfo : public CModelNamed {
     std::vector<std::int32_t> children;
 
   private:
-    friend class CModelList<CModelSurfaceInfo>;
+    friend class ListEnds<CModelSurfaceInfo>;
+    void SetNext(CModelSurfaceInfo* next) { m_next = next; }
     CModelSurfaceInfo* m_next = nullptr;
 };
 
@@ -115,7 +112,8 @@ class CModelBone : public CModelNamed {
     std::vector<std::int32_t> children;
 
   private:
-    friend class CModelList<CModelBone>;
+    friend class ListEnds<CModelBone>;
+    void SetNext(CModelBone* next) { m_next = next; }
     CModelBone* m_next = nullptr;
 };
 
@@ -146,7 +144,8 @@ class CModelSurface {
     std::vector<std::int32_t> boneRefs;   // bone indexes into the skeleton
 
   private:
-    friend class CModelList<CModelSurface>;
+    friend class ListEnds<CModelSurface>;
+    void SetNext(CModelSurface* next) { m_next = next; }
     CModelSurface* m_next = nullptr;
 };
 
@@ -156,7 +155,8 @@ class CModelLOD {
     CModelList<CModelSurface> surfaces;
 
   private:
-    friend class CModelList<CModelLOD>;
+    friend class ListEnds<CModelLOD>;
+    void SetNext(CModelLOD* next) { m_next = next; }
     CModelLOD* m_next = nullptr;
 };
 
@@ -165,7 +165,8 @@ class CModelAnimation : public CModelNamed {
     CModelAnimation* GetNext() const { return m_next; }
 
   private:
-    friend class CModelList<CModelAnimation>;
+    friend class ListEnds<CModelAnimation>;
+    void SetNext(CModelAnimation* next) { m_next = next; }
     CModelAnimation* m_next = nullptr;
 };
 
@@ -176,7 +177,7 @@ struct CModelPose {
 class CModel {
   public:
     // Reads the files at once; what goes wrong is shown through messages
-    // (when none is given, through the process-wide sink).
+    // (without one, through the sink SetMessageSink installed, if any).
     CModel(const char* directory, const char* fileName, CMessageSink* messages = nullptr);
     ~CModel();
     CModel(const CModel&) = delete;
@@ -211,6 +212,13 @@ class CModel {
     // Whether every file that was found was read without damage.
     bool IsDamaged() const { return m_damaged; }
 
+    // The memory the readers charged for what they made: each record, array
+    // and long name with the allocator's bookkeeping (kHeapBlockOverhead a
+    // heap block), the frames and the poses. Each file may be charged at
+    // most a few times its size; what would cost more is left unread.
+    std::size_t GetChargedBytes() const { return m_chargedBytes; }
+    static constexpr std::size_t kHeapBlockOverhead = 16;
+
   private:
     void ReadModel();
     void ReadSkeleton(const std::string& skeletonName);
@@ -235,6 +243,7 @@ class CModel {
     std::vector<CModelPose> m_poses;
     CModelList<CModelAnimation> m_animations;
     bool m_damaged = false;
+    std::size_t m_chargedBytes = 0;
 };
 
 // Decodes one 14-byte pose-pool entry.

@@ -1,17 +1,27 @@
 // Load and write times of large entity files, and load time of a large
 // model, each beside a baseline measured in the same run (reading the same
-// bytes and counting lines).
+// bytes and counting lines); and the peak memory of reading a model of very
+// many detail levels over the size of its file.
 #include "EntityFile.h"
 #include "EntityFixture.h"
-#include "FileUtil.h"
 #include "Model.h"
 #include "ModelFixture.h"
+#include "TestFiles.h"
+#include "WholeFile.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
+#ifdef __linux__
+#include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -23,13 +33,17 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 double BaselineSeconds(const std::string& path, std::size_t& bytes) {
     auto start = std::chrono::steady_clock::now();
     std::vector<unsigned char> data;
-    ReadWholeFile(path, data);
+    base::ReadWholeFile(path, data);
     std::size_t lines = 0;
     for (unsigned char c : data) lines += c == '\n';
     bytes = data.size();
     volatile std::size_t sink = lines;
     (void)sink;
     return Seconds(start);
+}
+
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+    testsupport::WriteFileText(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 struct SEntTimes {
@@ -60,11 +74,49 @@ SEntTimes MeasureEnt(const std::string& dir, int scale) {
     return t;
 }
 
+#ifdef __linux__
+// A figure of /proc/self/status, in kB (0 when it is missing).
+long StatusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) == 0 && line.size() > std::strlen(key) && line[std::strlen(key)] == ':')
+            return std::atol(line.c_str() + std::strlen(key) + 1);
+    }
+    return 0;
+}
+
+// The memory a child process gains while it reads the model, in bytes (its
+// peak resident size is reset first), or -1.
+long long PeakGrowthOfLoading(const std::string& dir, const char* file) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        // What the parent freed is given back first, so it is not reused.
+        malloc_trim(0);
+        { std::ofstream("/proc/self/clear_refs") << "5"; }
+        long before = StatusKb("VmHWM");
+        { CModel model(dir.c_str(), file); }
+        long long growth = (StatusKb("VmHWM") - before) * 1024LL;
+        ssize_t written = write(fds[1], &growth, sizeof growth);
+        _exit(written == sizeof growth ? 0 : 1);
+    }
+    close(fds[1]);
+    long long growth = -1;
+    if (pid < 0 || read(fds[0], &growth, sizeof growth) != sizeof growth) growth = -1;
+    close(fds[0]);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return growth;
+}
+#endif
+
 }  // namespace
 
 int main() {
-    std::string dir = "/tmp/entity_bench_" + std::to_string(static_cast<long>(getpid()));
-    std::filesystem::create_directories(dir);
+    testsupport::TempFolder folder("entity-bench");
+    const std::string& dir = folder.Path();
 
     SEntTimes times[3];
     const int scales[3] = {1, 2, 4};
@@ -88,7 +140,7 @@ int main() {
         SFixtureModel m = MakeSoldierModel();
         m.skeletonName = "m/big";
         auto qmx = BuildModelFile(m);
-        WriteFileBytes(dir + "/m/big.QMX", qmx.data(), qmx.size());
+        WriteBytes(dir + "/m/big.QMX", qmx);
         SFixtureSkeleton sk;
         sk.name = "big";
         for (int b = 0; b < 100; ++b) {
@@ -101,7 +153,7 @@ int main() {
         sk.frameCount = 20000;
         sk.poses.resize(1000000);
         auto qax = BuildSkeletonFile(sk);
-        WriteFileBytes(dir + "/m/big.QAX", qax.data(), qax.size());
+        WriteBytes(dir + "/m/big.QAX", qax);
         std::size_t bytes = 0;
         double baseline = BaselineSeconds(dir + "/m/big.QAX", bytes);
         auto start = std::chrono::steady_clock::now();
@@ -112,6 +164,21 @@ int main() {
             "RESULT entity model_load_ms=%.1f model_load_mbps=%.1f baseline_ms=%.1f ratio=%.2f poses=%d frames=%d\n",
             load * 1000, mb / load, baseline * 1000, load / baseline, model.GetPoseCount(), model.GetFrameCount());
     }
-    std::filesystem::remove_all(dir);
+#ifdef __linux__
+    // A model of 4M detail levels of four bytes each and no skeleton.
+    {
+        std::filesystem::create_directories(dir + "/levels");
+        SFixtureModel m = MakeManyLodModel(4000000);
+        m.skeletonName = "levels/none";
+        auto qmx = BuildModelFile(m);
+        WriteBytes(dir + "/levels/levels.QMX", qmx);
+        long long growth = PeakGrowthOfLoading(dir, "levels/levels.QMX");
+        std::printf("RESULT entity model_levels_peak_over_file=%.2f file_mb=%.1f peak_mb=%.1f\n",
+                    static_cast<double>(growth) / static_cast<double>(qmx.size()),
+                    static_cast<double>(qmx.size()) / (1024.0 * 1024.0),
+                    static_cast<double>(growth) / (1024.0 * 1024.0));
+        std::filesystem::remove_all(dir + "/levels");
+    }
+#endif
     return 0;
 }

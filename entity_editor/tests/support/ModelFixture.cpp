@@ -8,19 +8,19 @@ namespace {
 
 class CByteWriter {
   public:
-    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> m_bytes;
 
-    std::size_t Tell() const { return bytes.size(); }
+    std::size_t Tell() const { return m_bytes.size(); }
     void U32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i) m_bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
     }
     void S32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
     void U16(std::uint16_t v) {
-        bytes.push_back(static_cast<unsigned char>(v));
-        bytes.push_back(static_cast<unsigned char>(v >> 8));
+        m_bytes.push_back(static_cast<unsigned char>(v));
+        m_bytes.push_back(static_cast<unsigned char>(v >> 8));
     }
     void U24(std::uint32_t v) {
-        for (int i = 0; i < 3; ++i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+        for (int i = 0; i < 3; ++i) m_bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
     }
     void F32(float f) {
         std::uint32_t u;
@@ -29,12 +29,12 @@ class CByteWriter {
     }
     void Name(const std::string& s) {
         for (std::size_t i = 0; i < 64; ++i)
-            bytes.push_back(i < s.size() && i < 63 ? static_cast<unsigned char>(s[i]) : 0);
+            m_bytes.push_back(i < s.size() && i < 63 ? static_cast<unsigned char>(s[i]) : 0);
     }
-    void Raw(const char* s, std::size_t n) { bytes.insert(bytes.end(), s, s + n); }
+    void Raw(const char* s, std::size_t n) { m_bytes.insert(m_bytes.end(), s, s + n); }
     void PatchS32(std::size_t at, std::int32_t v) {
         for (int i = 0; i < 4; ++i)
-            bytes[at + static_cast<std::size_t>(i)] =
+            m_bytes[at + static_cast<std::size_t>(i)] =
                 static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * i));
     }
 };
@@ -127,7 +127,7 @@ std::vector<unsigned char> BuildModelFile(const SFixtureModel& model) {
         }
         if (l + 1 < model.lodCount) w.PatchS32(lodStart, static_cast<std::int32_t>(w.Tell() - lodStart));
     }
-    return w.bytes;
+    return w.m_bytes;
 }
 
 std::vector<unsigned char> BuildSkeletonFile(const SFixtureSkeleton& sk) {
@@ -182,7 +182,7 @@ std::vector<unsigned char> BuildSkeletonFile(const SFixtureSkeleton& sk) {
         w.U16(TransValue(p.tz));
     }
     w.PatchS32(poolEndAt, static_cast<std::int32_t>(w.Tell()));
-    return w.bytes;
+    return w.m_bytes;
 }
 
 std::string BuildAnimationList(const std::vector<std::string>& paths) {
@@ -215,12 +215,12 @@ void AddBox(SFixtureSurface& s, float x0, float y0, float z0, float x1, float y1
     }
 }
 
-bool WriteFileBytes(const std::string& path, const void* data, std::size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
+SFixtureModel MakeManyLodModel(int lodCount) {
+    SFixtureModel m;
+    m.modelName = "levels";
+    m.skeletonName = "levels";
+    m.lodCount = lodCount;
+    return m;
 }
 
 SFixtureModel MakeSoldierModel() {

@@ -4,6 +4,7 @@
 // hook kind nested three deep.
 #include "EntityFixture.h"
 #include "ModelFixture.h"
+#include "SaveFile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -27,9 +28,11 @@ int main(int argc, char** argv) {
     std::vector<unsigned char> qmx = BuildModelFile(MakeSoldierModel());
     std::vector<unsigned char> qax = BuildSkeletonFile(MakeSoldierSkeleton());
     std::string frames = BuildAnimationList(SoldierAnimationPaths());
-    bool ok = WriteFileBytes(dir + "/soldier.QMX", qmx.data(), qmx.size()) &&
-              WriteFileBytes(dir + "/soldier.QAX", qax.data(), qax.size()) &&
-              WriteFileBytes(dir + "/soldier.frames", frames.data(), frames.size());
+    auto bytes = [](const std::vector<unsigned char>& v) {
+        return std::string_view(reinterpret_cast<const char*>(v.data()), v.size());
+    };
+    bool ok = base::SaveBytes(dir + "/soldier.QMX", bytes(qmx)) && base::SaveBytes(dir + "/soldier.QAX", bytes(qax)) &&
+              base::SaveBytes(dir + "/soldier.frames", frames);
     CEntityFile file;
     AddSoldierEntity(file);
     ok = ok && file.SaveAs(nullptr, (base / "entities" / "soldier.ent").string().c_str());

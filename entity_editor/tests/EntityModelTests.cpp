@@ -21,22 +21,22 @@ TEST(EntityModel, SetEventChoosesSlotByNameIgnoringCase) {
     CEntity e;
     auto* pain = new CEntityEvent;
     pain->SetName("pain");
-    e.SetEvent(pain);
+    e.SetEvent(pain, &messages);
     EXPECT_EQ(e.GetPainEvent(), pain);
     EXPECT_STREQ(e.GetPainEvent()->GetName(), "pain");
 
     auto* second = new CEntityEvent;
     second->SetName("Pain");
-    e.SetEvent(second);  // replaces and destroys the first
+    e.SetEvent(second, &messages);  // replaces and destroys the first
     EXPECT_EQ(e.GetPainEvent(), second);
 
     auto* bad = new CEntityEvent;
     bad->SetName("Pains");
-    e.SetEvent(bad);
+    e.SetEvent(bad, &messages);
     auto* unnamed = new CEntityEvent;
-    e.SetEvent(unnamed);
-    ASSERT_EQ(messages.messages.size(), 2u);
-    EXPECT_EQ(messages.messages[0], "Unknown event type");
+    e.SetEvent(unnamed, &messages);
+    ASSERT_EQ(messages.m_messages.size(), 2u);
+    EXPECT_EQ(messages.m_messages[0], "Unknown event type");
     for (int s = 0; s < kEventSlotCount; ++s) EXPECT_EQ(e.GetEvent(s), s == 3 ? second : nullptr);
 }
 
@@ -49,27 +49,27 @@ TEST(EntityModel, RemoveEventAndHooks) {
     CQuaverEdHook* b = CreateHook(HOOK_JUMP);
     ev->AddHook(a);
     ev->AddHook(b);
-    e.SetEvent(ev);
+    e.SetEvent(ev, &messages);
 
     CQuaverEdHook* stranger = CreateHook(HOOK_RANDOM);
-    EXPECT_FALSE(ev->RemoveHook(stranger, &e));
-    EXPECT_TRUE(ev->RemoveHook(a, &e));
+    EXPECT_FALSE(ev->RemoveHook(stranger, &e, &messages));
+    EXPECT_TRUE(ev->RemoveHook(a, &e, &messages));
     EXPECT_EQ(e.GetDieEvent(), ev);
     EXPECT_EQ(ev->GetFirstHook(), b);
     // Appending after a removal still appends at the end.
     ev->AddHook(a);
     EXPECT_EQ(b->GetNext(), a);
-    EXPECT_TRUE(ev->RemoveHook(b, &e));
-    EXPECT_TRUE(ev->RemoveHook(a, &e));  // last hook: the event goes
+    EXPECT_TRUE(ev->RemoveHook(b, &e, &messages));
+    EXPECT_TRUE(ev->RemoveHook(a, &e, &messages));  // last hook: the event goes
     EXPECT_EQ(e.GetDieEvent(), nullptr);
     delete a;
     delete b;
     delete stranger;
 
     CEntityEvent loose;
-    e.RemoveEvent(&loose);
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0], "Event not found");
+    e.RemoveEvent(&loose, &messages);
+    ASSERT_EQ(messages.m_messages.size(), 1u);
+    EXPECT_EQ(messages.m_messages[0], "Event not found");
 }
 
 TEST(EntityModel, EntityListAppendAndRemove) {

@@ -1,4 +1,5 @@
 #include "EntityTestSupport.h"
+#include "TestFiles.h"
 #include "Model.h"
 #include "ModelFixture.h"
 
@@ -7,13 +8,16 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
 // Writes a model, its skeleton and its animation list under dir/models/t/.
 struct SModelFiles {
-    explicit SModelFiles(const CTempFolder& dir) : dir(dir) {
-        std::filesystem::create_directories(dir.Path("models/t"));
+    explicit SModelFiles(const testsupport::TempFolder& dir) : m_dir(dir) {
+        std::filesystem::create_directories(m_dir.File("models/t"));
     }
     void Write(const SFixtureModel& m, const SFixtureSkeleton* sk, const std::string* frames) {
         auto qmx = BuildModelFile(m);
@@ -22,24 +26,60 @@ struct SModelFiles {
             auto qax = BuildSkeletonFile(*sk);
             WriteBytes("models/t/t.QAX", qax);
         }
-        if (frames) WriteText(dir.Path("models/t/t.frames"), *frames);
+        if (frames) testsupport::WriteFileText(m_dir.File("models/t/t.frames"), *frames);
     }
     void WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes) {
-        WriteFileBytes(dir.Path(name), bytes.data(), bytes.size());
+        testsupport::WriteFileText(m_dir.File(name),
+                                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
     std::unique_ptr<CModel> Load(std::vector<std::string>* messages = nullptr, const char* file = "models/t/t.QMX") {
         CCollectMessages collect;
-        auto model = std::make_unique<CModel>(dir.Root().c_str(), file);
-        if (messages) *messages = collect.messages;
+        auto model = std::make_unique<CModel>(m_dir.Path().c_str(), file, &collect);
+        if (messages) *messages = collect.m_messages;
         return model;
     }
-    const CTempFolder& dir;
+    const testsupport::TempFolder& m_dir;
 };
 
 SFixtureModel TestModel() {
     SFixtureModel m = MakeSoldierModel();
     m.skeletonName = "models/t/t";
     return m;
+}
+
+// What a model holds on the heap, from what it shows: each record, array
+// and name too long to be kept in its string, with the allocator's
+// bookkeeping, the frames and the poses.
+std::size_t Block(std::size_t bytes) {
+    return bytes + CModel::kHeapBlockOverhead;
+}
+template <class T>
+std::size_t ArrayBytes(const std::vector<T>& v) {
+    return v.empty() ? 0 : Block(v.size() * sizeof(T));
+}
+std::size_t TextBytes(const char* text) {
+    std::size_t n = text ? std::strlen(text) : 0;
+    return n <= std::string().capacity() ? 0 : Block(n + 1);
+}
+std::size_t HeldBytes(const CModel& m) {
+    std::size_t n = 0;
+    for (const CModelSurfaceInfo* s = m.GetSurfaces(); s; s = s->GetNext())
+        n += Block(sizeof(CModelSurfaceInfo)) + TextBytes(s->GetName()) +
+             TextBytes(s->shaderName ? s->shaderName->c_str() : nullptr) + ArrayBytes(s->children);
+    for (const CModelLOD* l = m.GetLODs(); l; l = l->GetNext()) {
+        n += Block(sizeof(CModelLOD));
+        for (const CModelSurface* s = l->surfaces.First(); s; s = s->GetNext())
+            n += Block(sizeof(CModelSurface)) + ArrayBytes(s->vertices) + ArrayBytes(s->triangles) +
+                 ArrayBytes(s->boneRefs);
+    }
+    for (const CModelBone* b = m.GetBones(); b; b = b->GetNext())
+        n += Block(sizeof(CModelBone)) + TextBytes(b->GetName()) + ArrayBytes(b->children);
+    std::size_t frames = static_cast<std::size_t>(m.GetFrameCount()) * static_cast<std::size_t>(m.GetBoneCount()) * 3;
+    if (frames > 0) n += Block(frames);
+    if (m.GetPoseCount() > 0) n += Block(static_cast<std::size_t>(m.GetPoseCount()) * sizeof(CModelPose));
+    for (const CModelAnimation* a = m.GetAnimations(); a; a = a->GetNext())
+        n += Block(sizeof(CModelAnimation)) + TextBytes(a->GetName());
+    return n;
 }
 
 template <class T>
@@ -52,7 +92,7 @@ std::vector<std::string> ListNames(const T* item) {
 }  // namespace
 
 TEST(ModelReader, ReadsTheSoldier) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     SModelFiles files(dir);
     SFixtureSkeleton sk = MakeSoldierSkeleton();
     std::string frames = BuildAnimationList(SoldierAnimationPaths());
@@ -100,7 +140,7 @@ TEST(ModelReader, ReadsTheSoldier) {
 }
 
 TEST(ModelReader, ExtensionsAndMissingFiles) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     SModelFiles files(dir);
     std::vector<std::string> messages;
     auto md3 = files.Load(&messages, "models/t/thing.MD3");
@@ -114,7 +154,7 @@ TEST(ModelReader, ExtensionsAndMissingFiles) {
     EXPECT_EQ(messages, std::vector<std::string>{"Unsupported model format"});
 
     files.Load(&messages, "models/t/gone.qmx");
-    std::string expected = dir.Root() + "/models/t/gone.qmx not found.";
+    std::string expected = dir.Path() + "/models/t/gone.qmx not found.";
     for (char& c : expected) {
         if (c == '/') c = '\\';
     }
@@ -126,7 +166,7 @@ TEST(ModelReader, ExtensionsAndMissingFiles) {
 }
 
 TEST(ModelReader, MissingSkeletonKeepsSurfacesAndAnimations) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     SModelFiles files(dir);
     std::string frames = "anims/run.xsi { a { b } }\nwalk { }\n\"c:\\x\\jump.final.xsi\" {}\n{ } after {}\n";
     SFixtureModel m = TestModel();
@@ -139,7 +179,7 @@ TEST(ModelReader, MissingSkeletonKeepsSurfacesAndAnimations) {
     files.WriteBytes("models/t/t.QMX", bytes);
     std::vector<std::string> messages;
     auto model = files.Load(&messages);
-    std::string expected = dir.Root() + "/models/t/t.QAX skeleton not found.";
+    std::string expected = dir.Path() + "/models/t/t.QAX skeleton not found.";
     for (char& c : expected) {
         if (c == '\\') c = '/';
     }
@@ -151,7 +191,7 @@ TEST(ModelReader, MissingSkeletonKeepsSurfacesAndAnimations) {
 }
 
 TEST(ModelReader, BoundsWalkTheHierarchySafely) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     SModelFiles files(dir);
     SFixtureSkeleton sk = MakeSoldierSkeleton();
     SFixtureModel m;
@@ -217,7 +257,7 @@ TEST(ModelReader, PoseAndNameDecoding) {
     EXPECT_NEAR(v.GetWeight(1), 1023.0f / 1023.0f, 1e-6);
 
     // A 64-character name without its zero is bounded by the field.
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     SModelFiles files(dir);
     SFixtureModel m = TestModel();
     auto bytes = BuildModelFile(m);
@@ -228,7 +268,7 @@ TEST(ModelReader, PoseAndNameDecoding) {
 }
 
 TEST(ModelReader, TruncatedAndCorruptedFilesNeverCrash) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     SModelFiles files(dir);
     SFixtureModel m = TestModel();
     m.lodCount = 2;
@@ -278,4 +318,72 @@ TEST(ModelReader, TruncatedAndCorruptedFilesNeverCrash) {
         files.WriteBytes("models/t/t.QAX", bad);
         files.Load();
     }
+}
+
+// The readers charge their budget with what they make, so a file cannot
+// make the model take more than a few times the file's size: a model of a
+// hundred thousand four-byte detail levels is cut off, not read whole.
+TEST(ModelReader, ChargedMemoryIsWhatTheModelHolds) {
+    testsupport::TempFolder dir("entity");
+    SModelFiles files(dir);
+    SFixtureModel soldier = TestModel();
+    soldier.surfaces[0].name = std::string(40, 's');
+    soldier.surfaces[0].shader = std::string(63, 'h');
+    soldier.lodCount = 3;
+    SFixtureSkeleton sk = MakeSoldierSkeleton();
+    sk.bones[0].name = std::string(30, 'b');
+    std::vector<std::string> paths = SoldierAnimationPaths();
+    paths.push_back("anims/" + std::string(50, 'a') + ".xsi");
+    std::string frames = BuildAnimationList(paths);
+    SFixtureModel levels = MakeManyLodModel(50);
+    levels.skeletonName = "models/t/t";
+    struct {
+        const char* what;
+        const SFixtureModel& model;
+    } whole[] = {{"soldier", soldier}, {"50 detail levels", levels}};
+    for (const auto& c : whole) {
+        files.Write(c.model, &sk, &frames);
+        std::vector<std::string> messages;
+        auto model = files.Load(&messages);
+        EXPECT_TRUE(messages.empty()) << c.what << ": " << messages[0];
+        EXPECT_EQ(model->GetLODCount(), c.model.lodCount) << c.what;
+        EXPECT_EQ(model->GetChargedBytes(), HeldBytes(*model)) << c.what;
+    }
+
+    SFixtureModel many = MakeManyLodModel(100000);
+    many.skeletonName = "models/t/none";
+    auto qmx = BuildModelFile(many);
+    files.WriteBytes("models/t/t.QMX", qmx);
+    std::vector<std::string> messages;
+    auto model = files.Load(&messages);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find("none.QAX skeleton not found."), std::string::npos) << messages[0];
+    EXPECT_NE(messages[1].find("t.QMX is truncated or damaged."), std::string::npos) << messages[1];
+    EXPECT_TRUE(model->IsDamaged());
+    EXPECT_LT(model->GetLODCount(), 100000);
+    EXPECT_EQ(model->GetChargedBytes(), HeldBytes(*model));
+    EXPECT_LE(HeldBytes(*model), 4 * qmx.size() + 4096);
+}
+
+// Only regular files are read: a folder or a pipe in a model file's place is
+// a file that cannot be opened (a pipe would otherwise be read until memory
+// runs out, or wait for a writer for ever).
+TEST(ModelReader, FoldersAndPipesAreNotRead) {
+    testsupport::TempFolder dir("entity");
+    SModelFiles files(dir);
+    std::filesystem::create_directories(dir.File("models/t/folder.QMX"));
+    std::vector<std::string> messages;
+    files.Load(&messages, "models/t/folder.QMX");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("folder.QMX not found."), std::string::npos) << messages[0];
+#ifndef _WIN32
+    files.Write(TestModel(), nullptr, nullptr);
+    ASSERT_EQ(mkfifo(dir.File("models/t/t.QAX").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(dir.File("models/t/t.frames").c_str(), 0600), 0);
+    auto model = files.Load(&messages);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("t.QAX skeleton not found."), std::string::npos) << messages[0];
+    EXPECT_EQ(model->GetSurfaceCount(), 5);
+    EXPECT_EQ(model->GetAnimationCount(), 0);
+#endif
 }

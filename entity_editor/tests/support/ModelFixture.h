@@ -62,7 +62,9 @@ void LinkBoneChildren(std::vector<SFixtureBone>& bones);
 // An axis-aligned box as 8 corners and 12 triangles.
 void AddBox(SFixtureSurface& surface, float x0, float y0, float z0, float x1, float y1, float z1);
 
-bool WriteFileBytes(const std::string& path, const void* data, std::size_t size);
+// A model of lodCount levels of detail and no surfaces, each level four
+// bytes of the file: the reader's record for a level costs many times that.
+SFixtureModel MakeManyLodModel(int lodCount);
 
 // The studio's example soldier: a dozen bones, five surfaces, animations
 // idle, walk, run, attack and die.

@@ -1,6 +1,7 @@
 #include "EntityFile.h"
 #include "EntityFixture.h"
 #include "EntityTestSupport.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,13 @@ struct SLoaded {
     std::vector<std::string> messages;
 };
 
-SLoaded LoadText(const CTempFolder& dir, const std::string& text, const char* name = "in.ent") {
-    std::string path = dir.Path(name);
-    WriteText(path, text);
+SLoaded LoadText(const testsupport::TempFolder& dir, const std::string& text, const char* name = "in.ent") {
+    std::string path = dir.File(name);
+    testsupport::WriteFileText(path, text);
     CCollectMessages messages;
     SLoaded result;
-    result.file = std::make_unique<CEntityFile>(nullptr, path.c_str());
-    result.messages = messages.messages;
+    result.file = std::make_unique<CEntityFile>(nullptr, path.c_str(), &messages);
+    result.messages = messages.m_messages;
     return result;
 }
 
@@ -34,22 +35,22 @@ const char kHead[] = "QuaverEd\n{\n Version 2\n}\n";
 }  // namespace
 
 TEST(EntityReader, RoundTripIsByteForByte) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     CEntityFile original;
     AddAllKindsEntity(original);
     AddSoldierEntity(original);
     AddBulkEntities(original, 3, 5);
-    std::string first = dir.Path("first.ent");
+    std::string first = dir.File("first.ent");
     ASSERT_TRUE(original.SaveAs(nullptr, first.c_str()));
 
     CCollectMessages messages;
-    CEntityFile loaded(nullptr, first.c_str());
-    EXPECT_TRUE(messages.messages.empty()) << messages.messages[0];
+    CEntityFile loaded(nullptr, first.c_str(), &messages);
+    EXPECT_TRUE(messages.m_messages.empty()) << messages.m_messages[0];
     EXPECT_EQ(loaded.GetLoadStatus(), ELoadStatus::Complete);
     EXPECT_EQ(CountEntities(loaded), 5);
-    std::string second = dir.Path("second.ent");
+    std::string second = dir.File("second.ent");
     ASSERT_TRUE(loaded.SaveAs(nullptr, second.c_str()));
-    EXPECT_EQ(ReadText(first), ReadText(second));
+    EXPECT_EQ(testsupport::ReadFileText(first), testsupport::ReadFileText(second));
 
     // Kinds, nesting and display names survive.
     const CEntity* e = loaded.GetFirstEntity();
@@ -70,7 +71,7 @@ TEST(EntityReader, RoundTripIsByteForByte) {
 }
 
 TEST(EntityReader, NullTextsComeBackEmpty) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     CEntityFile original;
     auto* e = new CEntity;
     auto* ev = new CEntityEvent;
@@ -78,8 +79,8 @@ TEST(EntityReader, NullTextsComeBackEmpty) {
     ev->AddHook(new CQuaverEdHookPlayAnimation);
     e->SetEvent(ev);
     original.AddEntity(e);
-    ASSERT_TRUE(original.SaveAs(nullptr, dir.Path("a.ent").c_str()));
-    CEntityFile loaded(nullptr, dir.Path("a.ent").c_str());
+    ASSERT_TRUE(original.SaveAs(nullptr, dir.File("a.ent").c_str()));
+    CEntityFile loaded(nullptr, dir.File("a.ent").c_str());
     const CEntity* r = loaded.GetFirstEntity();
     ASSERT_NE(r, nullptr);
     EXPECT_STREQ(r->GetClassname(), "");
@@ -87,7 +88,7 @@ TEST(EntityReader, NullTextsComeBackEmpty) {
 }
 
 TEST(EntityReader, LenientKeysAndValues) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     SLoaded r = LoadText(dir, std::string(kHead) +
                                   "entity {\n \"CLASSNAME\" \"crate\"\n health 12abc\n"
                                   " \"bbox minimum extent\" 1 2 3\n \"bbox maximum extent\" \"\"\n"
@@ -121,7 +122,7 @@ TEST(EntityReader, LenientKeysAndValues) {
 }
 
 TEST(EntityReader, QuotedTriplesNeverSpill) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     struct {
         const char* value;
         bool ok;
@@ -169,7 +170,7 @@ TEST(EntityReader, QuotedTriplesNeverSpill) {
 }
 
 TEST(EntityReader, EventsBySlotAndUnknownNames) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     SLoaded r = LoadText(dir, std::string(kHead) +
                                   "entity {\n"
                                   " event { name \"Die\" hook { name \"Jump\" } }\n"
@@ -190,7 +191,7 @@ TEST(EntityReader, EventsBySlotAndUnknownNames) {
 }
 
 TEST(EntityReader, BrokenElementsAndTheirMessages) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     struct {
         const char* body;
         std::vector<std::string> messages;
@@ -238,24 +239,28 @@ TEST(EntityReader, BrokenElementsAndTheirMessages) {
 }
 
 TEST(EntityReader, HeaderAndEmptyFiles) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     SLoaded r = LoadText(dir, "QuaverEd { Version 3 }\n");
     EXPECT_TRUE(r.messages.empty());
     EXPECT_FLOAT_EQ(r.file->GetVersion(), 3.0f);
     EXPECT_EQ(r.file->GetFirstEntity(), nullptr);
     EXPECT_EQ(r.file->GetLoadStatus(), ELoadStatus::Complete);
-    ASSERT_TRUE(r.file->SaveAs(nullptr, dir.Path("v3.ent").c_str()));
-    EXPECT_NE(ReadText(dir.Path("v3.ent")).find("Version                            3\r\n"), std::string::npos);
+    ASSERT_TRUE(r.file->SaveAs(nullptr, dir.File("v3.ent").c_str()));
+    EXPECT_NE(testsupport::ReadFileText(dir.File("v3.ent")).find("Version                            3\r\n"),
+              std::string::npos);
 
     CCollectMessages messages;
-    CEntityFile missing(nullptr, dir.Path("nothing.ent").c_str());
-    EXPECT_TRUE(messages.messages.empty());
+    CEntityFile missing(nullptr, dir.File("nothing.ent").c_str(), &messages);
+    EXPECT_TRUE(messages.m_messages.empty());
     EXPECT_EQ(missing.GetLoadStatus(), ELoadStatus::NotOpened);
     EXPECT_TRUE(missing.IsIncomplete());
 
-    // Text the tokenizer skips makes the file incomplete, without a message.
+    // Text the tokenizer skips makes the file incomplete; the skip is shown
+    // with the file's name and the tokenizer's message.
     SLoaded skipped = LoadText(dir, std::string(kHead) + "#bogus\nentity { classname a }\n");
-    EXPECT_TRUE(skipped.messages.empty());
+    ASSERT_EQ(skipped.messages.size(), 1u);
+    EXPECT_EQ(skipped.messages[0].rfind("Error reading " + skipped.file->GetPath() + ": Error -- 14, ", 0), 0u)
+        << skipped.messages[0];
     EXPECT_EQ(CountEntities(*skipped.file), 1);
     EXPECT_EQ(skipped.file->GetLoadStatus(), ELoadStatus::Incomplete);
     SLoaded tooLong =
@@ -271,7 +276,7 @@ TEST(EntityReader, HeaderAndEmptyFiles) {
 }
 
 TEST(EntityReader, NestingIsLimited) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     std::string deep = std::string(kHead) + "entity { classname deep event { name \"Init\"\n";
     for (int i = 0; i < kMaxHookDepth + 10; ++i) deep += "hook { name Timer\n";
     for (int i = 0; i < kMaxHookDepth + 10; ++i) deep += "}\n";
@@ -294,7 +299,7 @@ TEST(EntityReader, NestingIsLimited) {
 }
 
 TEST(EntityReader, EachFileStartsWithAFreshTokenizer) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     SLoaded first =
         LoadText(dir, "#define npc_x replaced\n" + std::string(kHead) + "entity { classname npc_x }\n", "one.ent");
     EXPECT_STREQ(first.file->GetFirstEntity()->GetClassname(), "replaced");
@@ -306,22 +311,22 @@ TEST(EntityReader, CommittedFilesRoundTrip) {
     const std::string files[] = {std::string(ENTITY_SOURCE_DIR) + "/tests/data/allkinds.ent",
                                  std::string(ENTITY_SOURCE_DIR) + "/../examples/studio/S/base/entities/soldier.ent"};
     for (const std::string& path : files) {
-        CTempFolder dir;
+        testsupport::TempFolder dir("entity");
         CCollectMessages messages;
-        CEntityFile file(nullptr, path.c_str());
+        CEntityFile file(nullptr, path.c_str(), &messages);
         EXPECT_EQ(file.GetLoadStatus(), ELoadStatus::Complete) << path;
-        EXPECT_TRUE(messages.messages.empty()) << path;
+        EXPECT_TRUE(messages.m_messages.empty()) << path;
         ASSERT_NE(file.GetFirstEntity(), nullptr) << path;
-        std::string out = dir.Path("copy.ent");
+        std::string out = dir.File("copy.ent");
         ASSERT_TRUE(file.SaveAs(nullptr, out.c_str()));
-        std::string original = ReadText(path);
+        std::string original = testsupport::ReadFileText(path);
         EXPECT_FALSE(original.empty());
-        EXPECT_EQ(ReadText(out), original) << path;
+        EXPECT_EQ(testsupport::ReadFileText(out), original) << path;
     }
 }
 
 TEST(EntityReader, TextsThatLookLikeSyntaxRoundTrip) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     CEntityFile original;
     auto* e = new CEntity;
     e->SetClassname("entity");
@@ -342,17 +347,42 @@ TEST(EntityReader, TextsThatLookLikeSyntaxRoundTrip) {
     ev->AddHook(sound);
     e->SetEvent(ev);
     original.AddEntity(e);
-    std::string first = dir.Path("odd.ent");
+    std::string first = dir.File("odd.ent");
     ASSERT_TRUE(original.SaveAs(nullptr, first.c_str()));
     CCollectMessages messages;
-    CEntityFile loaded(nullptr, first.c_str());
-    EXPECT_TRUE(messages.messages.empty()) << messages.messages[0];
+    CEntityFile loaded(nullptr, first.c_str(), &messages);
+    EXPECT_TRUE(messages.m_messages.empty()) << messages.m_messages[0];
     ASSERT_NE(loaded.GetFirstEntity(), nullptr);
     const CEntity* r = loaded.GetFirstEntity();
     EXPECT_STREQ(r->GetClassname(), "entity");
     EXPECT_STREQ(r->GetDesignerComment(), "// not a comment /* nor this */ #define x");
     EXPECT_STREQ(r->GetSkinFile(), "c:\\skins\\n\\t.skin");
-    std::string second = dir.Path("odd2.ent");
+    std::string second = dir.File("odd2.ent");
     ASSERT_TRUE(loaded.SaveAs(nullptr, second.c_str()));
-    EXPECT_EQ(ReadText(first), ReadText(second));
+    EXPECT_EQ(testsupport::ReadFileText(first), testsupport::ReadFileText(second));
+}
+
+// Values the tokenizer cannot take whole: a text over its length limit is
+// skipped (the next token then stands in its place) and a zero byte ends a
+// quoted value. Each is shown with the file and the line, and the file
+// counts as read in part.
+TEST(EntityReader, SkippedAndCutValuesAreShown) {
+    struct {
+        const char* file;
+        const char* message;
+        const char* classname;
+    } cases[] = {
+        {"longcomment.ent", ": Error -- 5, \"String length exceeded\" (line 8)", "crate"},
+        {"zeroinvalue.ent", ": the file holds a zero byte (line 7)", "cra"},
+    };
+    for (const auto& c : cases) {
+        std::string path = std::string(ENTITY_SOURCE_DIR) + "/tests/data/" + c.file;
+        CCollectMessages messages;
+        CEntityFile file(nullptr, path.c_str(), &messages);
+        ASSERT_GE(messages.m_messages.size(), 1u) << c.file;
+        EXPECT_EQ(messages.m_messages[0], "Error reading " + file.GetPath() + c.message) << c.file;
+        EXPECT_EQ(file.GetLoadStatus(), ELoadStatus::Incomplete) << c.file;
+        ASSERT_NE(file.GetFirstEntity(), nullptr) << c.file;
+        EXPECT_STREQ(file.GetFirstEntity()->GetClassname(), c.classname) << c.file;
+    }
 }

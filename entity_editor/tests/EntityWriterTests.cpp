@@ -1,11 +1,17 @@
 #include "EntityFile.h"
+#include "EntityFixture.h"
 #include "EntityTestSupport.h"
+#include "TestFiles.h"
 #include "IndentWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <limits>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -20,24 +26,32 @@ std::string Line(const std::string& key, const std::string& value, int indent) {
     return Pad(key, indent) + value + "\r\n";
 }
 
+// Files of the folder whose names say they are temporary.
+int TemporaryFiles(const testsupport::TempFolder& dir) {
+    int n = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+        n += entry.path().filename().string().find(".tmp") != std::string::npos;
+    return n;
+}
+
 const char kHeader[] = "QuaverEd\r\n{\r\n    Version                            2\r\n}\r\n";
 
-std::string Save(CEntityFile& file, const CTempFolder& dir, const char* name = "out.ent") {
-    std::string path = dir.Path(name);
+std::string Save(CEntityFile& file, const testsupport::TempFolder& dir, const char* name = "out.ent") {
+    std::string path = dir.File(name);
     EXPECT_TRUE(file.SaveAs(nullptr, path.c_str()));
-    return ReadText(path);
+    return testsupport::ReadFileText(path);
 }
 
 }  // namespace
 
 TEST(EntityWriter, HeaderOnly) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     CEntityFile file;
     EXPECT_EQ(Save(file, dir), kHeader);
 }
 
 TEST(EntityWriter, NewEntityLines) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     CEntityFile file;
     file.AddEntity(new CEntity);
     std::string expected =
@@ -54,7 +68,7 @@ TEST(EntityWriter, NewEntityLines) {
 }
 
 TEST(EntityWriter, EventsLoadModelAndHooks) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     CEntityFile file;
     auto* e = new CEntity;
     auto* lm = new CLoadModel;
@@ -103,7 +117,7 @@ TEST(EntityWriter, EventsLoadModelAndHooks) {
 }
 
 TEST(EntityWriter, LongKeyGetsDefaultPadAndFloatsUseShortForm) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     CEntityFile file;
     auto* e = new CEntity;
     auto* ev = new CEntityEvent;
@@ -121,7 +135,7 @@ TEST(EntityWriter, LongKeyGetsDefaultPadAndFloatsUseShortForm) {
     EXPECT_NE(text.find(Line("\"degrees to rotate\"", "\"30 1 -0.25\"", 12)), std::string::npos);
     EXPECT_NE(text.find("\"100 1e+07 0.125\""), std::string::npos);
     // A key that reaches the value column is followed by four spaces.
-    CIndentWriter w(nullptr, dir.Path("pad.ent").c_str());
+    CIndentWriter w(nullptr, dir.File("pad.ent").c_str());
     w.Indent();
     w.WriteText("0123456789012345678901234567890123456789");
     w.Pad(-35);
@@ -133,7 +147,7 @@ TEST(EntityWriter, LongKeyGetsDefaultPadAndFloatsUseShortForm) {
 }
 
 TEST(EntityWriter, UnknownEnumValuesWriteTheDefaultName) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     CEntityFile file;
     auto* e = new CEntity;
     e->SetPhysicsType(7);
@@ -153,9 +167,9 @@ TEST(EntityWriter, UnknownEnumValuesWriteTheDefaultName) {
 }
 
 TEST(EntityWriter, UnreadableTextsFailTheSaveAndKeepTheOldFile) {
-    CTempFolder dir;
-    std::string path = dir.Path("keep.ent");
-    WriteText(path, "old contents");
+    testsupport::TempFolder dir("entity");
+    std::string path = dir.File("keep.ent");
+    testsupport::WriteFileText(path, "old contents");
     struct {
         const char* what;
         std::string text;
@@ -167,7 +181,7 @@ TEST(EntityWriter, UnreadableTextsFailTheSaveAndKeepTheOldFile) {
     };
     for (const auto& c : cases) {
         CCollectMessages messages;
-        CEntityFile file;
+        CEntityFile file(&messages);
         auto* e = new CEntity;
         auto* ev = new CEntityEvent;
         ev->SetName("Init");
@@ -179,10 +193,11 @@ TEST(EntityWriter, UnreadableTextsFailTheSaveAndKeepTheOldFile) {
         e->SetEvent(ev);
         file.AddEntity(e);
         EXPECT_FALSE(file.SaveAs(nullptr, path.c_str())) << c.what;
-        ASSERT_EQ(messages.messages.size(), 1u) << c.what;
-        EXPECT_NE(messages.messages[0].find("name of script"), std::string::npos) << messages.messages[0];
-        EXPECT_EQ(ReadText(path), "old contents") << c.what;
-        EXPECT_FALSE(FileExists(path + ".~tmp"));
+        ASSERT_EQ(messages.m_messages.size(), 1u) << c.what;
+        EXPECT_NE(messages.m_messages[0].find("name of script"), std::string::npos) << messages.m_messages[0];
+        EXPECT_EQ(testsupport::ReadFileText(path), "old contents") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(path + ".~tmp"));
+        EXPECT_EQ(TemporaryFiles(dir), 0);
     }
     // 2047 characters still save.
     CEntityFile file;
@@ -193,40 +208,98 @@ TEST(EntityWriter, UnreadableTextsFailTheSaveAndKeepTheOldFile) {
 }
 
 TEST(EntityWriter, SaveFailuresAreReported) {
-    CTempFolder dir;
+    testsupport::TempFolder dir("entity");
     CCollectMessages messages;
-    CEntityFile file;
-    EXPECT_FALSE(file.SaveAs(nullptr, dir.Path("missing/folder/x.ent").c_str()));
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_NE(messages.messages[0].find("Cannot create"), std::string::npos);
-    CEntityFile unnamed;
+    CEntityFile file(&messages);
+    EXPECT_FALSE(file.SaveAs(nullptr, dir.File("missing/folder/x.ent").c_str()));
+    ASSERT_EQ(messages.m_messages.size(), 1u);
+    EXPECT_NE(messages.m_messages[0].find("Cannot create"), std::string::npos);
+    CEntityFile unnamed(&messages);
     EXPECT_FALSE(unnamed.Write());
 
     // A non-finite number has no written form that reads back.
     auto* e = new CEntity;
     e->SetBBoxMinExtent(0, std::numeric_limits<float>::infinity(), 0);
     file.AddEntity(e);
-    EXPECT_FALSE(file.SaveAs(nullptr, dir.Path("inf.ent").c_str()));
-    EXPECT_FALSE(FileExists(dir.Path("inf.ent")));
+    EXPECT_FALSE(file.SaveAs(nullptr, dir.File("inf.ent").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("inf.ent")));
 
-    // A target that cannot be replaced (here a folder) fails the save after
-    // writing; the temporary file is removed and the target is untouched.
+    // A target that cannot be replaced (here a folder) fails the save; nothing
+    // is left beside it and the target is untouched.
     {
         CCollectMessages renameMessages;
-        std::string folder = dir.Path("taken.ent");
+        std::string folder = dir.File("taken.ent");
         std::filesystem::create_directories(folder + "/inside");
-        CEntityFile blocked;
+        CEntityFile blocked(&renameMessages);
         EXPECT_FALSE(blocked.SaveAs(nullptr, folder.c_str()));
-        ASSERT_EQ(renameMessages.messages.size(), 1u);
-        EXPECT_NE(renameMessages.messages[0].find("Cannot write"), std::string::npos);
-        EXPECT_FALSE(FileExists(folder + ".~tmp"));
-        EXPECT_TRUE(FileExists(folder + "/inside"));
+        ASSERT_EQ(renameMessages.m_messages.size(), 1u);
+        EXPECT_NE(renameMessages.m_messages[0].find("Cannot write"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(folder + ".~tmp"));
+        EXPECT_EQ(TemporaryFiles(dir), 0);
+        EXPECT_TRUE(std::filesystem::exists(folder + "/inside"));
     }
 
     // Saving over an existing file replaces it.
     CEntityFile good;
-    std::string path = dir.Path("over.ent");
-    WriteText(path, "old");
+    std::string path = dir.File("over.ent");
+    testsupport::WriteFileText(path, "old");
     EXPECT_TRUE(good.SaveAs(nullptr, path.c_str()));
-    EXPECT_EQ(ReadText(path), kHeader);
+    EXPECT_EQ(testsupport::ReadFileText(path), kHeader);
+}
+
+// A save that fails names the file and the reason; the old file stays as it
+// was and no temporary file is left beside it.
+TEST(EntityWriter, FailedSavesSayWhyAndKeepTheOldFile) {
+    testsupport::TempFolder dir("entity");
+    std::string folder = dir.File("taken.ent");
+    std::filesystem::create_directories(folder);
+    std::string locked = dir.File("locked.ent");
+    testsupport::WriteFileText(locked, "old contents");
+    std::filesystem::permissions(locked,
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    struct {
+        std::string target;
+        const char* reason;
+    } cases[] = {
+        {folder, "it is a folder"},
+        {locked, "it is write-protected"},
+    };
+    for (const auto& c : cases) {
+        CCollectMessages messages;
+        CEntityFile file(&messages);
+        file.AddEntity(new CEntity);
+        EXPECT_FALSE(file.SaveAs(nullptr, c.target.c_str())) << c.reason;
+        ASSERT_EQ(messages.m_messages.size(), 1u) << c.reason;
+        EXPECT_NE(messages.m_messages[0].find(file.GetPath() + ": " + c.reason), std::string::npos)
+            << messages.m_messages[0];
+    }
+    EXPECT_EQ(testsupport::ReadFileText(locked), "old contents");
+    EXPECT_EQ(TemporaryFiles(dir), 0);
+
+#ifndef _WIN32
+    // A write that fails half-way (here the process's file size limit).
+    std::string full = dir.File("full.ent");
+    testsupport::WriteFileText(full, "old contents");
+    CCollectMessages messages;
+    CEntityFile big(&messages);
+    AddBulkEntities(big, 50, 5);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool savedOk = big.SaveAs(nullptr, full.c_str());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(savedOk);
+    ASSERT_EQ(messages.m_messages.size(), 1u);
+    EXPECT_NE(messages.m_messages[0].find("Cannot write " + big.GetPath() + ": "), std::string::npos)
+        << messages.m_messages[0];
+    EXPECT_NE(messages.m_messages[0].find("The file on disk was left as it was."), std::string::npos);
+    EXPECT_EQ(testsupport::ReadFileText(full), "old contents");
+    EXPECT_EQ(TemporaryFiles(dir), 0);
+#endif
 }
