@@ -169,7 +169,7 @@ CModel::CModel(const char* directory, const char* fileName, CMessageSink* messag
 CModel::~CModel() = default;
 
 void CModel::Show(const std::string& message) {
-    ShowMessage(m_messages ? m_messages : GetMessageSink(), message);
+    ShowMessage(m_messages, message);
 }
 
 void CModel::Damaged(const std::string& message) {

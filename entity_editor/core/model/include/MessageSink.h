@@ -16,10 +16,3 @@ class CMessageSink {
 inline void ShowMessage(CMessageSink* sink, const std::string& text) {
     if (sink) sink->ShowMessage(text);
 }
-
-// For callers that do not pass a sink to CModel yet (the viewer stand-in):
-// a process-wide sink that a CModel made without one reports to. Nothing in
-// the entity editor uses it; it goes once every caller passes its sink.
-// Installs the sink (null = none) and returns the previous one.
-CMessageSink* SetMessageSink(CMessageSink* sink);
-CMessageSink* GetMessageSink();

@@ -177,7 +177,7 @@ struct CModelPose {
 class CModel {
   public:
     // Reads the files at once; what goes wrong is shown through messages
-    // (without one, through the sink SetMessageSink installed, if any).
+    // (nothing is shown without one).
     CModel(const char* directory, const char* fileName, CMessageSink* messages = nullptr);
     ~CModel();
     CModel(const CModel&) = delete;
