@@ -1,8 +1,8 @@
 #include "Tarpon.h"
 
-#include "core/node_collector.h"
-#include "core/tarpon_export.h"
-#include "core/tarpon_ui.h"
+#include "NodeCollector.h"
+#include "TarponExport.h"
+#include "TarponShell.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "pxf_file.h"
+#include "PxfFile.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "maxmath.h"
+#include "MaxMath.h"
 
 // Handle and flag types shared with Win32 (same spelling and types as there,
 // so both headers can be included together).

@@ -1,0 +1,256 @@
+#include "TrTable.h"
+
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "SafeFile.h"
+
+struct TR_Pair {
+    std::string name, value;
+    TR_Pair* next = nullptr;
+};
+
+struct TR_Table {
+    std::string type = "table";
+    std::string name;
+    bool named = false;
+    int rows = -1;
+    int cols = -1;
+    std::vector<std::string> colNames;
+    std::vector<std::string> rowText;
+    TR_Table* next = nullptr;
+};
+
+namespace {
+
+std::string g_error;
+void (*g_sink)(const char*) = nullptr;
+
+int Error(const std::string& text) {
+    g_error = text;
+    if (g_sink) g_sink(text.c_str());
+    return 0;
+}
+
+const char* Str(const char* s) {
+    return s ? s : "";
+}
+
+// A cell never splits or joins columns: quotes and line breaks become '_',
+// a cell with a blank or tab is quoted and an empty one is written as "".
+std::string CellText(const char* text) {
+    std::string s = Str(text);
+    bool blank = false;
+    for (char& c : s) {
+        if (c == '"' || c == '\r' || c == '\n') c = '_';
+        if (c == ' ' || c == '\t') blank = true;
+    }
+    if (s.empty() || blank) return "\"" + s + "\"";
+    return s;
+}
+
+}  // namespace
+
+const char* TR_LastError() {
+    return g_error.c_str();
+}
+void TR_SetDiagnosticSink(void (*sink)(const char*)) {
+    g_sink = sink;
+}
+
+void* SafeMalloc(unsigned long size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) Error("SafeMalloc: Unable to allocate memory.");
+    return p;
+}
+
+int TR_NewRecord(TR_Record** rec) {
+    if (!rec) return Error("TR_NewRecord: no record pointer.");
+    *rec = new (std::nothrow) TR_Record;
+    return *rec ? 1 : Error("TR_NewRecord: Unable to allocate memory.");
+}
+
+int TR_AddRecord(TR_Record* chain, TR_Record* rec) {
+    if (!chain || !rec || chain == rec) return Error("TR_AddRecord: invalid record.");
+    TR_Record* end = chain->tail ? chain->tail : chain;
+    while (end->next) end = end->next;
+    end->next = rec;
+    chain->tail = rec;
+    return 1;
+}
+
+int TR_AddPair(TR_Record* rec, const char* name, const char* value) {
+    if (!rec) return Error("TR_AddPair: no record.");
+    try {
+        auto* p = new TR_Pair;
+        p->name = Str(name);
+        p->value = Str(value);
+        if (rec->lastPair)
+            rec->lastPair->next = p;
+        else
+            rec->pairs = p;
+        rec->lastPair = p;
+    } catch (const std::bad_alloc&) {
+        return Error("TR_AddPair: Unable to allocate memory.");
+    }
+    return 1;
+}
+
+int TR_AddIntPair(TR_Record* rec, const char* name, int value) {
+    return TR_AddPair(rec, name, Format("%d", value).c_str());
+}
+
+int TR_AddFloatPair(TR_Record* rec, const char* name, float value) {
+    return TR_AddPair(rec, name, Format("%G", (double)value).c_str());
+}
+
+int TR_NewTable(TR_Table** table) {
+    if (!table) return Error("TR_NewTable: no table pointer.");
+    *table = new (std::nothrow) TR_Table;
+    return *table ? 1 : Error("TR_NewTable: Unable to allocate memory.");
+}
+
+int TR_AddTable(TR_Record* rec, TR_Table* table) {
+    if (!rec || !table) return Error("TR_AddTable: invalid record or table.");
+    if (rec->lastTable)
+        rec->lastTable->next = table;
+    else
+        rec->tables = table;
+    rec->lastTable = table;
+    return 1;
+}
+
+int TR_SetTableName(TR_Table* table, const char* name) {
+    if (!table) return Error("TR_SetTableName: no table.");
+    table->name = Str(name);
+    table->named = true;
+    return 1;
+}
+
+int TR_SetTableCols(TR_Table* table, int count) {
+    if (!table || count < 0) return Error("TR_SetTableCols: Invalid column count.");
+    try {
+        table->colNames.assign((size_t)count, std::string());
+    } catch (const std::bad_alloc&) {
+        return Error("TR_SetTableCols: Unable to allocate memory.");
+    }
+    table->cols = count;
+    return 1;
+}
+
+int TR_SetTableRows(TR_Table* table, int count) {
+    if (!table || count < -1) return Error("TR_SetTableRows: Invalid row count.");
+    try {
+        table->rowText.assign(count > 0 ? (size_t)count : 0, std::string());
+    } catch (const std::bad_alloc&) {
+        return Error("TR_SetTableRows: Unable to allocate memory.");
+    }
+    table->rows = count;
+    return 1;
+}
+
+int TR_SetColName(TR_Table* table, int index, const char* name) {
+    if (!table || index < 0 || index >= table->cols) return Error("TR_SetColName: Invalid column index.");
+    table->colNames[(size_t)index] = Str(name);
+    return 1;
+}
+
+int TR_ReSetTableRows(TR_Table* table, int rows) {
+    if (!table || rows <= 0 || rows <= table->rows) return Error("TR_ReSetTableRows: Invalid newrows.");
+    try {
+        table->rowText.resize((size_t)rows);
+    } catch (const std::bad_alloc&) {
+        return Error("TR_ReSetTableRows: Unable to reallocate memory.");
+    }
+    table->rows = rows;
+    return 1;
+}
+
+int TR_AddCell(TR_Table* table, int row, const char* text) {
+    if (!table || row < 0) return Error("TR_AddCell: Invalid row.");
+    if (row >= table->rows) {
+        if (g_sink) g_sink(" * ");
+        int grown = table->rows + 500;
+        if (grown <= row) grown = row + 1;
+        if (!TR_ReSetTableRows(table, grown)) return 0;
+    }
+    try {
+        std::string& r = table->rowText[(size_t)row];
+        r += ' ';
+        r += CellText(text);
+    } catch (const std::bad_alloc&) {
+        return Error("TR_AddCell: Unable to allocate memory.");
+    }
+    return 1;
+}
+
+int TR_AddIntCell(TR_Table* table, int row, int value) {
+    return TR_AddCell(table, row, Format("%d", value).c_str());
+}
+
+int TR_AddFloatCell(TR_Table* table, int row, float value) {
+    return TR_AddCell(table, row, Format("%G", (double)value).c_str());
+}
+
+int TR_TableRows(const TR_Table* table) {
+    return table ? table->rows : -1;
+}
+
+int TR_WriteFile(const char* path, TR_Record* root) {
+    if (!path || !root) return Error("TR_WriteFile: no path or document.");
+    SafeFile f;
+    if (!f.Open(path)) {
+        Error(std::string("TR_WriteFile: cannot create ") + path);
+        return TR_WRITE_NOT_CREATED;
+    }
+    try {
+        std::string out;
+        for (TR_Record* r = root->next; r; r = r->next) {
+            out += "{\n";
+            for (TR_Pair* p = r->pairs; p; p = p->next) out += "    \"" + p->name + "\" \"" + p->value + "\"\n";
+            for (TR_Table* t = r->tables; t; t = t->next) {
+                out += "{\n";
+                out += t->type + " " + (t->named ? t->name : std::string("\"\"")) + " " + std::to_string(t->rows) +
+                       " " + std::to_string(t->cols) + " ";
+                for (const auto& c : t->colNames) out += c + " ";
+                out += "\n";
+                for (const auto& row : t->rowText) out += row + "\n";
+                out += "}\n";
+            }
+            out += "}\n";
+            if (out.size() > (1u << 20)) {
+                if (!f.WriteText(out)) break;
+                out.clear();
+            }
+        }
+        f.WriteText(out);
+    } catch (const std::bad_alloc&) {
+        Error("TR_WriteFile: Unable to allocate memory.");
+        return TR_WRITE_FAILED;
+    }
+    if (f.Failed() || !f.Commit()) {
+        Error(std::string("TR_WriteFile: write error on ") + path);
+        return TR_WRITE_FAILED;
+    }
+    return TR_WRITE_OK;
+}
+
+void TR_FreeRecords(TR_Record* root) {
+    while (root) {
+        TR_Record* next = root->next;
+        for (TR_Pair* p = root->pairs; p;) {
+            TR_Pair* n = p->next;
+            delete p;
+            p = n;
+        }
+        for (TR_Table* t = root->tables; t;) {
+            TR_Table* n = t->next;
+            delete t;
+            t = n;
+        }
+        delete root;
+        root = next;
+    }
+}

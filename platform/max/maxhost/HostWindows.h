@@ -1,0 +1,48 @@
+// The host's windows: the progress window with its Cancel button, and the
+// main window from which a person loads a scene and runs a plug-in class.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "HostScene.h"
+#include "PluginSet.h"
+
+class WinHostUi : public HostUi {
+  public:
+    explicit WinHostUi(HINSTANCE inst) : inst_(inst) {}
+    ~WinHostUi() override;
+    void SetMainWindow(HWND w) { main_ = w; }
+    HWND MainWindow() override { return main_; }
+    void ProgressStart(const char* title, bool showBar) override;
+    void ProgressUpdate(int pct, bool showPct, const char* title) override;
+    void ProgressEnd() override;
+    bool CancelRequested() override;
+
+  private:
+    static INT_PTR CALLBACK ProgressProc(HWND, UINT, WPARAM, LPARAM);
+    void Pump();
+    HINSTANCE inst_;
+    HWND main_ = nullptr;
+    HWND progress_ = nullptr;
+    bool cancel_ = false;
+};
+
+// Everything one run of the host works with.
+struct HostSession {
+    HINSTANCE inst = nullptr;
+    PluginSet plugins;
+    HostScene scene;
+    WinHostUi* ui = nullptr;
+    HostInterface* ip = nullptr;
+    std::string scenePath;
+};
+
+// Runs an exporter or importer class; returns what DoExport/DoImport gave.
+int RunExport(HostSession& s, const PluginClass& c, const std::string& file, bool quiet, uint32_t options);
+int RunImport(HostSession& s, const PluginClass& c, const std::string& file, bool quiet);
+
+// The main window (a modeless dialog); runs its message loop until closed.
+HWND CreateMainWindow(HostSession& s, bool show);
+int RunMainWindow(HostSession& s, HWND main);
