@@ -3,23 +3,20 @@
 #include <string>
 
 #include "NodeCollector.h"
-#include "SafeFile.h"
+#include "SaveFile.h"
+#include "StringFormat.h"
+#include "TextCompare.h"
 #include "TarponExport.h"
 #include "TarponShell.h"
 #include "TrTable.h"
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = (char)std::tolower((unsigned char)c);
-    return s;
-}
-
 std::string P5(const Point3& p) {
-    return Format("%.5g %.5g %.5g", p.x, p.y, p.z);
+    return base::Format("%.5g %.5g %.5g", p.x, p.y, p.z);
 }
 std::string G(float f) {
-    return Format("%G", (double)f);
+    return base::Format("%G", (double)f);
 }
 
 // Adds the pairs of a user-property text: quoted key, then quoted value.
@@ -171,7 +168,7 @@ bool Km1Writer::WriteThing(INode* node, TriObject* tri, Object* obj, const std::
     Pair(rec, "name", name);
     std::string actor;
     if (!node->GetUserPropString("\"actortype\"", actor)) actor = "unknownactor";
-    actor = Lower(actor);
+    actor = base::ToLower(actor);
     if (tri && actor.compare(0, 11, "\"cameraspot") == 0) {
         Mesh& mesh = tri->GetMesh();
         Matrix3 objTM = node->GetObjectTM(t);
@@ -218,9 +215,9 @@ bool Km1Writer::WriteThing(INode* node, TriObject* tri, Object* obj, const std::
                 Pair(rec, "falloff", G(ls.fallsize));
                 if (light->GetSpotShape() == RECT_LIGHT) Pair(rec, "aspect", G(light->GetAspect(0)));
             }
-            Pair(rec, "color", Format("%.5g %.5g %.5g", ls.color.r, ls.color.g, ls.color.b));
+            Pair(rec, "color", base::Format("%.5g %.5g %.5g", ls.color.r, ls.color.g, ls.color.b));
             Pair(rec, "intensity", G(ls.intens));
-            Pair(rec, "attenuation", Format("%.5g %.5g", ls.attenStart, ls.attenEnd));
+            Pair(rec, "attenuation", base::Format("%.5g %.5g", ls.attenStart, ls.attenEnd));
             break;
         }
         case HELPER_CLASS_ID:
@@ -263,7 +260,7 @@ int Km1Writer::Run(const char* name, ExpInterface* ei) {
         std::string cls;
         bool defaultClass = false;
         if (node->GetUserPropString("\"classname\"", cls)) {
-            cls = Lower(cls);
+            cls = base::ToLower(cls);
         } else {
             cls = "world";
             defaultClass = true;
@@ -285,7 +282,7 @@ int Km1Writer::Run(const char* name, ExpInterface* ei) {
         node->GetUserPropBuffer(props);
         AddUserPropPairs(rec, props);
         Point3 origin = node->GetNodeTM(t).GetTrans();
-        Pair(rec, "origin", Format("%g %g %g", origin.x, origin.y, origin.z));
+        Pair(rec, "origin", base::Format("%g %g %g", origin.x, origin.y, origin.z));
         vertexBase_ += vertices;
         ip_->ProgressUpdate((int)(100LL * i / n));
         if (CancelConfirmed(ip_)) return kWriteStopped;
@@ -314,7 +311,7 @@ std::string Km1NodeName(const char* name) {
         if (c == ' ' || c == '/' || c == '#' || c == '"' || c == '\r' || c == '\n')
             c = '_';
         else
-            c = (char)std::toupper((unsigned char)c);
+            c = base::ToUpperAscii(c);
     }
     return s;
 }

@@ -1,7 +1,9 @@
 #include <vector>
 
 #include "NodeCollector.h"
-#include "SafeFile.h"
+#include "SaveFile.h"
+#include "StringFormat.h"
+#include "TextCompare.h"
 #include "TarponExport.h"
 #include "TarponShell.h"
 
@@ -17,7 +19,7 @@ struct PvfFace {
 std::string PvfFrameName(const std::string& name, int frame) {
     size_t dot = ExtensionDot(name);
     std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-    return stem + Format("%03d.pvf", frame);
+    return stem + base::Format("%03d.pvf", frame);
 }
 
 int WritePvfFile(const char* name, ExpInterface* ei, Interface* ip) {
@@ -27,7 +29,7 @@ int WritePvfFile(const char* name, ExpInterface* ei, Interface* ip) {
         ShowExportMessage(IDS_NO_DATA, IDS_CAPTION, kMbOk);
         return kWriteStopped;
     }
-    SafeFile f;
+    base::SaveFile f;
     if (!f.Open(name)) {
         ShowExportMessage(IDS_CANT_CREATE, IDS_CAPTION, kMbOk);
         return kWriteNotCreated;
@@ -94,20 +96,20 @@ int WritePvfFile(const char* name, ExpInterface* ei, Interface* ip) {
         }
     }
 
-    out += Format("\nvertices %u\nfaces %u\n", (unsigned)verts.size(), (unsigned)faces.size());
-    out += Format("origin %f %f %f\n", origin.x, origin.y, origin.z);
+    out += base::Format("\nvertices %u\nfaces %u\n", (unsigned)verts.size(), (unsigned)faces.size());
+    out += base::Format("origin %f %f %f\n", origin.x, origin.y, origin.z);
     f.WriteText(out);
     out.clear();
     for (const Point3& v : verts) {
-        out += Format("vertex %.3f %.3f %.3f\n", v.x, v.y, v.z);
+        out += base::Format("vertex %.3f %.3f %.3f\n", v.x, v.y, v.z);
         if (out.size() > 65536) {
             f.WriteText(out);
             out.clear();
         }
     }
     for (const PvfFace& pf : faces) {
-        out += Format("face  ( %d %d %d ) %.3f %.3f %.3f %.3f %.3f %.3f\n", pf.v[0], pf.v[1], pf.v[2], pf.uv[0],
-                      pf.uv[1], pf.uv[2], pf.uv[3], pf.uv[4], pf.uv[5]);
+        out += base::Format("face  ( %d %d %d ) %.3f %.3f %.3f %.3f %.3f %.3f\n", pf.v[0], pf.v[1], pf.v[2], pf.uv[0],
+                            pf.uv[1], pf.uv[2], pf.uv[3], pf.uv[4], pf.uv[5]);
         if (out.size() > 65536) {
             f.WriteText(out);
             out.clear();

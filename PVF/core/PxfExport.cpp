@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "NodeCollector.h"
-#include "SafeFile.h"
+#include "SaveFile.h"
+#include "StringFormat.h"
+#include "PathName.h"
+#include "TextCompare.h"
 #include "TarponExport.h"
 #include "TarponShell.h"
 
@@ -31,9 +34,8 @@ std::string FileNamePart(const std::string& s) {
 }
 
 std::string LowerBaseName(const std::string& path) {
-    std::string r = path;
-    for (size_t i = BaseNameStart(r); i < r.size(); ++i) r[i] = (char)std::tolower((unsigned char)r[i]);
-    return r;
+    size_t start = base::FileNameStart(path);
+    return path.substr(0, start) + base::ToLower(std::string_view(path).substr(start));
 }
 
 // The name with its extension replaced by suffix (appended when it has none).
@@ -61,10 +63,7 @@ std::string PxfNodeFileName(const std::string& chosen, const std::string& nodeNa
 }
 
 bool PxfWantsCompanion(const std::string& chosen) {
-    if (chosen.size() < 8) return false;
-    std::string tail = chosen.substr(chosen.size() - 8);
-    for (char& c : tail) c = (char)std::tolower((unsigned char)c);
-    return tail == "test.pxf";
+    return base::EndsWithNoCase(chosen, "test.pxf");
 }
 
 std::string PxfCompanionName(const std::string& chosen, const std::string& nodeName) {
@@ -106,9 +105,7 @@ int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip) {
         INode* node = nodes.Item(i).node;
         const std::string nodeName = node->GetName();
         std::string fileName = PxfNodeFileName(chosen, nodeName, perNode);
-        std::string key = fileName;
-        for (char& c : key) c = (char)std::tolower((unsigned char)c);
-        if (!used.insert(key).second) {
+        if (!used.insert(base::ToLower(fileName)).second) {
             std::string warning = "Two nodes give the file name ";
             warning += fileName;
             warning += "; node ";
@@ -117,18 +114,18 @@ int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip) {
             ShowExportText(warning, IDS_CAPTION, kMbOk | kMbIconWarning);
             continue;
         }
-        SafeFile f;
+        base::SaveFile f;
         if (!f.Open(fileName)) {
             ShowExportMessage(IDS_CANT_CREATE, IDS_CAPTION, kMbOk);
             return kWriteNotCreated;
         }
-        SafeFile text;
+        base::SaveFile text;
         bool haveText = companion && text.Open(PxfCompanionName(chosen, nodeName));
         auto line = [&](const std::string& s) {
             DebugPrint("%s", s.c_str());
             if (haveText) text.WriteText(s);
         };
-        line(Format("%s - %s\n\n", chosen.c_str(), nodeName.c_str()));
+        line(base::Format("%s - %s\n\n", chosen.c_str(), nodeName.c_str()));
 
         NoteTrack* notes = node->HasNoteTracks() ? node->GetNoteTrack(0) : nullptr;
         const int noteCount = notes ? notes->NumKeys() : 0;
@@ -172,8 +169,8 @@ int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip) {
             prevPos = pos;
             for (int a = 0; a < 3; ++a) prev[a] = cur[a];
             if (haveText || DebugPrintActive())
-                line(Format("%3d:(%f,%f,%f) %f %f %f (%d %d)\n", k, pos.x, pos.y, pos.z, cur[0], cur[1], cur[2], first,
-                            count));
+                line(base::Format("%3d:(%f,%f,%f) %f %f %f (%d %d)\n", k, pos.x, pos.y, pos.z, cur[0], cur[1], cur[2],
+                                  first, count));
             if (out.size() > 65536) {
                 f.Write(out);
                 out.clear();
@@ -192,7 +189,7 @@ int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip) {
         for (int n = 0; n < noteCount; ++n) {
             const char* s = notes->GetKeyText(n);
             out.append(s, std::strlen(s) + 1);
-            line(Format("Note %3d:%s\n", n, s));
+            line(base::Format("Note %3d:%s\n", n, s));
         }
         f.Write(out);
         if (haveText && !text.Commit()) text.Discard();

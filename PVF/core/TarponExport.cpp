@@ -1,4 +1,6 @@
 #include "TarponExport.h"
+
+#include "PathName.h"
 #include "TarponShell.h"
 
 int ExportResult(int writerResult) {
@@ -31,14 +33,9 @@ uint32_t ExportProgressFn(void*) {
     return 0;
 }
 
-size_t BaseNameStart(const std::string& path) {
-    size_t p = path.find_last_of("\\/");
-    return p == std::string::npos ? 0 : p + 1;
-}
-
 size_t ExtensionDot(const std::string& path) {
-    size_t base = BaseNameStart(path);
+    size_t nameStart = base::FileNameStart(path);
     size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot <= base) return std::string::npos;
+    if (dot == std::string::npos || dot <= nameStart) return std::string::npos;
     return dot;
 }

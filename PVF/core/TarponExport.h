@@ -27,8 +27,6 @@ bool CancelConfirmed(Interface* ip);
 // Progress callback of every export; does nothing.
 uint32_t ExportProgressFn(void* arg);
 
-// Position of the file's own name in a path (after the last '\' or '/').
-size_t BaseNameStart(const std::string& path);
 // Position of the '.' of the file's own extension, or npos (a leading dot
 // of the name does not start an extension).
 size_t ExtensionDot(const std::string& path);

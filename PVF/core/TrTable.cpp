@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "SafeFile.h"
+#include "SaveFile.h"
+#include "StringFormat.h"
 
 struct TR_Pair {
     std::string name, value;
@@ -99,11 +100,11 @@ int TR_AddPair(TR_Record* rec, const char* name, const char* value) {
 }
 
 int TR_AddIntPair(TR_Record* rec, const char* name, int value) {
-    return TR_AddPair(rec, name, Format("%d", value).c_str());
+    return TR_AddPair(rec, name, base::Format("%d", value).c_str());
 }
 
 int TR_AddFloatPair(TR_Record* rec, const char* name, float value) {
-    return TR_AddPair(rec, name, Format("%G", (double)value).c_str());
+    return TR_AddPair(rec, name, base::Format("%G", (double)value).c_str());
 }
 
 int TR_NewTable(TR_Table** table) {
@@ -187,24 +188,26 @@ int TR_AddCell(TR_Table* table, int row, const char* text) {
 }
 
 int TR_AddIntCell(TR_Table* table, int row, int value) {
-    return TR_AddCell(table, row, Format("%d", value).c_str());
+    return TR_AddCell(table, row, base::Format("%d", value).c_str());
 }
 
 int TR_AddFloatCell(TR_Table* table, int row, float value) {
-    return TR_AddCell(table, row, Format("%G", (double)value).c_str());
+    return TR_AddCell(table, row, base::Format("%G", (double)value).c_str());
 }
 
 int TR_TableRows(const TR_Table* table) {
     return table ? table->rows : -1;
 }
 
-int TR_WriteFile(const char* path, TR_Record* root) {
+int TR_WriteFile(const char* path, TR_Record* root, std::string* why) {
     if (!path || !root) return Error("TR_WriteFile: no path or document.");
-    SafeFile f;
-    if (!f.Open(path)) {
-        Error(std::string("TR_WriteFile: cannot create ") + path);
-        return TR_WRITE_NOT_CREATED;
-    }
+    base::SaveFile f;
+    auto failed = [&](int result, const std::string& text) {
+        Error(text + path);
+        if (why) *why = f.Error();
+        return result;
+    };
+    if (!f.Open(path)) return failed(TR_WRITE_NOT_CREATED, "TR_WriteFile: cannot create ");
     try {
         std::string out;
         for (TR_Record* r = root->next; r; r = r->next) {
@@ -228,12 +231,10 @@ int TR_WriteFile(const char* path, TR_Record* root) {
         f.WriteText(out);
     } catch (const std::bad_alloc&) {
         Error("TR_WriteFile: Unable to allocate memory.");
+        if (why) *why = "not enough memory";
         return TR_WRITE_FAILED;
     }
-    if (f.Failed() || !f.Commit()) {
-        Error(std::string("TR_WriteFile: write error on ") + path);
-        return TR_WRITE_FAILED;
-    }
+    if (f.Failed() || !f.Commit()) return failed(TR_WRITE_FAILED, "TR_WriteFile: write error on ");
     return TR_WRITE_OK;
 }
 

@@ -2,6 +2,8 @@
 // space-separated cells, built in memory and written as one text file.
 #pragma once
 
+#include <string>
+
 struct TR_Pair;
 struct TR_Table;
 
@@ -36,7 +38,8 @@ int TR_ReSetTableRows(TR_Table* table, int rows);
 enum { TR_WRITE_OK = 1, TR_WRITE_NOT_CREATED = 0, TR_WRITE_FAILED = -2 };
 // Writes every record chained after the root (CR LF line ends) through a
 // temporary file beside the target; on a failed write the target is untouched.
-int TR_WriteFile(const char* path, TR_Record* root);
+// why (if given) says why a write failed.
+int TR_WriteFile(const char* path, TR_Record* root, std::string* why = nullptr);
 
 // Frees a record chain with all its pairs and tables.
 void TR_FreeRecords(TR_Record* root);

@@ -169,7 +169,9 @@ TEST(MaxHost, CancelInTheProgressWindow) {
     EXPECT_EQ(info.text, "Really Cancel");
     EXPECT_EQ(p.Wait(30000), 0);
     EXPECT_FALSE(fs::exists(dir + "long.pxf"));
-    EXPECT_FALSE(fs::exists(dir + "long.pxf.tmp~"));
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, (std::vector<std::string>{"long.scene"}));
 }
 
 TEST(MaxHost, WindowRunsAnExporter) {

@@ -1,3 +1,4 @@
+#include "SaveFile.h"
 #include "Tarpon.h"
 #include "SceneFixture.h"
 #include "TarponExport.h"
@@ -27,7 +28,8 @@ const char* kTexturedTri =
 
 TEST(Pvf, OneBoxFileLayout) {
     SceneFixture f(Header() + "node Box\n box 2 2 2\n key 0 pos 0 0 0\nend\n");
-    std::string out = TempDir("pvf_box") + "box.pvf";
+    std::string dir = TempDir("pvf_box");
+    std::string out = dir + "box.pvf";
     ASSERT_EQ(WritePvfFile(out.c_str(), &f.ei, &f.ip), kWriteOk);
     std::string text = ReadFile(out);
     auto lines = Lines(text);
@@ -42,7 +44,7 @@ TEST(Pvf, OneBoxFileLayout) {
     EXPECT_EQ(lines[14], "face  ( 1 3 4 ) 0.000 0.000 0.000 0.000 0.000 0.000");
     EXPECT_EQ(text.find('\n') - 1, text.find('\r'));
     EXPECT_TRUE(test_shell::messages.empty());
-    EXPECT_FALSE(FileExists(out + ".tmp~"));
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"box.pvf"}));
 }
 
 TEST(Pvf, NodesMergeMirrorSwapsCornersAndTexturesFollow) {
@@ -97,13 +99,9 @@ TEST(Pvf, CannotCreateFailsTheExport) {
 
 TEST(Pvf, ConfirmedCancelLeavesNoPartialFileAndKeepsTheOldOne) {
     SceneFixture f(Header() + "node A\n box 1 1 1\nend\nnode B\n box 1 1 1\nend\n");
-    std::string out = TempDir("pvf_cancel") + "c.pvf";
-    {
-        SafeFile old;
-        old.Open(out);
-        old.Write("old");
-        old.Commit();
-    }
+    std::string dir = TempDir("pvf_cancel");
+    std::string out = dir + "c.pvf";
+    ASSERT_TRUE(base::SaveBytes(out, "old"));
     f.ui.cancelAtUpdate = 1;
     test_shell::answers = {kIdNo, kIdYes};  // multiple frames? no; really cancel? yes
     PvfExport exp;
@@ -113,7 +111,7 @@ TEST(Pvf, ConfirmedCancelLeavesNoPartialFileAndKeepsTheOldOne) {
     EXPECT_EQ(test_shell::messages[1].text, "Really Cancel");
     EXPECT_EQ(test_shell::messages[1].caption, "Question");
     EXPECT_EQ(ReadFile(out), "old");
-    EXPECT_FALSE(FileExists(out + ".tmp~"));
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"c.pvf"}));
 }
 
 TEST(Pvf, CancelAnsweredNoGoesOn) {

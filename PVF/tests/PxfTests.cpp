@@ -168,5 +168,5 @@ TEST(Pxf, ConfirmedCancelDeletesTheCurrentFile) {
     EXPECT_EQ(exp.DoExport((dir + "c.pxf").c_str(), &f.ei, &f.ip, TRUE, 0), 1);
     EXPECT_TRUE(FileExists(dir + "c_A.pxf"));
     EXPECT_FALSE(FileExists(dir + "c_B.pxf"));
-    EXPECT_FALSE(FileExists(dir + "c_B.pxf.tmp~"));
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"c_A.pxf"}));
 }

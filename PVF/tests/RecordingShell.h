@@ -32,5 +32,7 @@ class ScriptedUi : public HostUi {
 
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
+// The names in a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& dir);
 // A fresh empty folder for one test's output.
 std::string TempDir(const std::string& name);

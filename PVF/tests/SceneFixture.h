@@ -6,7 +6,6 @@
 #include "HostScene.h"
 #include "NodeCollector.h"
 #include "SceneFile.h"
-#include "SafeFile.h"
 #include "TarponShell.h"
 #include "RecordingShell.h"
 

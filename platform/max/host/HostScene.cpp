@@ -1,8 +1,9 @@
 #include "HostScene.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
+
+#include "TextCompare.h"
 
 namespace {
 
@@ -26,13 +27,6 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-bool SameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
-    return true;
-}
-
 // Splits the user-property buffer into lines and finds "key = value".
 bool FindUserProp(const std::string& buf, const std::string& key, std::string* value, size_t* lineStart,
                   size_t* lineEnd) {
@@ -42,7 +36,7 @@ bool FindUserProp(const std::string& buf, const std::string& key, std::string* v
         size_t end = nl == std::string::npos ? buf.size() : nl;
         std::string line = buf.substr(pos, end - pos);
         size_t eq = line.find('=');
-        if (eq != std::string::npos && SameText(Trim(line.substr(0, eq)), Trim(key))) {
+        if (eq != std::string::npos && base::EqualsNoCase(Trim(line.substr(0, eq)), Trim(key))) {
             if (value) *value = Trim(line.substr(eq + 1));
             if (lineStart) *lineStart = pos;
             if (lineEnd) *lineEnd = nl == std::string::npos ? buf.size() : nl + 1;

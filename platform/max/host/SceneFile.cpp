@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "HostScene.h"
+#include "StringFormat.h"
+#include "WholeFile.h"
 
 namespace {
 
@@ -606,13 +608,8 @@ class Reader {
 
 // ---- dump ----------------------------------------------------------------------
 
-std::string Fmt(const char* f, double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, v);
-    return buf;
-}
 std::string G(double v) {
-    return Fmt("%g", v);
+    return base::Format("%g", v);
 }
 std::string P(const Point3& p) {
     return G(p.x) + " " + G(p.y) + " " + G(p.z);
@@ -635,9 +632,7 @@ std::string Q(const std::string& s) {
     return o + "\"";
 }
 std::string Hex(uint32_t v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%x", (unsigned)v);
-    return buf;
+    return base::Format("0x%x", (unsigned)v);
 }
 
 void DumpMtl(std::ostringstream& o, Mtl* m, const std::string& indent) {
@@ -739,14 +734,17 @@ bool LoadSceneText(const std::string& text, const std::string& sourceName, HostS
 }
 
 bool LoadSceneFile(const std::string& path, HostScene& scene, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    base::ReadResult read = base::ReadWholeFile(path, text);
+    if (read.status == base::ReadStatus::CannotOpen) {
         error = "cannot open scene file " + path;
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return LoadSceneText(ss.str(), path, scene, error);
+    if (!read) {
+        error = read.error;
+        return false;
+    }
+    return LoadSceneText(text, path, scene, error);
 }
 
 std::string DumpScene(HostScene& scene) {
@@ -781,11 +779,7 @@ std::string DumpScene(HostScene& scene) {
             o << "  appdata " << Hex(c.classID.PartA()) << " " << Hex(c.classID.PartB()) << " " << Hex(c.superClassID)
               << " " << c.subID << " ";
             const auto* b = static_cast<const unsigned char*>(c.data);
-            for (uint32_t i = 0; i < c.length; ++i) {
-                char h[4];
-                std::snprintf(h, sizeof h, "%02x", b[i]);
-                o << h;
-            }
+            for (uint32_t i = 0; i < c.length; ++i) o << base::Format("%02x", b[i]);
             o << "\n";
         }
     }

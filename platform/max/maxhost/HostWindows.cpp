@@ -7,6 +7,8 @@
 #include <fstream>
 #include <memory>
 
+#include "SaveFile.h"
+#include "StringFormat.h"
 #include "resource.h"
 #include "SceneFile.h"
 
@@ -53,9 +55,7 @@ void WinHostUi::ProgressStart(const char* title, bool showBar) {
 void WinHostUi::ProgressUpdate(int pct, bool showPct, const char* title) {
     if (!progress_) return;
     SendDlgItemMessageA(progress_, IDC_PROGRESS_BAR, PBM_SETPOS, (WPARAM)pct, 0);
-    char text[32];
-    std::snprintf(text, sizeof text, "%d%%", pct);
-    SetDlgItemTextA(progress_, IDC_PROGRESS_TEXT, showPct ? text : "");
+    SetDlgItemTextA(progress_, IDC_PROGRESS_TEXT, showPct ? base::Format("%d%%", pct).c_str() : "");
     if (title) SetWindowTextA(progress_, title);
     Pump();
 }
@@ -116,11 +116,10 @@ bool PickFile(HWND owner, bool save, const char* filter, std::string& path) {
 }
 
 void ShowSceneInfo(HWND dlg, HostSession& s) {
-    char info[160];
-    std::snprintf(info, sizeof info, "%d nodes, frames %d to %d, %d frames per second", (int)s.scene.Nodes().size(),
-                  s.scene.AnimRange().Start() / s.scene.TicksPerFrame(),
-                  s.scene.AnimRange().End() / s.scene.TicksPerFrame(), s.scene.FrameRate());
-    SetDlgItemTextA(dlg, IDC_SCENE_INFO, info);
+    std::string info = base::Format("%d nodes, frames %d to %d, %d frames per second", (int)s.scene.Nodes().size(),
+                                    s.scene.AnimRange().Start() / s.scene.TicksPerFrame(),
+                                    s.scene.AnimRange().End() / s.scene.TicksPerFrame(), s.scene.FrameRate());
+    SetDlgItemTextA(dlg, IDC_SCENE_INFO, info.c_str());
 }
 
 bool LoadScene(HWND dlg, HostSession& s, const std::string& path) {
@@ -158,9 +157,7 @@ void Run(HWND dlg, HostSession& s, bool exporting) {
     bool quiet = IsDlgButtonChecked(dlg, IDC_QUIET) == BST_CHECKED;
     uint32_t options = IsDlgButtonChecked(dlg, IDC_SELECTED) == BST_CHECKED ? SCENE_EXPORT_SELECTED : 0;
     int r = exporting ? RunExport(s, *c, file, quiet, options) : RunImport(s, *c, file, quiet);
-    char status[300];
-    std::snprintf(status, sizeof status, "%s returned %d", exporting ? "DoExport" : "DoImport", r);
-    SetDlgItemTextA(dlg, IDC_STATUS, status);
+    SetDlgItemTextA(dlg, IDC_STATUS, base::Format("%s returned %d", exporting ? "DoExport" : "DoImport", r).c_str());
     ShowSceneInfo(dlg, s);
 }
 
@@ -202,9 +199,9 @@ INT_PTR CALLBACK MainProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         case IDC_DUMP: {
             std::string path;
             if (!PickFile(dlg, true, "Text files (*.txt)\0*.txt\0All files\0*.*\0", path)) return TRUE;
-            std::ofstream out(path, std::ios::binary);
-            out << DumpScene(s->scene);
-            if (!out) MessageBoxA(dlg, ("Cannot write " + path).c_str(), "maxhost", MB_OK | MB_ICONERROR);
+            std::string why;
+            if (!base::SaveBytes(path, DumpScene(s->scene), &why))
+                MessageBoxA(dlg, ("Cannot write " + path + ": " + why).c_str(), "maxhost", MB_OK | MB_ICONERROR);
             return TRUE;
         }
         case IDCANCEL: DestroyWindow(dlg); return TRUE;

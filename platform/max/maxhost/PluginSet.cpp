@@ -1,20 +1,19 @@
 #include "PluginSet.h"
 
-#include <cctype>
-#include <cstdio>
 #include <memory>
+
+#include "PathName.h"
+#include "StringFormat.h"
+#include "TextCompare.h"
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = (char)tolower((unsigned char)c);
-    return s;
+std::string Lower(const std::string& s) {
+    return base::ToLower(s);
 }
 
 std::string Hex(uint32_t v) {
-    char b[16];
-    std::snprintf(b, sizeof b, "0x%08X", (unsigned)v);
-    return b;
+    return base::Format("0x%08X", (unsigned)v);
 }
 
 std::string Str(const char* s) {
@@ -101,10 +100,8 @@ void PluginSet::LoadFolder(const std::string& dir, bool allClasses, std::vector<
 
 const PluginClass* PluginSet::Find(SClass_ID super, const std::string& text, const std::string& fileName) const {
     std::string want = Lower(text);
-    std::string ext;
-    size_t dot = fileName.rfind('.');
-    size_t slash = fileName.find_last_of("\\/");
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ext = Lower(fileName.substr(dot + 1));
+    std::string ext = Lower(base::Extension(fileName));
+    if (!ext.empty()) ext.erase(0, 1);
     if (!want.empty() && want.find_first_not_of("0123456789") == std::string::npos) {
         if (want.size() > 6) return nullptr;
         size_t n = std::stoul(want);

@@ -17,6 +17,7 @@
 
 #include "HostScene.h"
 #include "PluginSet.h"
+#include "SaveFile.h"
 #include "SceneFile.h"
 #include "HostWindows.h"
 
@@ -108,24 +109,28 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& err) {
     return true;
 }
 
-// Text output of a command-line run: the -out file, or standard output.
+// Text output of a command-line run: the -out file (saved when the run
+// ends), or standard output.
 class Output {
   public:
     explicit Output(const std::string& path) {
-        if (!path.empty()) file_ = std::fopen(path.c_str(), "wb");
+        if (!path.empty()) m_file.Open(path);
     }
     ~Output() {
-        if (file_) std::fclose(file_);
+        if (m_file.IsOpen()) m_file.Commit();
     }
-    bool Ok(const std::string& path) const { return path.empty() || file_; }
+    bool Ok(const std::string& path) const { return path.empty() || m_file.IsOpen(); }
     void Put(const std::string& s) {
-        std::FILE* f = file_ ? file_ : stdout;
-        std::fwrite(s.data(), 1, s.size(), f);
-        std::fflush(f);
+        if (m_file.IsOpen()) {
+            m_file.Write(s);
+            return;
+        }
+        std::fwrite(s.data(), 1, s.size(), stdout);
+        std::fflush(stdout);
     }
 
   private:
-    std::FILE* file_ = nullptr;
+    base::SaveFile m_file;
 };
 
 }  // namespace
@@ -214,9 +219,7 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int) {
         if (o.dump == "-") {
             out.Put(text);
         } else {
-            std::ofstream d(o.dump, std::ios::binary);
-            d << text;
-            if (!d) {
+            if (!base::SaveBytes(o.dump, text)) {
                 if (main) DestroyWindow(main);
                 return fail("cannot write " + o.dump);
             }

@@ -1,5 +1,7 @@
 #include "max.h"
 
+#include "StringFormat.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -22,17 +24,9 @@ void DebugPrint(const char* format, ...) {
     if (!g_debugSink) return;
     va_list ap;
     va_start(ap, format);
-    va_list ap2;
-    va_copy(ap2, ap);
-    int n = std::vsnprintf(nullptr, 0, format, ap);
+    std::string text = base::FormatV(format, ap);
     va_end(ap);
-    if (n >= 0) {
-        std::string s((size_t)n + 1, '\0');
-        std::vsnprintf(s.data(), s.size(), format, ap2);
-        s.resize((size_t)n);
-        g_debugSink(s.c_str());
-    }
-    va_end(ap2);
+    g_debugSink(text.c_str());
 }
 
 void InitCustomControls(HINSTANCE) {
