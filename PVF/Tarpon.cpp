@@ -1,13 +1,12 @@
 #include "Tarpon.h"
 
-#include "NodeCollector.h"
 #include "TarponExport.h"
 #include "TarponShell.h"
 
 namespace {
 
 const char* Text(int id) {
-    const char* s = LoadResourceString(id);
+    const char* s = PluginShell().LoadText(id);
     return s ? s : "";
 }
 
@@ -55,23 +54,22 @@ const char* TarponExport::CopyrightMessage() {
 
 int PvfExport::DoExport(const char* name, ExpInterface* ei, Interface* ip, BOOL suppressPrompts, uint32_t) {
     if (!name || !ei || !ip) return 0;
-    return ExportPvf(name, ei, ip, suppressPrompts);
+    return ExportPvf(name, ei, ip, suppressPrompts, ExportContext{m_shell, false});
 }
 
 int PxfExport::DoExport(const char* name, ExpInterface* ei, Interface* ip, BOOL, uint32_t options) {
     if (!name || !ei || !ip) return 0;
-    g_exportSelected = (options & SCENE_EXPORT_SELECTED) != 0;
+    ExportContext ctx{m_shell, (options & SCENE_EXPORT_SELECTED) != 0};
     ip->ProgressStart("Exporting PXF file", TRUE, ExportProgressFn, nullptr);
-    int r = WritePxfFiles(name, ei, ip);
+    int r = WritePxfFiles(name, ei, ip, ctx);
     ip->ProgressEnd();
     return ExportResult(r);
 }
 
 int Km1Export::DoExport(const char* name, ExpInterface* ei, Interface* ip, BOOL, uint32_t) {
     if (!name || !ei || !ip) return 0;
-    g_exportSelected = false;
     ip->ProgressStart("Exporting KM1 file", TRUE, ExportProgressFn, nullptr);
-    int r = WriteKm1File(name, ei, ip);
+    int r = WriteKm1File(name, ei, ip, ExportContext{m_shell, false});
     ip->ProgressEnd();
     return ExportResult(r);
 }

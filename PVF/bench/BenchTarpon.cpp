@@ -9,6 +9,7 @@
 #include "Tarpon.h"
 #include "HostScene.h"
 #include "RecordingShell.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -51,10 +52,10 @@ void Report(const char* figure, double small, double large, const char* smallNam
 }  // namespace
 
 int main() {
-    test_shell::Reset();
-    SetDebugPrintSink(nullptr);
-    std::string dir = (std::filesystem::temp_directory_path() / "tarpon_bench").string();
-    std::filesystem::create_directories(dir);
+    RecordingShell shell;
+    shell.debugOn = false;
+    testsupport::TempFolder folder("tarpon_bench");
+    const std::string& dir = folder.Path();
 
     {  // PVF: one mesh of 100k and 200k triangles
         double t[2];
@@ -62,7 +63,7 @@ int main() {
         for (int i = 0; i < 2; ++i) {
             HostScene scene;
             Grid(scene.CreateNode("Grid"), sizes[i]);
-            PvfExport exp;
+            PvfExport exp(shell);
             t[i] = Seconds(exp, scene, dir + "/b.pvf");
         }
         Report("pvf", t[0], t[1], "100k_tris", "200k_tris");
@@ -77,7 +78,7 @@ int main() {
                 Grid(node, 12);
                 node->SetUserPropBuffer("\"classname\" = \"polyentity\"\r\n\"health\" = \"10\"\r\n");
             }
-            Km1Export exp;
+            Km1Export exp(shell);
             t[i] = Seconds(exp, scene, dir + "/b.km1");
         }
         Report("km1", t[0], t[1], "2500_nodes", "5000_nodes");
@@ -101,11 +102,10 @@ int main() {
                 DefNoteTrack& notes = node->AddNoteTrack();
                 for (int k = 0; k < frames[i]; k += 100) notes.AddKey(k * scene.TicksPerFrame(), "note");
             }
-            PxfExport exp;
+            PxfExport exp(shell);
             t[i] = Seconds(exp, scene, dir + "/b.pxf");
         }
         Report("pxf", t[0], t[1], "5000_frames", "10000_frames");
     }
-    std::filesystem::remove_all(dir);
     return 0;
 }

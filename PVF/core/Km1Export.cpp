@@ -58,13 +58,14 @@ FaceMaterial MaterialOf(Mtl* mtl, int matId, TimeValue t) {
 
 class Km1Writer {
   public:
-    Km1Writer(Interface* ip) : ip_(ip) {}
+    Km1Writer(Interface* ip, const ExportContext& ctx) : ip_(ip), ctx_(ctx) {}
     ~Km1Writer() { TR_FreeRecords(root_); }
 
     int Run(const char* name, ExpInterface* ei);
 
   private:
     Interface* ip_;
+    const ExportContext& ctx_;
     TR_Record* root_ = nullptr;
     bool ok_ = true;
     int vertexBase_ = 0;
@@ -232,9 +233,9 @@ bool Km1Writer::WriteThing(INode* node, TriObject* tri, Object* obj, const std::
 
 int Km1Writer::Run(const char* name, ExpInterface* ei) {
     TimeValue t = ip_->GetTime();
-    NodeCollector nodes(ei->theScene, t, ip_);
+    NodeCollector nodes(ei->theScene, t, ip_, ctx_.exportSelected);
     if (nodes.Count() == 0) {
-        ShowExportMessage(IDS_NO_DATA, IDS_CAPTION, kMbOk);
+        ShowExportMessage(ctx_.shell, IDS_NO_DATA, IDS_CAPTION, kMbOk);
         return kWriteOk;
     }
     Check(TR_NewRecord(&root_));
@@ -285,19 +286,19 @@ int Km1Writer::Run(const char* name, ExpInterface* ei) {
         Pair(rec, "origin", base::Format("%g %g %g", origin.x, origin.y, origin.z));
         vertexBase_ += vertices;
         ip_->ProgressUpdate((int)(100LL * i / n));
-        if (CancelConfirmed(ip_)) return kWriteStopped;
+        if (CancelConfirmed(ctx_.shell, ip_)) return kWriteStopped;
     }
     if (!ok_) {
-        ShowExportText(TR_LastError(), IDS_CAPTION, kMbOk);
+        ShowExportText(ctx_.shell, TR_LastError(), IDS_CAPTION, kMbOk);
         return kWriteFailed;
     }
     int w = TR_WriteFile(name, root_);
     if (w == TR_WRITE_NOT_CREATED) {
-        ShowExportMessage(IDS_CANT_CREATE, IDS_CAPTION, kMbOk);
+        ShowExportMessage(ctx_.shell, IDS_CANT_CREATE, IDS_CAPTION, kMbOk);
         return kWriteNotCreated;
     }
     if (w != TR_WRITE_OK) {
-        ShowExportMessage(IDS_WRITE_ERROR, IDS_CAPTION, kMbOk);
+        ShowExportMessage(ctx_.shell, IDS_WRITE_ERROR, IDS_CAPTION, kMbOk);
         return kWriteFailed;
     }
     return kWriteOk;
@@ -316,7 +317,7 @@ std::string Km1NodeName(const char* name) {
     return s;
 }
 
-int WriteKm1File(const char* name, ExpInterface* ei, Interface* ip) {
-    Km1Writer w(ip);
+int WriteKm1File(const char* name, ExpInterface* ei, Interface* ip, const ExportContext& ctx) {
+    Km1Writer w(ip, ctx);
     return w.Run(name, ei);
 }

@@ -1,8 +1,7 @@
 #include "NodeCollector.h"
 
-bool g_exportSelected = false;
-
-NodeCollector::NodeCollector(IScene* scene, TimeValue t, Interface* ip) : ip_(ip), scene_(scene), time_(t) {
+NodeCollector::NodeCollector(IScene* scene, TimeValue t, Interface* ip, bool exportSelected)
+    : ip_(ip), scene_(scene), time_(t), exportSelected_(exportSelected) {
     if (scene_) scene_->EnumTree(this);
 }
 
@@ -10,7 +9,7 @@ int NodeCollector::callback(INode* node) {
     if (!node) return TREE_CONTINUE;
     Object* obj = node->EvalWorldState(time_, TRUE).obj;
     if (!obj) return TREE_CONTINUE;  // nothing to export on this node
-    if (g_exportSelected && !node->Selected()) return TREE_CONTINUE;
+    if (exportSelected_ && !node->Selected()) return TREE_CONTINUE;
     if (node->IsHidden()) return TREE_CONTINUE;
     bool take = false;
     if (obj->CanConvertToType(triObjectClassID)) {

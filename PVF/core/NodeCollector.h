@@ -6,9 +6,6 @@
 
 #include "max.h"
 
-// Set by the PXF export from its options, cleared by PVF and KM1.
-extern bool g_exportSelected;
-
 class NodeCollector : public ITreeEnumProc {
   public:
     // A collected node and the object its world state evaluated to.
@@ -17,7 +14,8 @@ class NodeCollector : public ITreeEnumProc {
         Object* object;
     };
 
-    NodeCollector(IScene* scene, TimeValue t, Interface* ip);
+    // With exportSelected only selected nodes are collected.
+    NodeCollector(IScene* scene, TimeValue t, Interface* ip, bool exportSelected);
     int callback(INode* node) override;
     int Count() const { return (int)items_.size(); }
     const Entry& Item(int index) const { return items_[(size_t)index]; }
@@ -27,5 +25,6 @@ class NodeCollector : public ITreeEnumProc {
     Interface* ip_;
     IScene* scene_;
     TimeValue time_;
+    bool exportSelected_;
     std::vector<Entry> items_;
 };

@@ -22,16 +22,16 @@ std::string PvfFrameName(const std::string& name, int frame) {
     return stem + base::Format("%03d.pvf", frame);
 }
 
-int WritePvfFile(const char* name, ExpInterface* ei, Interface* ip) {
+int WritePvfFile(const char* name, ExpInterface* ei, Interface* ip, const ExportContext& ctx) {
     TimeValue t = ip->GetTime();
-    NodeCollector nodes(ei->theScene, t, ip);
+    NodeCollector nodes(ei->theScene, t, ip, ctx.exportSelected);
     if (nodes.Count() == 0) {
-        ShowExportMessage(IDS_NO_DATA, IDS_CAPTION, kMbOk);
+        ShowExportMessage(ctx.shell, IDS_NO_DATA, IDS_CAPTION, kMbOk);
         return kWriteStopped;
     }
     base::SaveFile f;
     if (!f.Open(name)) {
-        ShowExportMessage(IDS_CANT_CREATE, IDS_CAPTION, kMbOk);
+        ShowExportMessage(ctx.shell, IDS_CANT_CREATE, IDS_CAPTION, kMbOk);
         return kWriteNotCreated;
     }
     std::string out = "Plova Triangles\nVersion 2\n";
@@ -90,7 +90,7 @@ int WritePvfFile(const char* name, ExpInterface* ei, Interface* ip) {
             }
         }
         ip->ProgressUpdate((int)(100LL * i / n));
-        if (CancelConfirmed(ip)) {
+        if (CancelConfirmed(ctx.shell, ip)) {
             f.Discard();
             return kWriteStopped;
         }
@@ -118,28 +118,27 @@ int WritePvfFile(const char* name, ExpInterface* ei, Interface* ip) {
     f.WriteText(out);
     if (f.Failed() || !f.Commit()) {
         f.Discard();
-        ShowExportMessage(IDS_WRITE_ERROR, IDS_CAPTION, kMbOk);
+        ShowExportMessage(ctx.shell, IDS_WRITE_ERROR, IDS_CAPTION, kMbOk);
         return kWriteFailed;
     }
     return kWriteOk;
 }
 
-int ExportPvf(const char* name, ExpInterface* ei, Interface* ip, BOOL suppressPrompts) {
-    g_exportSelected = false;
+int ExportPvf(const char* name, ExpInterface* ei, Interface* ip, BOOL suppressPrompts, const ExportContext& ctx) {
     ip->ProgressStart("Exporting TRI file", TRUE, ExportProgressFn, nullptr);
     Interval range = ip->GetAnimRange();
     int tpf = ip->GetTicksPerFrame();
     if (tpf <= 0) tpf = 1;
     int result;
-    if (suppressPrompts || TarponMessageBox(ip->GetMAXHWnd(), "Do you want to export multiple frames?", "Question",
-                                            kMbYesNo | kMbIconQuestion) != kIdYes) {
-        result = WritePvfFile(name, ei, ip);
+    if (suppressPrompts || ctx.shell.ShowMessageBox(ip->GetMAXHWnd(), "Do you want to export multiple frames?",
+                                                    "Question", kMbYesNo | kMbIconQuestion) != kIdYes) {
+        result = WritePvfFile(name, ei, ip, ctx);
     } else {
         result = kWriteStopped;
         int frame = 0;
         for (long long t = range.Start(); t <= range.End(); t += tpf, ++frame) {
             ip->SetTime((TimeValue)t, TRUE);
-            result = WritePvfFile(PvfFrameName(name, frame).c_str(), ei, ip);
+            result = WritePvfFile(PvfFrameName(name, frame).c_str(), ei, ip, ctx);
             if (result != kWriteOk) break;
         }
     }

@@ -85,14 +85,14 @@ float PxfCorrectAngle(float current, float previous) {
     return current;
 }
 
-int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip) {
+int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip, const ExportContext& ctx) {
     Interval range = ip->GetAnimRange();
     const TimeValue start = range.Start(), end = range.End();
     int tpf = ip->GetTicksPerFrame();
     if (tpf <= 0) tpf = 1;
-    NodeCollector nodes(ei->theScene, start, ip);
+    NodeCollector nodes(ei->theScene, start, ip, ctx.exportSelected);
     if (nodes.Count() == 0) {
-        ShowExportMessage(IDS_NO_DATA, IDS_CAPTION, kMbOk);
+        ShowExportMessage(ctx.shell, IDS_NO_DATA, IDS_CAPTION, kMbOk);
         return kWriteStopped;
     }
     const std::string chosen = chosenName;
@@ -111,18 +111,18 @@ int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip) {
             warning += "; node ";
             warning += nodeName;
             warning += " is not exported.";
-            ShowExportText(warning, IDS_CAPTION, kMbOk | kMbIconWarning);
+            ShowExportText(ctx.shell, warning, IDS_CAPTION, kMbOk | kMbIconWarning);
             continue;
         }
         base::SaveFile f;
         if (!f.Open(fileName)) {
-            ShowExportMessage(IDS_CANT_CREATE, IDS_CAPTION, kMbOk);
+            ShowExportMessage(ctx.shell, IDS_CANT_CREATE, IDS_CAPTION, kMbOk);
             return kWriteNotCreated;
         }
         base::SaveFile text;
         bool haveText = companion && text.Open(PxfCompanionName(chosen, nodeName));
         auto line = [&](const std::string& s) {
-            DebugPrint("%s", s.c_str());
+            if (ctx.shell.DebugOutputOn()) ctx.shell.DebugOutput(s);
             if (haveText) text.WriteText(s);
         };
         line(base::Format("%s - %s\n\n", chosen.c_str(), nodeName.c_str()));
@@ -168,7 +168,7 @@ int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip) {
             PutInt(out, count);
             prevPos = pos;
             for (int a = 0; a < 3; ++a) prev[a] = cur[a];
-            if (haveText || DebugPrintActive())
+            if (haveText || ctx.shell.DebugOutputOn())
                 line(base::Format("%3d:(%f,%f,%f) %f %f %f (%d %d)\n", k, pos.x, pos.y, pos.z, cur[0], cur[1], cur[2],
                                   first, count));
             if (out.size() > 65536) {
@@ -176,7 +176,7 @@ int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip) {
                 out.clear();
             }
             ip->ProgressUpdate(frameCount > 0 ? (int)(100LL * k / frameCount) : 100);
-            if (CancelConfirmed(ip)) {
+            if (CancelConfirmed(ctx.shell, ip)) {
                 cancelled = true;
                 break;
             }
@@ -194,7 +194,7 @@ int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip) {
         f.Write(out);
         if (haveText && !text.Commit()) text.Discard();
         if (f.Failed() || !f.Commit()) {
-            ShowExportMessage(IDS_WRITE_ERROR, IDS_CAPTION, kMbOk);
+            ShowExportMessage(ctx.shell, IDS_WRITE_ERROR, IDS_CAPTION, kMbOk);
             return kWriteFailed;
         }
     }

@@ -7,23 +7,21 @@ int ExportResult(int writerResult) {
     return writerResult == kWriteNotCreated || writerResult == kWriteFailed ? 0 : 1;
 }
 
-int ShowExportMessage(int textId, int captionId, unsigned type) {
-    const char* t = LoadResourceString(textId);
+int ShowExportMessage(TarponShell& shell, int textId, int captionId, unsigned type) {
+    const char* t = shell.LoadText(textId);
     std::string text = t ? t : "";
-    const char* c = LoadResourceString(captionId);
-    std::string caption = c ? c : "";
-    return TarponMessageBox(nullptr, text.c_str(), caption.c_str(), type);
+    return ShowExportText(shell, text, captionId, type);
 }
 
-int ShowExportText(const std::string& text, int captionId, unsigned type) {
-    const char* c = LoadResourceString(captionId);
+int ShowExportText(TarponShell& shell, const std::string& text, int captionId, unsigned type) {
+    const char* c = shell.LoadText(captionId);
     std::string caption = c ? c : "";
-    return TarponMessageBox(nullptr, text.c_str(), caption.c_str(), type);
+    return shell.ShowMessageBox(nullptr, text.c_str(), caption.c_str(), type);
 }
 
-bool CancelConfirmed(Interface* ip) {
+bool CancelConfirmed(TarponShell& shell, Interface* ip) {
     if (!ip->GetCancel()) return false;
-    int r = TarponMessageBox(ip->GetMAXHWnd(), "Really Cancel", "Question", kMbYesNo | kMbIconQuestion);
+    int r = shell.ShowMessageBox(ip->GetMAXHWnd(), "Really Cancel", "Question", kMbYesNo | kMbIconQuestion);
     if (r == kIdYes) return true;
     ip->SetCancel(FALSE);
     return false;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "TarponShell.h"
 #include "max.h"
 
 // Writer results. DoExport reports the last two to the host as failure.
@@ -13,16 +14,23 @@ enum {
     kWriteFailed = -2,      // a write or close failed; the partial file is gone
 };
 
+// What one export works with: the shell it reports to and the options it
+// was started with.
+struct ExportContext {
+    TarponShell& shell;
+    bool exportSelected = false;  // only selected nodes are collected
+};
+
 // What DoExport returns to the host for a writer result.
 int ExportResult(int writerResult);
 
 // Message box with texts of the string table (a missing text shows as "").
-int ShowExportMessage(int textId, int captionId, unsigned type);
+int ShowExportMessage(TarponShell& shell, int textId, int captionId, unsigned type);
 // Message box with a text of its own and a caption of the table.
-int ShowExportText(const std::string& text, int captionId, unsigned type);
+int ShowExportText(TarponShell& shell, const std::string& text, int captionId, unsigned type);
 
 // After a unit of work: true when the user cancelled and confirmed it.
-bool CancelConfirmed(Interface* ip);
+bool CancelConfirmed(TarponShell& shell, Interface* ip);
 
 // Progress callback of every export; does nothing.
 uint32_t ExportProgressFn(void* arg);
@@ -32,12 +40,12 @@ uint32_t ExportProgressFn(void* arg);
 size_t ExtensionDot(const std::string& path);
 
 // PVF
-int ExportPvf(const char* name, ExpInterface* ei, Interface* ip, BOOL suppressPrompts);
-int WritePvfFile(const char* name, ExpInterface* ei, Interface* ip);
+int ExportPvf(const char* name, ExpInterface* ei, Interface* ip, BOOL suppressPrompts, const ExportContext& ctx);
+int WritePvfFile(const char* name, ExpInterface* ei, Interface* ip, const ExportContext& ctx);
 std::string PvfFrameName(const std::string& name, int frame);
 
 // PXF
-int WritePxfFiles(const char* name, ExpInterface* ei, Interface* ip);
+int WritePxfFiles(const char* name, ExpInterface* ei, Interface* ip, const ExportContext& ctx);
 std::string PxfNodeFileName(const std::string& chosen, const std::string& nodeName, bool perNode);
 bool PxfWantsCompanion(const std::string& chosen);
 std::string PxfCompanionName(const std::string& chosen, const std::string& nodeName);
@@ -47,5 +55,5 @@ int PxfFrameTime(int ticksPerFrame);
 float PxfCorrectAngle(float current, float previous);
 
 // KM1
-int WriteKm1File(const char* name, ExpInterface* ei, Interface* ip);
+int WriteKm1File(const char* name, ExpInterface* ei, Interface* ip, const ExportContext& ctx);
 std::string Km1NodeName(const char* name);

@@ -1,7 +1,9 @@
-// What the exporters need from the plug-in shell: the DLL's texts and
-// message boxes. The Windows DLL implements these over the string table and
-// MessageBox; tests give their own.
+// What the exporters ask of the plug-in's shell: the DLL's texts, message
+// boxes and the host's debug output. The DLL answers over its string table,
+// MessageBox and DebugPrint; tests and the benchmark give their own.
 #pragma once
+
+#include <string>
 
 #include "max.h"
 
@@ -25,13 +27,23 @@ constexpr unsigned kMbIconWarning = 0x30;
 constexpr int kIdYes = 6;
 constexpr int kIdNo = 7;
 
-// The string of the DLL's table, or null when it is missing or no module
-// handle is known yet. Every call overwrites the text of the previous one.
-const char* LoadResourceString(int id);
+class TarponShell {
+  public:
+    virtual ~TarponShell() = default;
+    // The string of the DLL's table, or null when it is missing or no module
+    // handle is known yet. Every call may overwrite the text of the previous one.
+    virtual const char* LoadText(int id) = 0;
+    // Shows a message box owned by the window (null: the active window) and
+    // returns the button pressed.
+    virtual int ShowMessageBox(HWND owner, const char* text, const char* caption, unsigned type) = 0;
+    // Whether lines sent to the debug output go anywhere.
+    virtual bool DebugOutputOn() = 0;
+    virtual void DebugOutput(const std::string& line) = 0;
+};
 
-// Shows a message box owned by the window (null: the active window) and
-// returns the button pressed.
-int TarponMessageBox(HWND owner, const char* text, const char* caption, unsigned type);
+// The shell of this build of the plug-in, which the class descriptors give
+// the exporters they make.
+TarponShell& PluginShell();
 
 // The texts of the DLL's string table, for builds without resources.
 const char* TarponStringText(int id);

@@ -24,7 +24,8 @@ void CompareFolder(const std::string& produced, const std::string& golden) {
     for (auto& e : fs::directory_iterator(golden)) {
         ++files;
         std::string name = e.path().filename().string();
-        EXPECT_TRUE(ReadFile((fs::path(produced) / name).string()) == ReadFile(e.path().string()))
+        EXPECT_TRUE(testsupport::ReadFileText((fs::path(produced) / name).string()) ==
+                    testsupport::ReadFileText(e.path().string()))
             << name << " differs";
     }
     int made = 0;
@@ -37,15 +38,15 @@ void CompareFolder(const std::string& produced, const std::string& golden) {
 }
 
 void ExportExample(const std::string& example) {
-    SceneFixture f(ReadFile(std::string(TARPON_EXAMPLES) + "/" + example + ".scene"));
-    std::string dir = TempDir("example_" + example);
-    PvfExport pvf;
-    PxfExport pxf;
-    Km1Export km1;
+    SceneFixture f(testsupport::ReadFileText(std::string(TARPON_EXAMPLES) + "/" + example + ".scene"));
+    std::string dir = f.Dir();
+    PvfExport pvf(f.shell);
+    PxfExport pxf(f.shell);
+    Km1Export km1(f.shell);
     EXPECT_EQ(pvf.DoExport((dir + example + ".pvf").c_str(), &f.ei, &f.ip, TRUE, 0), 1);
     EXPECT_EQ(pxf.DoExport((dir + example + ".pxf").c_str(), &f.ei, &f.ip, TRUE, 0), 1);
     EXPECT_EQ(km1.DoExport((dir + example + ".km1").c_str(), &f.ei, &f.ip, TRUE, 0), 1);
-    EXPECT_TRUE(test_shell::messages.empty());
+    EXPECT_TRUE(f.shell.messages.empty());
     CompareFolder(dir, std::string(TARPON_TEST_DATA) + "/golden/" + example);
 }
 

@@ -5,10 +5,10 @@
 namespace {
 
 std::string ExportKm1(SceneFixture& f, const std::string& name, int expect = 1) {
-    std::string path = TempDir(name) + "out.km1";
-    Km1Export exp;
+    std::string path = f.Dir() + name + ".km1";
+    Km1Export exp(f.shell);
     EXPECT_EQ(exp.DoExport(path.c_str(), &f.ei, &f.ip, TRUE, 0), expect);
-    return ReadFile(path);
+    return testsupport::ReadFileText(path);
 }
 
 // The record of a node, from its opening brace to the matching closing one.
@@ -177,17 +177,18 @@ TEST(Km1, UserPropertyScan) {
 
 TEST(Km1, NothingCancelAndCannotCreate) {
     SceneFixture none(Header());
-    std::string dir = TempDir("km1_errors");
-    Km1Export exp;
+    std::string dir = none.Dir();
+    RecordingShell shell;
+    Km1Export exp(shell);
     EXPECT_EQ(exp.DoExport((dir + "n.km1").c_str(), &none.ei, &none.ip, TRUE, 0), 1);
-    EXPECT_EQ(test_shell::messages.back().text, "No data to export");
-    EXPECT_FALSE(FileExists(dir + "n.km1"));
+    EXPECT_EQ(shell.messages.back().text, "No data to export");
+    EXPECT_FALSE(std::filesystem::exists(dir + "n.km1"));
 
     SceneFixture f(Header() + "node A\n box 1 1 1\nend\nnode B\n box 1 1 1\nend\n");
     f.ui.cancelAtUpdate = 1;
-    test_shell::answers = {kIdYes};
+    shell.answers = {kIdYes};
     EXPECT_EQ(exp.DoExport((dir + "c.km1").c_str(), &f.ei, &f.ip, TRUE, 0), 1);
-    EXPECT_FALSE(FileExists(dir + "c.km1"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "c.km1"));
     EXPECT_EQ(exp.DoExport("/nonexistent-folder/x/c.km1", &f.ei, &f.ip, TRUE, 0), 0);
-    EXPECT_EQ(test_shell::messages.back().text, "Can't create output file");
+    EXPECT_EQ(shell.messages.back().text, "Can't create output file");
 }

@@ -1,8 +1,9 @@
+#include "NodeCollector.h"
 #include "SceneFixture.h"
 
 namespace {
-std::vector<std::string> Collected(SceneFixture& f) {
-    NodeCollector c(f.ei.theScene, 0, &f.ip);
+std::vector<std::string> Collected(SceneFixture& f, bool exportSelected = false) {
+    NodeCollector c(f.ei.theScene, 0, &f.ip, exportSelected);
     std::vector<std::string> names;
     for (int i = 0; i < c.Count(); ++i) names.push_back(c.Item(i).node->GetName());
     return names;
@@ -21,22 +22,19 @@ TEST(NodeCollector, TakesMeshesAndKnownThingsInSceneOrder) {
                    "node Dummy\n dummy\nend\n"
                    "node Shape\n object 0x40 0x10 0\nend\n"
                    "node Empty\nend\n");
-    g_exportSelected = false;
     EXPECT_EQ(Collected(f), (std::vector<std::string>{"Box", "Omni", "Spot", "Free", "Cam", "Dummy"}));
 }
 
 TEST(NodeCollector, ExportSelectedSkipsUnselected) {
     SceneFixture f(Header() + "node A\n box 1 1 1\nend\nnode B\n box 1 1 1\n selected\nend\n");
-    g_exportSelected = true;
-    EXPECT_EQ(Collected(f), (std::vector<std::string>{"B"}));
-    g_exportSelected = false;
-    EXPECT_EQ(Collected(f), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Collected(f, true), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(Collected(f, false), (std::vector<std::string>{"A", "B"}));
 }
 
 TEST(NodeCollector, WorldBoundsUnitesObjects) {
     SceneFixture f(Header() +
                    "node A\n box 2 2 2\n key 0 pos 10 0 0\nend\nnode B\n box 2 2 2\n key 0 pos -10 0 0\nend\n");
-    NodeCollector c(f.ei.theScene, 0, &f.ip);
+    NodeCollector c(f.ei.theScene, 0, &f.ip, false);
     Box3 b = c.WorldBounds();
     EXPECT_FLOAT_EQ(b.pmin.x, -11);
     EXPECT_FLOAT_EQ(b.pmax.x, 11);

@@ -45,11 +45,11 @@ TEST(TarponPlugin, LibraryExportsAndDescriptors) {
 
 TEST(TarponPlugin, MissingStringsAreEmptyTexts) {
     EXPECT_EQ(TarponStringText(12345), nullptr);
-    test_shell::Reset();
-    ShowExportMessage(12345, IDS_CAPTION, kMbOk);
-    ASSERT_EQ(test_shell::messages.size(), 1u);
-    EXPECT_EQ(test_shell::messages[0].text, "");
-    EXPECT_EQ(test_shell::messages[0].caption, "PVF EXPORT");
+    RecordingShell shell;
+    ShowExportMessage(shell, 12345, IDS_CAPTION, kMbOk);
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0].text, "");
+    EXPECT_EQ(shell.messages[0].caption, "PVF EXPORT");
 }
 
 TEST(TarponPlugin, ExportResults) {

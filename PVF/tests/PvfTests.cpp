@@ -28,10 +28,10 @@ const char* kTexturedTri =
 
 TEST(Pvf, OneBoxFileLayout) {
     SceneFixture f(Header() + "node Box\n box 2 2 2\n key 0 pos 0 0 0\nend\n");
-    std::string dir = TempDir("pvf_box");
+    std::string dir = f.Dir();
     std::string out = dir + "box.pvf";
-    ASSERT_EQ(WritePvfFile(out.c_str(), &f.ei, &f.ip), kWriteOk);
-    std::string text = ReadFile(out);
+    ASSERT_EQ(WritePvfFile(out.c_str(), &f.ei, &f.ip, f.Context()), kWriteOk);
+    std::string text = testsupport::ReadFileText(out);
     auto lines = Lines(text);
     ASSERT_EQ(lines.size(), 2u + 4u + 8u + 12u);
     EXPECT_EQ(lines[0], "Plova Triangles");
@@ -43,7 +43,7 @@ TEST(Pvf, OneBoxFileLayout) {
     EXPECT_EQ(lines[6], "vertex -1.000 -1.000 0.000");
     EXPECT_EQ(lines[14], "face  ( 1 3 4 ) 0.000 0.000 0.000 0.000 0.000 0.000");
     EXPECT_EQ(text.find('\n') - 1, text.find('\r'));
-    EXPECT_TRUE(test_shell::messages.empty());
+    EXPECT_TRUE(f.shell.messages.empty());
     EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"box.pvf"}));
 }
 
@@ -52,9 +52,9 @@ TEST(Pvf, NodesMergeMirrorSwapsCornersAndTexturesFollow) {
                    "node M\n mesh\n  v 0 0 0\n  v 1 0 0\n  v 0 1 0\n  tv 0.25 0.5\n  tv 1 0\n  tv 0 1\n  f 0 1 2\n  tf "
                    "0 1 2\n end\n"
                    " key 0 scale -1 1 1\nend\n");
-    std::string out = TempDir("pvf_merge") + "m.pvf";
-    ASSERT_EQ(WritePvfFile(out.c_str(), &f.ei, &f.ip), kWriteOk);
-    auto lines = Lines(ReadFile(out));
+    std::string out = f.Dir() + "m.pvf";
+    ASSERT_EQ(WritePvfFile(out.c_str(), &f.ei, &f.ip, f.Context()), kWriteOk);
+    auto lines = Lines(testsupport::ReadFileText(out));
     EXPECT_EQ(lines[3], "vertices 14");
     EXPECT_EQ(lines[4], "faces 14");
     // The origin is the last node's position.
@@ -70,73 +70,74 @@ TEST(Pvf, NodesMergeMirrorSwapsCornersAndTexturesFollow) {
 
 TEST(Pvf, ThingsOnlyWriteAnEmptyFileAndNothingCollectedShowsMessage) {
     SceneFixture f(Header() + "node L\n light omni\nend\nnode C\n camera\nend\n");
-    std::string dir = TempDir("pvf_things");
-    ASSERT_EQ(WritePvfFile((dir + "t.pvf").c_str(), &f.ei, &f.ip), kWriteOk);
-    auto lines = Lines(ReadFile(dir + "t.pvf"));
+    std::string dir = f.Dir();
+    ASSERT_EQ(WritePvfFile((dir + "t.pvf").c_str(), &f.ei, &f.ip, f.Context()), kWriteOk);
+    auto lines = Lines(testsupport::ReadFileText(dir + "t.pvf"));
     EXPECT_EQ(lines[3], "vertices 0");
     EXPECT_EQ(lines[4], "faces 0");
     EXPECT_EQ(lines.size(), 6u);
 
     SceneFixture hidden(Header() + "node B\n box 1 1 1\n hidden\nend\n");
-    EXPECT_EQ(WritePvfFile((dir + "h.pvf").c_str(), &hidden.ei, &hidden.ip), kWriteStopped);
-    ASSERT_EQ(test_shell::messages.size(), 1u);
-    EXPECT_EQ(test_shell::messages[0].text, "No data to export");
-    EXPECT_EQ(test_shell::messages[0].caption, "PVF EXPORT");
-    EXPECT_FALSE(FileExists(dir + "h.pvf"));
-    PvfExport exp;
+    EXPECT_EQ(WritePvfFile((dir + "h.pvf").c_str(), &hidden.ei, &hidden.ip, hidden.Context()), kWriteStopped);
+    EXPECT_TRUE(f.shell.messages.empty());
+    ASSERT_EQ(hidden.shell.messages.size(), 1u);
+    EXPECT_EQ(hidden.shell.messages[0].text, "No data to export");
+    EXPECT_EQ(hidden.shell.messages[0].caption, "PVF EXPORT");
+    EXPECT_FALSE(std::filesystem::exists(dir + "h.pvf"));
+    PvfExport exp(hidden.shell);
     EXPECT_EQ(exp.DoExport((dir + "h.pvf").c_str(), &hidden.ei, &hidden.ip, TRUE), 1);
 }
 
 TEST(Pvf, CannotCreateFailsTheExport) {
     SceneFixture f(Header() + "node B\n box 1 1 1\nend\n");
-    PvfExport exp;
+    PvfExport exp(f.shell);
     EXPECT_EQ(exp.DoExport("/nonexistent-folder/x/out.pvf", &f.ei, &f.ip, TRUE), 0);
-    ASSERT_EQ(test_shell::messages.size(), 1u);
-    EXPECT_EQ(test_shell::messages[0].text, "Can't create output file");
+    ASSERT_EQ(f.shell.messages.size(), 1u);
+    EXPECT_EQ(f.shell.messages[0].text, "Can't create output file");
     EXPECT_EQ(f.ip.Calls().progressTitles, (std::vector<std::string>{"Exporting TRI file"}));
     EXPECT_EQ(f.ip.Calls().progressEnds, 1);
 }
 
 TEST(Pvf, ConfirmedCancelLeavesNoPartialFileAndKeepsTheOldOne) {
     SceneFixture f(Header() + "node A\n box 1 1 1\nend\nnode B\n box 1 1 1\nend\n");
-    std::string dir = TempDir("pvf_cancel");
+    std::string dir = f.Dir();
     std::string out = dir + "c.pvf";
     ASSERT_TRUE(base::SaveBytes(out, "old"));
     f.ui.cancelAtUpdate = 1;
-    test_shell::answers = {kIdNo, kIdYes};  // multiple frames? no; really cancel? yes
-    PvfExport exp;
+    f.shell.answers = {kIdNo, kIdYes};  // multiple frames? no; really cancel? yes
+    PvfExport exp(f.shell);
     EXPECT_EQ(exp.DoExport(out.c_str(), &f.ei, &f.ip, FALSE), 1);
-    ASSERT_EQ(test_shell::messages.size(), 2u);
-    EXPECT_EQ(test_shell::messages[0].text, "Do you want to export multiple frames?");
-    EXPECT_EQ(test_shell::messages[1].text, "Really Cancel");
-    EXPECT_EQ(test_shell::messages[1].caption, "Question");
-    EXPECT_EQ(ReadFile(out), "old");
+    ASSERT_EQ(f.shell.messages.size(), 2u);
+    EXPECT_EQ(f.shell.messages[0].text, "Do you want to export multiple frames?");
+    EXPECT_EQ(f.shell.messages[1].text, "Really Cancel");
+    EXPECT_EQ(f.shell.messages[1].caption, "Question");
+    EXPECT_EQ(testsupport::ReadFileText(out), "old");
     EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"c.pvf"}));
 }
 
 TEST(Pvf, CancelAnsweredNoGoesOn) {
     SceneFixture f(Header() + "node A\n box 1 1 1\nend\nnode B\n box 1 1 1\nend\n");
-    std::string out = TempDir("pvf_nocancel") + "c.pvf";
+    std::string out = f.Dir() + "c.pvf";
     f.ui.cancelAtUpdate = 1;
-    test_shell::answers = {kIdNo};
-    ASSERT_EQ(WritePvfFile(out.c_str(), &f.ei, &f.ip), kWriteOk);
-    EXPECT_EQ(Lines(ReadFile(out))[3], "vertices 16");
+    f.shell.answers = {kIdNo};
+    ASSERT_EQ(WritePvfFile(out.c_str(), &f.ei, &f.ip, f.Context()), kWriteOk);
+    EXPECT_EQ(Lines(testsupport::ReadFileText(out))[3], "vertices 16");
     EXPECT_FALSE(f.ip.GetCancel());
 }
 
 TEST(Pvf, MultipleFramesWriteOneFilePerFrameAtItsTime) {
     SceneFixture f(Header(0, 2) + "node A\n box 1 1 1\n key 0 pos 0 0 0\n key 2 pos 2 0 0\nend\n");
-    std::string dir = TempDir("pvf_frames");
-    test_shell::answers = {kIdYes};
-    PvfExport exp;
+    std::string dir = f.Dir();
+    f.shell.answers = {kIdYes};
+    PvfExport exp(f.shell);
     EXPECT_EQ(exp.DoExport((dir + "scene.pvf").c_str(), &f.ei, &f.ip, FALSE), 1);
     for (int i = 0; i < 3; ++i) {
-        auto lines = Lines(ReadFile(dir + "scene00" + std::to_string(i) + ".pvf"));
+        auto lines = Lines(testsupport::ReadFileText(dir + "scene00" + std::to_string(i) + ".pvf"));
         ASSERT_GT(lines.size(), 6u);
         EXPECT_EQ(lines[5], i == 0 ? "origin 0.001000 0.001000 0.001000"
                                    : "origin " + std::to_string(i) + ".000000 0.000000 0.000000");
     }
-    EXPECT_FALSE(FileExists(dir + "scene.pvf"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "scene.pvf"));
 }
 
 TEST(Pvf, FrameNames) {
@@ -167,9 +168,9 @@ TEST(Pvf, BadIndicesAreCheckedNotFollowed) {
     tri->mesh.setNumTVFaces(12);
     tri->mesh.tvFace[1].t[0] = 7;  // texture corners past the texture vertices
     tri->mesh.tvFace[2].t[1] = 0xffffffffu;
-    std::string out = TempDir("pvf_bad") + "b.pvf";
-    ASSERT_EQ(WritePvfFile(out.c_str(), &f.ei, &f.ip), kWriteOk);
-    auto lines = Lines(ReadFile(out));
+    std::string out = f.Dir() + "b.pvf";
+    ASSERT_EQ(WritePvfFile(out.c_str(), &f.ei, &f.ip, f.Context()), kWriteOk);
+    auto lines = Lines(testsupport::ReadFileText(out));
     EXPECT_EQ(lines[4], "faces 10");
     // Faces 1 and 2 are the first two face lines; their bad corners read as 0 0.
     EXPECT_EQ(lines[6 + 8], "face  ( 4 2 1 ) 0.000 0.000 0.500 0.250 0.500 0.250");
@@ -187,9 +188,9 @@ TEST(Pvf, SceneBuiltInCodeMatchesItsDescription) {
     Matrix3 tm = RotateZMatrix(DegToRad(90));
     tm.SetTrans(Point3(1, 2, 3));
     node->SetNodeTM(0, tm);
-    std::string dir = TempDir("pvf_code");
-    ASSERT_EQ(WritePvfFile((dir + "text.pvf").c_str(), &text.ei, &text.ip), kWriteOk);
-    ASSERT_EQ(WritePvfFile((dir + "code.pvf").c_str(), &code.ei, &code.ip), kWriteOk);
-    EXPECT_EQ(ReadFile(dir + "code.pvf"), ReadFile(dir + "text.pvf"));
-    EXPECT_EQ(Lines(ReadFile(dir + "code.pvf"))[5], "origin 1.000000 2.000000 3.000000");
+    std::string dir = text.Dir();
+    ASSERT_EQ(WritePvfFile((dir + "text.pvf").c_str(), &text.ei, &text.ip, text.Context()), kWriteOk);
+    ASSERT_EQ(WritePvfFile((dir + "code.pvf").c_str(), &code.ei, &code.ip, code.Context()), kWriteOk);
+    EXPECT_EQ(testsupport::ReadFileText(dir + "code.pvf"), testsupport::ReadFileText(dir + "text.pvf"));
+    EXPECT_EQ(Lines(testsupport::ReadFileText(dir + "code.pvf"))[5], "origin 1.000000 2.000000 3.000000");
 }

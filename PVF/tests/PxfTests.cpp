@@ -18,16 +18,16 @@ std::string Spin(const std::string& name, float from, float step, int frames) {
 }
 
 PxfFile Export(SceneFixture& f, const std::string& path, uint32_t options = 0) {
-    PxfExport exp;
+    PxfExport exp(f.shell);
     EXPECT_EQ(exp.DoExport(path.c_str(), &f.ei, &f.ip, TRUE, options), 1);
-    return ReadPxf(ReadFile(path));
+    return ReadPxf(testsupport::ReadFileText(path));
 }
 
 }  // namespace
 
 TEST(Pxf, HeaderAndRecordsFieldByField) {
     SceneFixture f(Header(0, 3) + Spin("Box", 10, 5, 3));
-    std::string out = TempDir("pxf_layout") + "one.pxf";
+    std::string out = f.Dir() + "one.pxf";
     PxfFile p = Export(f, out);
     ASSERT_TRUE(p.ok);
     EXPECT_STREQ(p.magic, "PXFF");
@@ -56,7 +56,7 @@ TEST(Pxf, AngleWrapsBothWaysAndKeepsSpinning) {
     const Case cases[] = {{179, 2, 1}, {-179, -2, 1}, {150, 10, 40}, {-150, -10, 40}, {100, 50, 20}};
     for (const auto& c : cases) {
         SceneFixture f(Header(0, c.frames) + Spin("Box", c.from, c.step, c.frames));
-        PxfFile p = Export(f, TempDir("pxf_wrap") + "w.pxf");
+        PxfFile p = Export(f, f.Dir() + "w.pxf");
         ASSERT_EQ(p.records.size(), (size_t)c.frames);
         for (size_t k = 0; k < p.records.size(); ++k)
             EXPECT_NEAR(p.records[k].db, c.step, 1e-2f) << "from " << c.from << " step " << c.step << " record " << k;
@@ -70,7 +70,7 @@ TEST(Pxf, AngleWrapsBothWaysAndKeepsSpinning) {
 TEST(Pxf, NotesFallDueAtTheirFrames) {
     SceneFixture f(Header(0, 6) + Spin("Box", 0, 1, 6).substr(0, Spin("Box", 0, 1, 6).size() - 4) +
                    " note 0 \"start\"\n note 3 \"three\"\n note 4.2 \"a\"\n note 4.7 \"b\"\nend\n");
-    PxfFile p = Export(f, TempDir("pxf_notes") + "n.pxf");
+    PxfFile p = Export(f, f.Dir() + "n.pxf");
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.noteCount, 4);
     EXPECT_EQ(p.notes, (std::vector<std::string>{"start", "three", "a", "b"}));
@@ -84,7 +84,7 @@ TEST(Pxf, NotesFallDueAtTheirFrames) {
 
 TEST(Pxf, OneFrameRangeHasHeaderAndNotesOnly) {
     SceneFixture f(Header(5, 5) + "node Box\n box 1 1 1\n note 5 \"only\"\nend\n");
-    PxfFile p = Export(f, TempDir("pxf_single") + "s.pxf");
+    PxfFile p = Export(f, f.Dir() + "s.pxf");
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.frameCount, 0);
     EXPECT_TRUE(p.records.empty());
@@ -93,13 +93,13 @@ TEST(Pxf, OneFrameRangeHasHeaderAndNotesOnly) {
 
 TEST(Pxf, PerNodeFilesAndCompanionText) {
     SceneFixture f(Header(0, 1) + "node \"Arm:L\"\n box 1 1 1\nend\nnode Leg\n box 1 1 1\nend\n");
-    std::string dir = TempDir("pxf_nodes");
+    std::string dir = f.Dir();
     PxfFile p = Export(f, dir + "SceneTEST.PXF");
-    EXPECT_TRUE(ReadPxf(ReadFile(dir + "scenetest_Arm_L.pxf")).ok);
-    EXPECT_TRUE(ReadPxf(ReadFile(dir + "scenetest_Leg.pxf")).ok);
-    std::string text = ReadFile(dir + "SceneTEST_Leg.txt");
+    EXPECT_TRUE(ReadPxf(testsupport::ReadFileText(dir + "scenetest_Arm_L.pxf")).ok);
+    EXPECT_TRUE(ReadPxf(testsupport::ReadFileText(dir + "scenetest_Leg.pxf")).ok);
+    std::string text = testsupport::ReadFileText(dir + "SceneTEST_Leg.txt");
     EXPECT_EQ(text.rfind(dir + "SceneTEST.PXF - Leg\r\n\r\n  1:(", 0), 0u) << text;
-    EXPECT_FALSE(test_shell::debugLines.empty());
+    EXPECT_FALSE(f.shell.debugLines.empty());
 }
 
 TEST(Pxf, FileNames) {
@@ -125,11 +125,11 @@ TEST(Pxf, TwoNodesOneFileNameWarnsAndKeepsTheFirst) {
     SceneFixture f(Header(0, 1) +
                    "node \"a/b\"\n box 1 1 1\n key 0 pos 1 0 0\n key 1 pos 2 0 0\nend\n"
                    "node \"a?b\"\n box 1 1 1\nend\n");
-    std::string dir = TempDir("pxf_clash");
+    std::string dir = f.Dir();
     PxfFile p = Export(f, dir + "s.pxf");
-    ASSERT_EQ(test_shell::messages.size(), 1u);
-    EXPECT_NE(test_shell::messages[0].text.find("s_a_b.pxf"), std::string::npos);
-    PxfFile kept = ReadPxf(ReadFile(dir + "s_a_b.pxf"));
+    ASSERT_EQ(f.shell.messages.size(), 1u);
+    EXPECT_NE(f.shell.messages[0].text.find("s_a_b.pxf"), std::string::npos);
+    PxfFile kept = ReadPxf(testsupport::ReadFileText(dir + "s_a_b.pxf"));
     ASSERT_EQ(kept.records.size(), 1u);
     EXPECT_NEAR(kept.records[0].dx, 1.0f, 1e-6f);
 }
@@ -140,33 +140,33 @@ TEST(Pxf, FrameTimeFormula) {
     EXPECT_EQ(PxfFrameTime(5000), 1000);
     EXPECT_EQ(PxfFrameTime(6000), 1200);  // more than 5000 ticks per frame
     SceneFixture f("maxscene 1\nticksperframe 9600\nrange 0 2\nnode Box\n box 1 1 1\nend\n");
-    PxfFile p = Export(f, TempDir("pxf_slow") + "s.pxf");
+    PxfFile p = Export(f, f.Dir() + "s.pxf");
     EXPECT_EQ(p.frameTime, 1920);
     EXPECT_EQ(p.frameCount, 2);
 }
 
 TEST(Pxf, SelectedOnlyAndErrors) {
     SceneFixture f(Header(0, 1) + "node A\n box 1 1 1\nend\nnode B\n box 1 1 1\n selected\nend\n");
-    std::string dir = TempDir("pxf_sel");
+    std::string dir = f.Dir();
     Export(f, dir + "s.pxf", SCENE_EXPORT_SELECTED);
-    EXPECT_TRUE(FileExists(dir + "s.pxf"));  // one node: no per-node name
-    PxfExport exp;
+    EXPECT_TRUE(std::filesystem::exists(dir + "s.pxf"));  // one node: no per-node name
+    PxfExport exp(f.shell);
     EXPECT_EQ(exp.DoExport("/nonexistent-folder/x/s.pxf", &f.ei, &f.ip, TRUE, 0), 0);
-    EXPECT_EQ(test_shell::messages.back().text, "Can't create output file");
+    EXPECT_EQ(f.shell.messages.back().text, "Can't create output file");
 
     SceneFixture none(Header(0, 1));
     EXPECT_EQ(exp.DoExport((dir + "n.pxf").c_str(), &none.ei, &none.ip, TRUE, 0), 1);
-    EXPECT_EQ(test_shell::messages.back().text, "No data to export");
+    EXPECT_EQ(f.shell.messages.back().text, "No data to export");
 }
 
 TEST(Pxf, ConfirmedCancelDeletesTheCurrentFile) {
     SceneFixture f(Header(0, 5) + Spin("A", 0, 1, 5) + Spin("B", 0, 1, 5));
-    std::string dir = TempDir("pxf_cancel");
+    std::string dir = f.Dir();
     f.ui.cancelAtUpdate = 8;  // in the second node
-    test_shell::answers = {kIdYes};
-    PxfExport exp;
+    f.shell.answers = {kIdYes};
+    PxfExport exp(f.shell);
     EXPECT_EQ(exp.DoExport((dir + "c.pxf").c_str(), &f.ei, &f.ip, TRUE, 0), 1);
-    EXPECT_TRUE(FileExists(dir + "c_A.pxf"));
-    EXPECT_FALSE(FileExists(dir + "c_B.pxf"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "c_A.pxf"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "c_B.pxf"));
     EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"c_A.pxf"}));
 }

@@ -1,5 +1,6 @@
-// Stand-in for the plug-in shell in tests: string table without resources,
-// message boxes recorded and answered from a script, a scripted host window.
+// A stand-in for the plug-in's shell in tests and the benchmark: the string
+// table without resources, message boxes recorded and answered from a
+// script, debug lines recorded; and a scripted host window.
 #pragma once
 
 #include <deque>
@@ -7,19 +8,29 @@
 #include <vector>
 
 #include "HostScene.h"
+#include "TarponShell.h"
 
 struct ShownMessage {
     std::string text, caption;
     unsigned type;
 };
 
-namespace test_shell {
-extern std::vector<ShownMessage> messages;
-// Answers for the next message boxes; when empty Yes/No boxes answer No.
-extern std::deque<int> answers;
-extern std::vector<std::string> debugLines;
-void Reset();
-}  // namespace test_shell
+class RecordingShell : public TarponShell {
+  public:
+    std::vector<ShownMessage> messages;
+    // Answers for the next message boxes; when empty Yes/No boxes answer No.
+    std::deque<int> answers;
+    std::vector<std::string> debugLines;
+    bool debugOn = true;
+
+    const char* LoadText(int id) override;
+    int ShowMessageBox(HWND owner, const char* text, const char* caption, unsigned type) override;
+    bool DebugOutputOn() override { return debugOn; }
+    void DebugOutput(const std::string& line) override { debugLines.push_back(line); }
+
+  private:
+    char m_text[256] = {};
+};
 
 // A host UI whose cancel button is pressed at chosen progress updates.
 class ScriptedUi : public HostUi {
@@ -29,10 +40,3 @@ class ScriptedUi : public HostUi {
     void ProgressUpdate(int, bool, const char*) override { ++updates; }
     bool CancelRequested() override { return cancelAtUpdate >= 0 && updates == cancelAtUpdate; }
 };
-
-std::string ReadFile(const std::string& path);
-bool FileExists(const std::string& path);
-// The names in a folder, sorted.
-std::vector<std::string> FilesIn(const std::string& dir);
-// A fresh empty folder for one test's output.
-std::string TempDir(const std::string& name);

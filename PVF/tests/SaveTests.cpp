@@ -55,7 +55,8 @@ class FolderMaker : public ScriptedUi {
 }  // namespace
 
 TEST(TarponSaves, ReplaceAnExistingFileOnlyOnCommit) {
-    std::string dir = TempDir("safe_replace");
+    testsupport::TempFolder folder;
+    std::string dir = folder.Path() + "/";
     std::string path = dir + "f.txt";
     for (const char* text : {"first", "second"}) {
         base::SaveFile f;
@@ -63,13 +64,13 @@ TEST(TarponSaves, ReplaceAnExistingFileOnlyOnCommit) {
         ASSERT_TRUE(f.WriteText(text));
         EXPECT_TRUE(f.Commit());
     }
-    EXPECT_EQ(ReadFile(path), "second");
+    EXPECT_EQ(testsupport::ReadFileText(path), "second");
     {
         base::SaveFile f;
         ASSERT_TRUE(f.Open(path));
         f.WriteText("third\n");
     }  // dropped without commit
-    EXPECT_EQ(ReadFile(path), "second");
+    EXPECT_EQ(testsupport::ReadFileText(path), "second");
     EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"f.txt"}));
 }
 
@@ -78,22 +79,22 @@ TEST(TarponSaves, EveryFormatReportsAFailedWrite) {
     GTEST_SKIP() << "no file size limit to make a write fail";
 #else
     SceneFixture f(Header(0, 2) + "node A\n box 1 1 1\nend\n");
-    std::string dir = TempDir("write_error");
-    PvfExport pvf;
-    PxfExport pxf;
-    Km1Export km1;
+    std::string dir = f.Dir();
+    PvfExport pvf(f.shell);
+    PxfExport pxf(f.shell);
+    Km1Export km1(f.shell);
     const Exporter exporters[] = {{&pvf, "out.pvf"}, {&pxf, "out.pxf"}, {&km1, "out.km1"}};
     for (const Exporter& e : exporters) {
         std::string target = dir + e.file;
         ASSERT_TRUE(base::SaveBytes(target, "old"));
-        test_shell::messages.clear();
+        f.shell.messages.clear();
         {
             FileSizeLimit limit(8);
             EXPECT_EQ(e.exp->DoExport(target.c_str(), &f.ei, &f.ip, TRUE, 0), 0) << e.file;
         }
-        ASSERT_EQ(test_shell::messages.size(), 1u) << e.file;
-        EXPECT_EQ(test_shell::messages[0].text, "Write error on file");
-        EXPECT_EQ(ReadFile(target), "old");
+        ASSERT_EQ(f.shell.messages.size(), 1u) << e.file;
+        EXPECT_EQ(f.shell.messages[0].text, "Write error on file");
+        EXPECT_EQ(testsupport::ReadFileText(target), "old");
     }
     EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"out.km1", "out.pvf", "out.pxf"}));
 #endif
@@ -103,16 +104,16 @@ TEST(TarponSaves, ATargetThatBecomesAFolderIsAWriteError) {
     SceneFixture f(Header(0, 2) + "node A\n box 1 1 1\nend\n");
     FolderMaker ui;
     HostInterface ip(f.scene, &ui);
-    std::string dir = TempDir("becomes_folder");
-    PvfExport pvf;
-    PxfExport pxf;
+    std::string dir = f.Dir();
+    PvfExport pvf(f.shell);
+    PxfExport pxf(f.shell);
     const Exporter exporters[] = {{&pvf, "out.pvf"}, {&pxf, "out.pxf"}};
     for (const Exporter& e : exporters) {
         ui.target = dir + e.file;
-        test_shell::messages.clear();
+        f.shell.messages.clear();
         EXPECT_EQ(e.exp->DoExport(ui.target.c_str(), &f.ei, &ip, TRUE, 0), 0) << e.file;
-        ASSERT_EQ(test_shell::messages.size(), 1u) << e.file;
-        EXPECT_EQ(test_shell::messages[0].text, "Write error on file");
+        ASSERT_EQ(f.shell.messages.size(), 1u) << e.file;
+        EXPECT_EQ(f.shell.messages[0].text, "Write error on file");
         EXPECT_TRUE(fs::is_directory(ui.target + "/keep"));
     }
     EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"out.pvf", "out.pxf"}));
@@ -120,18 +121,18 @@ TEST(TarponSaves, ATargetThatBecomesAFolderIsAWriteError) {
 
 TEST(TarponSaves, AFolderAsTargetIsRefused) {
     SceneFixture f(Header(0, 2) + "node A\n box 1 1 1\nend\n");
-    std::string dir = TempDir("folder_target");
-    PvfExport pvf;
-    PxfExport pxf;
-    Km1Export km1;
+    std::string dir = f.Dir();
+    PvfExport pvf(f.shell);
+    PxfExport pxf(f.shell);
+    Km1Export km1(f.shell);
     const Exporter exporters[] = {{&pvf, "out.pvf"}, {&pxf, "out.pxf"}, {&km1, "out.km1"}};
     for (const Exporter& e : exporters) {
         std::string target = dir + e.file;
         fs::create_directories(target + "/keep");
-        test_shell::messages.clear();
+        f.shell.messages.clear();
         EXPECT_EQ(e.exp->DoExport(target.c_str(), &f.ei, &f.ip, TRUE, 0), 0) << e.file;
-        ASSERT_EQ(test_shell::messages.size(), 1u) << e.file;
-        EXPECT_EQ(test_shell::messages[0].text, "Can't create output file");
+        ASSERT_EQ(f.shell.messages.size(), 1u) << e.file;
+        EXPECT_EQ(f.shell.messages[0].text, "Can't create output file");
         EXPECT_TRUE(fs::is_directory(target + "/keep"));
     }
     EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"out.km1", "out.pvf", "out.pxf"}));

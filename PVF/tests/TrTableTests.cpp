@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "RecordingShell.h"
+#include "TestFiles.h"
 #include "TrTable.h"
 
 namespace {
 
 std::string Write(TR_Record* root, const std::string& name) {
-    std::string path = TempDir(name) + "out.km1";
+    testsupport::TempFolder folder;
+    std::string path = folder.File(name + ".km1");
     EXPECT_EQ(TR_WriteFile(path.c_str(), root), TR_WRITE_OK);
-    return ReadFile(path);
+    return testsupport::ReadFileText(path);
 }
 
 }  // namespace
