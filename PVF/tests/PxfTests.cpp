@@ -1,9 +1,23 @@
 #include "Tarpon.h"
-#include "PxfReader.h"
+#include "PxfFile.h"
 #include "SceneFixture.h"
 #include "TarponExport.h"
 
 namespace {
+
+// A PXF file as pxfdump's reader reads it back.
+struct PxfFile : PxfData {
+    bool ok = false;
+    std::string magic;
+};
+
+PxfFile ReadPxf(const std::string& bytes) {
+    PxfFile p;
+    p.magic = bytes.substr(0, 4);
+    std::string error;
+    p.ok = ParsePxf(bytes, p, error);
+    return p;
+}
 
 // A node that turns about Z by `step` degrees per frame from `from`.
 std::string Spin(const std::string& name, float from, float step, int frames) {
@@ -30,18 +44,18 @@ TEST(Pxf, HeaderAndRecordsFieldByField) {
     std::string out = f.Dir() + "one.pxf";
     PxfFile p = Export(f, out);
     ASSERT_TRUE(p.ok);
-    EXPECT_STREQ(p.magic, "PXFF");
+    EXPECT_EQ(p.magic, "PXFF");
     EXPECT_EQ(p.version, 2);
     EXPECT_EQ(p.frameCount, 3);
     EXPECT_EQ(p.frameTime, 32);  // 160 ticks per frame
     EXPECT_EQ(p.noteCount, 0);
-    ASSERT_EQ(p.records.size(), 3u);
-    for (const auto& r : p.records) {
+    ASSERT_EQ(p.frames.size(), 3u);
+    for (const auto& r : p.frames) {
         EXPECT_NEAR(r.dx, 1.0f, 1e-5f);
         EXPECT_NEAR(r.dy, 0.0f, 1e-5f);
-        EXPECT_NEAR(r.da, 0.0f, 1e-3f);  // about Y
-        EXPECT_NEAR(r.db, 5.0f, 1e-3f);  // about Z
-        EXPECT_NEAR(r.dc, 0.0f, 1e-3f);  // about X
+        EXPECT_NEAR(r.dAngle2, 0.0f, 1e-3f);  // about Y
+        EXPECT_NEAR(r.dAngle3, 5.0f, 1e-3f);  // about Z
+        EXPECT_NEAR(r.dAngle1, 0.0f, 1e-3f);  // about X
         EXPECT_EQ(r.firstNote, -1);
         EXPECT_EQ(r.noteCount, 0);
     }
@@ -57,9 +71,10 @@ TEST(Pxf, AngleWrapsBothWaysAndKeepsSpinning) {
     for (const auto& c : cases) {
         SceneFixture f(Header(0, c.frames) + Spin("Box", c.from, c.step, c.frames));
         PxfFile p = Export(f, f.Dir() + "w.pxf");
-        ASSERT_EQ(p.records.size(), (size_t)c.frames);
-        for (size_t k = 0; k < p.records.size(); ++k)
-            EXPECT_NEAR(p.records[k].db, c.step, 1e-2f) << "from " << c.from << " step " << c.step << " record " << k;
+        ASSERT_EQ(p.frames.size(), (size_t)c.frames);
+        for (size_t k = 0; k < p.frames.size(); ++k)
+            EXPECT_NEAR(p.frames[k].dAngle3, c.step, 1e-2f)
+                << "from " << c.from << " step " << c.step << " record " << k;
     }
     EXPECT_FLOAT_EQ(PxfCorrectAngle(-179, 179), 181);
     EXPECT_FLOAT_EQ(PxfCorrectAngle(179, -179), -181);
@@ -75,11 +90,11 @@ TEST(Pxf, NotesFallDueAtTheirFrames) {
     EXPECT_EQ(p.noteCount, 4);
     EXPECT_EQ(p.notes, (std::vector<std::string>{"start", "three", "a", "b"}));
     // Record k describes frame k + 1.
-    EXPECT_EQ(p.records[2].firstNote, 1);
-    EXPECT_EQ(p.records[2].noteCount, 1);
-    EXPECT_EQ(p.records[4].firstNote, 2);
-    EXPECT_EQ(p.records[4].noteCount, 2);
-    for (int k : {0, 1, 3, 5}) EXPECT_EQ(p.records[(size_t)k].firstNote, -1);
+    EXPECT_EQ(p.frames[2].firstNote, 1);
+    EXPECT_EQ(p.frames[2].noteCount, 1);
+    EXPECT_EQ(p.frames[4].firstNote, 2);
+    EXPECT_EQ(p.frames[4].noteCount, 2);
+    for (int k : {0, 1, 3, 5}) EXPECT_EQ(p.frames[(size_t)k].firstNote, -1);
 }
 
 TEST(Pxf, OneFrameRangeHasHeaderAndNotesOnly) {
@@ -87,7 +102,7 @@ TEST(Pxf, OneFrameRangeHasHeaderAndNotesOnly) {
     PxfFile p = Export(f, f.Dir() + "s.pxf");
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.frameCount, 0);
-    EXPECT_TRUE(p.records.empty());
+    EXPECT_TRUE(p.frames.empty());
     EXPECT_EQ(p.notes, (std::vector<std::string>{"only"}));
 }
 
@@ -130,8 +145,8 @@ TEST(Pxf, TwoNodesOneFileNameWarnsAndKeepsTheFirst) {
     ASSERT_EQ(f.shell.messages.size(), 1u);
     EXPECT_NE(f.shell.messages[0].text.find("s_a_b.pxf"), std::string::npos);
     PxfFile kept = ReadPxf(testsupport::ReadFileText(dir + "s_a_b.pxf"));
-    ASSERT_EQ(kept.records.size(), 1u);
-    EXPECT_NEAR(kept.records[0].dx, 1.0f, 1e-6f);
+    ASSERT_EQ(kept.frames.size(), 1u);
+    EXPECT_NEAR(kept.frames[0].dx, 1.0f, 1e-6f);
 }
 
 TEST(Pxf, FrameTimeFormula) {
