@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
+#include "resource.h"
 #include "robot.h"
 
 namespace fs = std::filesystem;
@@ -17,31 +17,15 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMainCaptionWait = 20000;
-// Control ids of the maxhost window.
-constexpr int IDC_CLASSES = 1003, IDC_FILE = 1004, IDC_QUIET = 1006, IDC_EXPORT = 1008, IDC_STATUS = 1011;
-constexpr int IDC_PROGRESS_CANCEL = 1103;
 
-std::string ExeDir() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string p(path);
-    return p.substr(0, p.find_last_of("\\/"));
-}
+using testsupport::ReadFileText;
+using testsupport::WriteFileText;
 
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string OutDir(const std::string& name) {
-    std::string dir = ExeDir() + "\\tarpon_maxhost\\" + name;
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir);
-    return dir + "\\";
-}
+// A folder for one test's files, with a separator to append a name to.
+struct OutFolder {
+    testsupport::TempFolder folder{"maxhost"};
+    std::string dir = folder.Path() + "\\";
+};
 
 std::string Example(const std::string& name) {
     return std::string(TARPON_EXAMPLES) + "/" + name + ".scene";
@@ -53,8 +37,8 @@ std::string Quote(const std::string& s) {
 
 // Starts maxhost with only Tarpon loaded (other plug-ins may share the folder).
 bool StartHost(robot::Process& p, const std::string& args) {
-    return p.Start(ExeDir() + "\\maxhost.exe", "-plugin " + Quote(ExeDir() + "\\plugins\\Tarpon.dle") + " " + args,
-                   ExeDir());
+    const std::string bin = testsupport::ProgramFolder();
+    return p.Start(bin + "maxhost.exe", "-plugin " + Quote(bin + "plugins\\Tarpon.dle") + " " + args, bin);
 }
 
 // Runs maxhost with arguments and returns its exit code.
@@ -67,9 +51,10 @@ long RunHost(const std::string& args, int waitMs = 60000) {
 }  // namespace
 
 TEST(MaxHost, ListsTheAnnouncedClasses) {
-    std::string dir = OutDir("list");
+    OutFolder out;
+    const std::string& dir = out.dir;
     ASSERT_EQ(RunHost("-list -out " + Quote(dir + "list.txt")), 0);
-    std::string list = Read(dir + "list.txt");
+    std::string list = ReadFileText(dir + "list.txt");
     EXPECT_NE(list.find("library Tarpon.dle | Morvane Animation File Export DLL | version 0x10680800 | classes 2"),
               std::string::npos)
         << list;
@@ -84,13 +69,14 @@ TEST(MaxHost, ListsTheAnnouncedClasses) {
     EXPECT_EQ(list.find("KM1"), std::string::npos);
 
     ASSERT_EQ(RunHost("-allclasses -list -out " + Quote(dir + "all.txt")), 0);
-    EXPECT_NE(Read(dir + "all.txt").find("[2] export (not announced) | KM1 export | 0x45B97379 0x0B9C357A"),
+    EXPECT_NE(ReadFileText(dir + "all.txt").find("[2] export (not announced) | KM1 export | 0x45B97379 0x0B9C357A"),
               std::string::npos);
 }
 
 TEST(MaxHost, ExportsTheExamplesLikeTheNativeBuild) {
     for (std::string name : {"courtyard", "spinner"}) {
-        std::string dir = OutDir("examples_" + name);
+        OutFolder out;
+        const std::string& dir = out.dir;
         std::string scene = " -scene " + Quote(Example(name)) + " -quiet -export ";
         EXPECT_EQ(RunHost(scene + Quote(dir + name + ".pvf")), 0);
         EXPECT_EQ(RunHost(scene + Quote(dir + name + ".pxf")), 0);
@@ -99,30 +85,33 @@ TEST(MaxHost, ExportsTheExamplesLikeTheNativeBuild) {
         for (auto& e : fs::directory_iterator(std::string(TARPON_TEST_DATA) + "/golden/" + name)) {
             ++files;
             std::string file = e.path().filename().string();
-            EXPECT_TRUE(Read(dir + file) == Read(e.path().string())) << name << ": " << file << " differs";
+            EXPECT_TRUE(ReadFileText(dir + file) == ReadFileText(e.path().string()))
+                << name << ": " << file << " differs";
         }
         EXPECT_GT(files, 2);
     }
 }
 
 TEST(MaxHost, DumpsTheScene) {
-    std::string dir = OutDir("dump");
+    OutFolder out;
+    const std::string& dir = out.dir;
     ASSERT_EQ(RunHost("-scene " + Quote(Example("courtyard")) + " -dump " + Quote(dir + "d.txt")), 0);
-    std::string d = Read(dir + "d.txt");
+    std::string d = ReadFileText(dir + "d.txt");
     EXPECT_NE(d.find("node \"Door #2\" parent \"Wall 1\""), std::string::npos) << d;
     EXPECT_NE(d.find("scene ticksperframe 160 framerate 30 range 0 320"), std::string::npos);
     // A broken scene is refused with its line.
-    std::ofstream(dir + "bad.scene") << "maxscene 1\nnode A\n  bogus\nend\n";
+    WriteFileText(dir + "bad.scene", "maxscene 1\nnode A\n  bogus\nend\n");
     EXPECT_EQ(RunHost("-scene " + Quote(dir + "bad.scene") + " -dump -"), 2);
     // So is a time past what the scene's ticks can hold.
-    std::ofstream(dir + "slow.scene") << "maxscene 1\nticksperframe 1000000\nrange 0 1\n";
+    WriteFileText(dir + "slow.scene", "maxscene 1\nticksperframe 1000000\nrange 0 1\n");
     EXPECT_EQ(RunHost("-scene " + Quote(dir + "slow.scene") + " -time 99999 -dump -"), 2);
     EXPECT_EQ(RunHost("-scene " + Quote(dir + "slow.scene") + " -time 1 -dump " + Quote(dir + "slow.txt")), 0);
-    EXPECT_NE(Read(dir + "slow.txt").find("range 0 1000000 time 1000000"), std::string::npos);
+    EXPECT_NE(ReadFileText(dir + "slow.txt").find("range 0 1000000 time 1000000"), std::string::npos);
 }
 
 TEST(MaxHost, PvfAsksForMultipleFrames) {
-    std::string dir = OutDir("frames");
+    OutFolder out;
+    const std::string& dir = out.dir;
     robot::Process p;
     ASSERT_TRUE(StartHost(p, "-scene " + Quote(Example("spinner")) + " -export " + Quote(dir + "spin.pvf")));
     robot::MessageBoxInfo info;
@@ -134,8 +123,9 @@ TEST(MaxHost, PvfAsksForMultipleFrames) {
 }
 
 TEST(MaxHost, PluginMessagesAndFailures) {
-    std::string dir = OutDir("messages");
-    std::ofstream(dir + "hidden.scene") << "maxscene 1\nnode A\n  box 1 1 1\n  hidden\nend\n";
+    OutFolder out;
+    const std::string& dir = out.dir;
+    WriteFileText(dir + "hidden.scene", "maxscene 1\nnode A\n  box 1 1 1\n  hidden\nend\n");
     {
         robot::Process p;
         ASSERT_TRUE(StartHost(p, "-scene " + Quote(dir + "hidden.scene") + " -quiet -export " + Quote(dir + "h.pvf")));
@@ -156,9 +146,11 @@ TEST(MaxHost, PluginMessagesAndFailures) {
 }
 
 TEST(MaxHost, CancelInTheProgressWindow) {
-    std::string dir = OutDir("cancel");
-    std::ofstream(dir + "long.scene") << "maxscene 1\nframerate 30\nrange 0 90000\nnode A\n  box 1 1 1\n"
-                                         "  key 0 pos 0 0 0\n  key 90000 pos 10 0 0\nend\n";
+    OutFolder out;
+    const std::string& dir = out.dir;
+    WriteFileText(dir + "long.scene",
+                  "maxscene 1\nframerate 30\nrange 0 90000\nnode A\n  box 1 1 1\n"
+                  "  key 0 pos 0 0 0\n  key 90000 pos 10 0 0\nend\n");
     robot::Process p;
     ASSERT_TRUE(StartHost(p, "-scene " + Quote(dir + "long.scene") + " -quiet -export " + Quote(dir + "long.pxf")));
     HWND progress = robot::FindTopWindow("Exporting PXF file", "", p.Pid(), kMainCaptionWait);
@@ -175,7 +167,8 @@ TEST(MaxHost, CancelInTheProgressWindow) {
 }
 
 TEST(MaxHost, WindowRunsAnExporter) {
-    std::string dir = OutDir("window");
+    OutFolder out;
+    const std::string& dir = out.dir;
     robot::Process p;
     ASSERT_TRUE(StartHost(p, "-scene " + Quote(Example("spinner"))));
     HWND main = robot::FindTopWindow("maxhost", "", p.Pid(), kMainCaptionWait);
