@@ -58,26 +58,26 @@ FaceMaterial MaterialOf(Mtl* mtl, int matId, TimeValue t) {
 
 class Km1Writer {
   public:
-    Km1Writer(Interface* ip, const ExportContext& ctx) : ip_(ip), ctx_(ctx) {}
-    ~Km1Writer() { TR_FreeRecords(root_); }
+    Km1Writer(Interface* ip, const ExportContext& ctx) : m_ip(ip), m_ctx(ctx) {}
+    ~Km1Writer() { TR_FreeRecords(m_root); }
 
     int Run(const char* name, ExpInterface* ei);
 
   private:
-    Interface* ip_;
-    const ExportContext& ctx_;
-    TR_Record* root_ = nullptr;
-    bool ok_ = true;
-    int vertexBase_ = 0;
-    int faceNumber_ = 0;
+    Interface* m_ip;
+    const ExportContext& m_ctx;
+    TR_Record* m_root = nullptr;
+    bool m_ok = true;
+    int m_vertexBase = 0;
+    int m_faceNumber = 0;
 
     void Check(int r) {
-        if (!r) ok_ = false;
+        if (!r) m_ok = false;
     }
     TR_Record* NewRecord() {
         TR_Record* r = nullptr;
         Check(TR_NewRecord(&r));
-        if (r) Check(TR_AddRecord(root_, r));
+        if (r) Check(TR_AddRecord(m_root, r));
         return r;
     }
     void Pair(TR_Record* r, const char* k, const std::string& v) { Check(TR_AddPair(r, k, v.c_str())); }
@@ -118,7 +118,7 @@ bool Km1Writer::WriteMesh(INode* node, TriObject* tri, const std::string& name, 
     if (!vt) return true;
     for (int v = 0; v < nv; ++v) {
         Point3 p = mesh.verts[(size_t)v] * objTM;
-        Check(TR_AddIntCell(vt, v, vertexBase_ + v));
+        Check(TR_AddIntCell(vt, v, m_vertexBase + v));
         Check(TR_AddFloatCell(vt, v, p.x));
         Check(TR_AddFloatCell(vt, v, p.y));
         Check(TR_AddFloatCell(vt, v, p.z));
@@ -135,8 +135,8 @@ bool Km1Writer::WriteMesh(INode* node, TriObject* tri, const std::string& name, 
         const Face& face = mesh.faces[(size_t)f];
         Point3 n = mesh.getFaceNormal(f);
         FaceMaterial fm = MaterialOf(mtl, face.getMatID(), t);
-        Check(TR_AddIntCell(ft, f, faceNumber_++));
-        for (int c = 0; c < 3; ++c) Check(TR_AddIntCell(ft, f, (int)face.v[c] + vertexBase_));
+        Check(TR_AddIntCell(ft, f, m_faceNumber++));
+        for (int c = 0; c < 3; ++c) Check(TR_AddIntCell(ft, f, (int)face.v[c] + m_vertexBase));
         Check(TR_AddFloatCell(ft, f, n.x));
         Check(TR_AddFloatCell(ft, f, n.y));
         Check(TR_AddFloatCell(ft, f, n.z));
@@ -232,13 +232,13 @@ bool Km1Writer::WriteThing(INode* node, TriObject* tri, Object* obj, const std::
 }
 
 int Km1Writer::Run(const char* name, ExpInterface* ei) {
-    TimeValue t = ip_->GetTime();
-    NodeCollector nodes(ei->theScene, t, ip_, ctx_.exportSelected);
+    TimeValue t = m_ip->GetTime();
+    NodeCollector nodes(ei->theScene, t, m_ip, m_ctx.exportSelected);
     if (nodes.Count() == 0) {
-        ShowExportMessage(ctx_.shell, IDS_NO_DATA, IDS_CAPTION, kMbOk);
+        ShowExportMessage(m_ctx.shell, IDS_NO_DATA, IDS_CAPTION, kMbOk);
         return kWriteOk;
     }
-    Check(TR_NewRecord(&root_));
+    Check(TR_NewRecord(&m_root));
     TR_Record* header = NewRecord();
     if (header) {
         Box3 bounds = nodes.WorldBounds();
@@ -251,7 +251,7 @@ int Km1Writer::Run(const char* name, ExpInterface* ei) {
         Check(TR_AddFloatPair(header, "zDelta", d.z));
     }
     const int n = nodes.Count();
-    for (int i = 0; i < n && ok_; ++i) {
+    for (int i = 0; i < n && m_ok; ++i) {
         const NodeCollector::Entry& item = nodes.Item(i);
         INode* node = item.node;
         TriObject* tri = nullptr;
@@ -284,21 +284,21 @@ int Km1Writer::Run(const char* name, ExpInterface* ei) {
         AddUserPropPairs(rec, props);
         Point3 origin = node->GetNodeTM(t).GetTrans();
         Pair(rec, "origin", base::Format("%g %g %g", origin.x, origin.y, origin.z));
-        vertexBase_ += vertices;
-        ip_->ProgressUpdate((int)(100LL * i / n));
-        if (CancelConfirmed(ctx_.shell, ip_)) return kWriteStopped;
+        m_vertexBase += vertices;
+        m_ip->ProgressUpdate((int)(100LL * i / n));
+        if (CancelConfirmed(m_ctx.shell, m_ip)) return kWriteStopped;
     }
-    if (!ok_) {
-        ShowExportText(ctx_.shell, TR_LastError(), IDS_CAPTION, kMbOk);
+    if (!m_ok) {
+        ShowExportText(m_ctx.shell, TR_LastError(), IDS_CAPTION, kMbOk);
         return kWriteFailed;
     }
-    int w = TR_WriteFile(name, root_);
+    int w = TR_WriteFile(name, m_root);
     if (w == TR_WRITE_NOT_CREATED) {
-        ShowExportMessage(ctx_.shell, IDS_CANT_CREATE, IDS_CAPTION, kMbOk);
+        ShowExportMessage(m_ctx.shell, IDS_CANT_CREATE, IDS_CAPTION, kMbOk);
         return kWriteNotCreated;
     }
     if (w != TR_WRITE_OK) {
-        ShowExportMessage(ctx_.shell, IDS_WRITE_ERROR, IDS_CAPTION, kMbOk);
+        ShowExportMessage(m_ctx.shell, IDS_WRITE_ERROR, IDS_CAPTION, kMbOk);
         return kWriteFailed;
     }
     return kWriteOk;

@@ -1,15 +1,15 @@
 #include "NodeCollector.h"
 
 NodeCollector::NodeCollector(IScene* scene, TimeValue t, Interface* ip, bool exportSelected)
-    : ip_(ip), scene_(scene), time_(t), exportSelected_(exportSelected) {
-    if (scene_) scene_->EnumTree(this);
+    : m_ip(ip), m_scene(scene), m_time(t), m_exportSelected(exportSelected) {
+    if (m_scene) m_scene->EnumTree(this);
 }
 
 int NodeCollector::callback(INode* node) {
     if (!node) return TREE_CONTINUE;
-    Object* obj = node->EvalWorldState(time_, TRUE).obj;
+    Object* obj = node->EvalWorldState(m_time, TRUE).obj;
     if (!obj) return TREE_CONTINUE;  // nothing to export on this node
-    if (exportSelected_ && !node->Selected()) return TREE_CONTINUE;
+    if (m_exportSelected && !node->Selected()) return TREE_CONTINUE;
     if (node->IsHidden()) return TREE_CONTINUE;
     bool take = false;
     if (obj->CanConvertToType(triObjectClassID)) {
@@ -25,18 +25,18 @@ int NodeCollector::callback(INode* node) {
         default: break;
         }
     }
-    if (take) items_.push_back({node, obj});
+    if (take) m_items.push_back({node, obj});
     return TREE_CONTINUE;
 }
 
 Box3 NodeCollector::WorldBounds() {
     Box3 all;
-    ViewExp* vpt = ip_ ? ip_->GetViewport(0) : nullptr;
-    for (const Entry& it : items_) {
+    ViewExp* vpt = m_ip ? m_ip->GetViewport(0) : nullptr;
+    for (const Entry& it : m_items) {
         Box3 b;
-        it.object->GetWorldBoundBox(time_, it.node, vpt, b);
+        it.object->GetWorldBoundBox(m_time, it.node, vpt, b);
         all += b;
     }
-    if (vpt && ip_) ip_->ReleaseViewport(vpt);
+    if (vpt && m_ip) m_ip->ReleaseViewport(vpt);
     return all;
 }

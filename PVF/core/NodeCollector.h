@@ -17,14 +17,14 @@ class NodeCollector : public ITreeEnumProc {
     // With exportSelected only selected nodes are collected.
     NodeCollector(IScene* scene, TimeValue t, Interface* ip, bool exportSelected);
     int callback(INode* node) override;
-    int Count() const { return (int)items_.size(); }
-    const Entry& Item(int index) const { return items_[(size_t)index]; }
+    int Count() const { return (int)m_items.size(); }
+    const Entry& Item(int index) const { return m_items[(size_t)index]; }
     Box3 WorldBounds();
 
   private:
-    Interface* ip_;
-    IScene* scene_;
-    TimeValue time_;
-    bool exportSelected_;
-    std::vector<Entry> items_;
+    Interface* m_ip;
+    IScene* m_scene;
+    TimeValue m_time;
+    bool m_exportSelected;
+    std::vector<Entry> m_items;
 };

@@ -53,42 +53,42 @@ bool FindUserProp(const std::string& buf, const std::string& key, std::string* v
 // ---- HostNode -------------------------------------------------------------------
 
 HostNode::HostNode(HostScene* scene, const char* name, bool root)
-    : scene_(scene), name_(name ? name : ""), root_(root) {}
+    : m_scene(scene), m_name(name ? name : ""), m_root(root) {}
 
 HostNode::~HostNode() {
-    if (object_) object_->DeleteThis();
-    for (auto& c : appData_) MAX_free(c.data);
+    if (m_object) m_object->DeleteThis();
+    for (auto& c : m_appData) MAX_free(c.data);
 }
 
 INode* HostNode::GetChildNode(int i) {
-    return i >= 0 && (size_t)i < children_.size() ? children_[(size_t)i] : nullptr;
+    return i >= 0 && (size_t)i < m_children.size() ? m_children[(size_t)i] : nullptr;
 }
 
 void HostNode::DetachFromParent() {
-    if (!parent_) return;
-    auto& sib = parent_->children_;
+    if (!m_parent) return;
+    auto& sib = m_parent->m_children;
     // Searched from the end: a node just made is the last child.
     auto it = std::find(sib.rbegin(), sib.rend(), this);
     if (it != sib.rend()) sib.erase(std::next(it).base());
-    parent_ = nullptr;
+    m_parent = nullptr;
 }
 
 void HostNode::AttachChild(INode* childNode, int keepTM) {
     auto* child = static_cast<HostNode*>(childNode);
-    if (!child || child == this || child->root_) return;
+    if (!child || child == this || child->m_root) return;
     // Refuse to make a node a child of its own descendant.
-    for (HostNode* p = this; p; p = p->parent_)
+    for (HostNode* p = this; p; p = p->m_parent)
         if (p == child) return;
     std::vector<std::pair<TimeValue, Matrix3>> worlds;
     if (keepTM) {
-        for (auto& k : child->keys_) worlds.emplace_back(k.t, child->GetNodeTM(k.t));
+        for (auto& k : child->m_keys) worlds.emplace_back(k.t, child->GetNodeTM(k.t));
         if (worlds.empty()) worlds.emplace_back(0, child->GetNodeTM(0));
     }
     child->DetachFromParent();
-    child->parent_ = this;
-    children_.push_back(child);
+    child->m_parent = this;
+    m_children.push_back(child);
     if (keepTM) {
-        child->keys_.clear();
+        child->m_keys.clear();
         for (auto& w : worlds) {
             TransformKey k;
             k.t = w.first;
@@ -102,19 +102,19 @@ void HostNode::AddKey(const TransformKey& key) {
     TransformKey k = key;
     if (k.hasParams) k.m = ParamMatrix(k.pos, k.rotDeg, k.scale);
     auto it =
-        std::lower_bound(keys_.begin(), keys_.end(), k.t, [](const TransformKey& a, TimeValue t) { return a.t < t; });
-    if (it != keys_.end() && it->t == k.t)
+        std::lower_bound(m_keys.begin(), m_keys.end(), k.t, [](const TransformKey& a, TimeValue t) { return a.t < t; });
+    if (it != m_keys.end() && it->t == k.t)
         *it = k;
     else
-        keys_.insert(it, k);
+        m_keys.insert(it, k);
 }
 
 Matrix3 HostNode::LocalTM(TimeValue t) {
-    if (keys_.empty()) return Matrix3(1);
-    if (t <= keys_.front().t) return keys_.front().m;
-    if (t >= keys_.back().t) return keys_.back().m;
+    if (m_keys.empty()) return Matrix3(1);
+    if (t <= m_keys.front().t) return m_keys.front().m;
+    if (t >= m_keys.back().t) return m_keys.back().m;
     auto it =
-        std::upper_bound(keys_.begin(), keys_.end(), t, [](TimeValue v, const TransformKey& a) { return v < a.t; });
+        std::upper_bound(m_keys.begin(), m_keys.end(), t, [](TimeValue v, const TransformKey& a) { return v < a.t; });
     const TransformKey& b = *it;
     const TransformKey& a = *(it - 1);
     if (!a.hasParams || !b.hasParams || b.t == a.t) return a.m;
@@ -124,40 +124,40 @@ Matrix3 HostNode::LocalTM(TimeValue t) {
 
 Matrix3 HostNode::GetNodeTM(TimeValue t, Interval* valid) {
     if (valid) *valid = Interval(t, t);
-    if (root_) return Matrix3(1);
+    if (m_root) return Matrix3(1);
     // Local times each parent's local, walked without recursion.
     Matrix3 m = LocalTM(t);
-    for (HostNode* p = parent_; p && !p->root_; p = p->parent_) m = m * p->LocalTM(t);
+    for (HostNode* p = m_parent; p && !p->m_root; p = p->m_parent) m = m * p->LocalTM(t);
     return m;
 }
 
 Matrix3 HostNode::GetObjectTM(TimeValue t, Interval* valid) {
-    return offset_ * GetNodeTM(t, valid);
+    return m_offset * GetNodeTM(t, valid);
 }
 
 void HostNode::SetNodeTM(TimeValue t, const Matrix3& tm) {
-    if (root_) return;
+    if (m_root) return;
     Matrix3 local = tm;
-    if (parent_ && !parent_->root_) local = tm * Inverse(parent_->GetNodeTM(t));
+    if (m_parent && !m_parent->m_root) local = tm * Inverse(m_parent->GetNodeTM(t));
     TransformKey k;
     k.t = t;
     k.m = local;
-    if (!scene_->Animating() && keys_.size() <= 1) keys_.clear();
+    if (!m_scene->Animating() && m_keys.size() <= 1) m_keys.clear();
     AddKey(k);
 }
 
 const ObjectState& HostNode::EvalWorldState(TimeValue t, BOOL) {
-    state_ = object_ ? object_->Eval(t) : ObjectState();
-    return state_;
+    m_state = m_object ? m_object->Eval(t) : ObjectState();
+    return m_state;
 }
 
 void HostNode::SetObjectRef(Object* o) {
-    if (o == object_) return;
+    if (o == m_object) return;
     // A derived object made over the current object keeps it; anything else replaces it.
     bool wrapped = false;
-    if (o && object_ && o->SuperClassID() == GEN_DERIVOB_CLASS_ID) {
+    if (o && m_object && o->SuperClassID() == GEN_DERIVOB_CLASS_ID) {
         for (Object* inner = static_cast<IDerivedObject*>(o)->GetObjRef(); inner;) {
-            if (inner == object_) {
+            if (inner == m_object) {
                 wrapped = true;
                 break;
             }
@@ -165,26 +165,26 @@ void HostNode::SetObjectRef(Object* o) {
             inner = static_cast<IDerivedObject*>(inner)->GetObjRef();
         }
     }
-    if (object_ && !wrapped) object_->DeleteThis();
-    object_ = o;
+    if (m_object && !wrapped) m_object->DeleteThis();
+    m_object = o;
 }
 
 void HostNode::SetMtl(Mtl* m) {
-    if (m) scene_->AdoptMaterial(m);
-    mtl_ = m;
+    if (m) m_scene->AdoptMaterial(m);
+    m_mtl = m;
 }
 
 float HostNode::GetVisibility(TimeValue t, Interval* valid) {
     if (valid) *valid = Interval(t, t);
-    return visibility_;
+    return m_visibility;
 }
 
 void HostNode::SetVisibility(TimeValue, float vis) {
-    visibility_ = vis;
+    m_visibility = vis;
 }
 
 BOOL HostNode::GetUserPropString(const char* key, std::string& value) {
-    return key && FindUserProp(userProps_, key, &value, nullptr, nullptr);
+    return key && FindUserProp(m_userProps, key, &value, nullptr, nullptr);
 }
 
 BOOL HostNode::GetUserPropInt(const char* key, int& value) {
@@ -202,38 +202,38 @@ BOOL HostNode::GetUserPropFloat(const char* key, float& value) {
 }
 
 BOOL HostNode::UserPropExists(const char* key) {
-    return key && FindUserProp(userProps_, key, nullptr, nullptr, nullptr);
+    return key && FindUserProp(m_userProps, key, nullptr, nullptr, nullptr);
 }
 
 void HostNode::SetUserPropString(const char* key, const char* value) {
     if (!key) return;
     std::string line = std::string(key) + " = " + (value ? value : "") + "\r\n";
     size_t b = 0, e = 0;
-    if (FindUserProp(userProps_, key, nullptr, &b, &e)) {
-        userProps_.replace(b, e - b, line);
+    if (FindUserProp(m_userProps, key, nullptr, &b, &e)) {
+        m_userProps.replace(b, e - b, line);
     } else {
-        if (!userProps_.empty() && userProps_.back() != '\n') userProps_ += "\r\n";
-        userProps_ += line;
+        if (!m_userProps.empty() && m_userProps.back() != '\n') m_userProps += "\r\n";
+        m_userProps += line;
     }
 }
 
 BOOL HostNode::IsAnimated() {
-    for (size_t i = 1; i < keys_.size(); ++i)
-        if (!(keys_[i].m == keys_[0].m)) return TRUE;
+    for (size_t i = 1; i < m_keys.size(); ++i)
+        if (!(m_keys[i].m == m_keys[0].m)) return TRUE;
     return FALSE;
 }
 
 NoteTrack* HostNode::GetNoteTrack(int i) {
-    return i >= 0 && (size_t)i < noteTracks_.size() ? &noteTracks_[(size_t)i] : nullptr;
+    return i >= 0 && (size_t)i < m_noteTracks.size() ? &m_noteTracks[(size_t)i] : nullptr;
 }
 
 DefNoteTrack& HostNode::AddNoteTrack() {
-    noteTracks_.emplace_back();
-    return noteTracks_.back();
+    m_noteTracks.emplace_back();
+    return m_noteTracks.back();
 }
 
 AppDataChunk* HostNode::GetAppDataChunk(Class_ID cid, SClass_ID sid, uint32_t sub) {
-    for (auto& c : appData_)
+    for (auto& c : m_appData)
         if (c.classID == cid && c.superClassID == sid && c.subID == sub) return &c;
     return nullptr;
 }
@@ -246,14 +246,14 @@ void HostNode::AddAppDataChunk(Class_ID cid, SClass_ID sid, uint32_t sub, uint32
     c.subID = sub;
     c.length = len;
     c.data = data;
-    appData_.push_back(c);
+    m_appData.push_back(c);
 }
 
 BOOL HostNode::RemoveAppDataChunk(Class_ID cid, SClass_ID sid, uint32_t sub) {
-    for (auto it = appData_.begin(); it != appData_.end(); ++it) {
+    for (auto it = m_appData.begin(); it != m_appData.end(); ++it) {
         if (it->classID == cid && it->superClassID == sid && it->subID == sub) {
             MAX_free(it->data);
-            appData_.erase(it);
+            m_appData.erase(it);
             return TRUE;
         }
     }
@@ -262,29 +262,29 @@ BOOL HostNode::RemoveAppDataChunk(Class_ID cid, SClass_ID sid, uint32_t sub) {
 
 // ---- HostScene --------------------------------------------------------------------
 
-HostScene::HostScene() : root_(std::make_unique<HostNode>(this, "Scene Root", true)) {}
+HostScene::HostScene() : m_root(std::make_unique<HostNode>(this, "Scene Root", true)) {}
 
 HostScene::~HostScene() {
     Reset();
 }
 
 HostNode* HostScene::CreateNode(const char* name, HostNode* parent) {
-    owned_.push_back(std::make_unique<HostNode>(this, name));
-    HostNode* n = owned_.back().get();
-    HostNode* p = parent ? parent : root_.get();
-    n->parent_ = p;
-    p->children_.push_back(n);
+    m_owned.push_back(std::make_unique<HostNode>(this, name));
+    HostNode* n = m_owned.back().get();
+    HostNode* p = parent ? parent : m_root.get();
+    n->m_parent = p;
+    p->m_children.push_back(n);
     return n;
 }
 
 std::vector<HostNode*> HostScene::Nodes() {
     std::vector<HostNode*> out;
-    std::vector<HostNode*> stack(root_->children_.rbegin(), root_->children_.rend());
+    std::vector<HostNode*> stack(m_root->m_children.rbegin(), m_root->m_children.rend());
     while (!stack.empty()) {
         HostNode* n = stack.back();
         stack.pop_back();
         out.push_back(n);
-        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(*it);
+        for (auto it = n->m_children.rbegin(); it != n->m_children.rend(); ++it) stack.push_back(*it);
     }
     return out;
 }
@@ -297,87 +297,87 @@ HostNode* HostScene::FindNode(const std::string& name) {
 
 void HostScene::AdoptMaterial(Mtl* m) {
     if (!m) return;
-    if (std::find(materials_.begin(), materials_.end(), m) == materials_.end()) materials_.push_back(m);
+    if (std::find(m_materials.begin(), m_materials.end(), m) == m_materials.end()) m_materials.push_back(m);
 }
 
 Mtl* HostScene::FindMaterial(const std::string& name) {
-    for (Mtl* m : materials_)
+    for (Mtl* m : m_materials)
         if (name == m->GetName()) return m;
     return nullptr;
 }
 
 void HostScene::Reset() {
-    root_->children_.clear();
-    owned_.clear();
-    for (Mtl* m : materials_) m->DeleteThis();
-    materials_.clear();
+    m_root->m_children.clear();
+    m_owned.clear();
+    for (Mtl* m : m_materials) m->DeleteThis();
+    m_materials.clear();
 }
 
 void HostScene::SetFrameRate(int rate) {
     if (rate < 1) rate = 1;
-    ticksPerFrame_ = TIME_TICKSPERSEC / rate > 0 ? TIME_TICKSPERSEC / rate : 1;
+    m_ticksPerFrame = TIME_TICKSPERSEC / rate > 0 ? TIME_TICKSPERSEC / rate : 1;
 }
 
 void HostScene::Resume() {
-    if (suspend_ == 0) return;
-    --suspend_;
-    animate_ = saved_.back();
-    saved_.pop_back();
+    if (m_suspend == 0) return;
+    --m_suspend;
+    m_animate = m_saved.back();
+    m_saved.pop_back();
 }
 
 // ---- HostInterface ---------------------------------------------------------------
 
-HostInterface::HostInterface(HostScene& scene, HostUi* ui) : scene_(scene), ui_(ui) {}
+HostInterface::HostInterface(HostScene& scene, HostUi* ui) : m_scene(scene), m_ui(ui) {}
 
 BOOL HostInterface::ProgressStart(const char* title, BOOL dispBar, ProgressFn fn, void* arg) {
-    ++calls_.progressStarts;
-    calls_.progressTitles.push_back(title ? title : "");
-    progressOpen_ = true;
-    cancel_ = false;
-    if (ui_) ui_->ProgressStart(title ? title : "", dispBar != 0);
+    ++m_calls.progressStarts;
+    m_calls.progressTitles.push_back(title ? title : "");
+    m_progressOpen = true;
+    m_cancel = false;
+    if (m_ui) m_ui->ProgressStart(title ? title : "", dispBar != 0);
     if (fn) fn(arg);
     return TRUE;
 }
 
 void HostInterface::ProgressUpdate(int pct, BOOL showPct, const char* title) {
-    calls_.progressPercents.push_back(pct);
-    if (ui_) ui_->ProgressUpdate(pct, showPct != 0, title);
+    m_calls.progressPercents.push_back(pct);
+    if (m_ui) m_ui->ProgressUpdate(pct, showPct != 0, title);
 }
 
 void HostInterface::ProgressEnd() {
-    ++calls_.progressEnds;
-    progressOpen_ = false;
-    if (ui_) ui_->ProgressEnd();
+    ++m_calls.progressEnds;
+    m_progressOpen = false;
+    if (m_ui) m_ui->ProgressEnd();
 }
 
 BOOL HostInterface::GetCancel() {
-    ++calls_.cancelQueries;
-    if (!cancel_ && ui_ && ui_->CancelRequested()) cancel_ = true;
-    return cancel_;
+    ++m_calls.cancelQueries;
+    if (!m_cancel && m_ui && m_ui->CancelRequested()) m_cancel = true;
+    return m_cancel;
 }
 
 void HostInterface::SetTime(TimeValue t, BOOL redraw) {
-    scene_.SetTime(t);
-    if (redraw && ui_) ui_->Redraw();
+    m_scene.SetTime(t);
+    if (redraw && m_ui) m_ui->Redraw();
 }
 
 const char* HostInterface::GetDir(int which) {
-    for (auto& d : dirs_)
+    for (auto& d : m_dirs)
         if (d.first == which) return d.second.c_str();
     return "";
 }
 
 void HostInterface::SetDir(int which, const std::string& dir) {
-    for (auto& d : dirs_)
+    for (auto& d : m_dirs)
         if (d.first == which) {
             d.second = dir;
             return;
         }
-    dirs_.emplace_back(which, dir);
+    m_dirs.emplace_back(which, dir);
 }
 
 ViewExp* HostInterface::GetViewport(int i) {
-    return i >= 0 && i < 4 ? &viewports_[i] : nullptr;
+    return i >= 0 && i < 4 ? &m_viewports[i] : nullptr;
 }
 
 void* HostInterface::CreateInstance(SClass_ID superID, Class_ID cid) {
@@ -414,7 +414,7 @@ void* HostInterface::CreateInstance(SClass_ID superID, Class_ID cid) {
 }
 
 void HostInterface::ActivateTexture(Texmap*, Mtl*, int) {
-    ++calls_.activatedTextures;
+    ++m_calls.activatedTextures;
 }
 
 // ---- export and import interfaces -------------------------------------------------
@@ -423,7 +423,7 @@ int HostExpInterface::EnumTree(ITreeEnumProc* proc) {
     if (!proc) return 0;
     // Depth-first, parents before children; a callback may skip children or abort.
     std::vector<HostNode*> stack;
-    HostNode* root = scene_.Root();
+    HostNode* root = m_scene.Root();
     for (int i = root->NumberOfChildren() - 1; i >= 0; --i)
         stack.push_back(static_cast<HostNode*>(root->GetChildNode(i)));
     while (!stack.empty()) {
@@ -441,22 +441,22 @@ int HostExpInterface::EnumTree(ITreeEnumProc* proc) {
 namespace {
 class HostImpNode : public ImpNode {
   public:
-    explicit HostImpNode(HostNode* n) : n_(n) {}
-    INode* GetINode() override { return n_; }
-    void Reference(Object* obj) override { n_->SetObjectRef(obj); }
-    void SetName(const char* name) override { n_->SetName(name); }
-    void SetTransform(TimeValue t, const Matrix3& tm) override { n_->SetNodeTM(t, tm); }
+    explicit HostImpNode(HostNode* n) : m_node(n) {}
+    INode* GetINode() override { return m_node; }
+    void Reference(Object* obj) override { m_node->SetObjectRef(obj); }
+    void SetName(const char* name) override { m_node->SetName(name); }
+    void SetTransform(TimeValue t, const Matrix3& tm) override { m_node->SetNodeTM(t, tm); }
 
   private:
-    HostNode* n_;
+    HostNode* m_node;
 };
 }  // namespace
 
 HostImpInterface::~HostImpInterface() = default;
 
 ImpNode* HostImpInterface::CreateNode() {
-    impNodes_.push_back(std::make_unique<HostImpNode>(scene_.CreateNode("")));
-    return impNodes_.back().get();
+    m_impNodes.push_back(std::make_unique<HostImpNode>(m_scene.CreateNode("")));
+    return m_impNodes.back().get();
 }
 
 void HostImpInterface::AddNodeToScene(ImpNode*) {}

@@ -28,12 +28,12 @@ class HostNode : public INode {
     ~HostNode() override;
 
     SClass_ID SuperClassID() override { return BASENODE_CLASS_ID; }
-    Class_ID ClassID() override { return root_ ? ROOTNODE_CLASS_ID : NODE_CLASS_ID; }
-    const char* GetName() override { return name_.c_str(); }
-    void SetName(const char* name) override { name_ = name ? name : ""; }
-    BOOL IsRootNode() override { return root_; }
-    INode* GetParentNode() override { return parent_; }
-    int NumberOfChildren() override { return (int)children_.size(); }
+    Class_ID ClassID() override { return m_root ? ROOTNODE_CLASS_ID : NODE_CLASS_ID; }
+    const char* GetName() override { return m_name.c_str(); }
+    void SetName(const char* name) override { m_name = name ? name : ""; }
+    BOOL IsRootNode() override { return m_root; }
+    INode* GetParentNode() override { return m_parent; }
+    int NumberOfChildren() override { return (int)m_children.size(); }
     INode* GetChildNode(int i) override;
     void AttachChild(INode* child, int keepTM = 1) override;
     Matrix3 GetNodeTM(TimeValue t, Interval* valid = nullptr) override;
@@ -42,76 +42,76 @@ class HostNode : public INode {
     Matrix3 GetObjTMAfterWSM(TimeValue t, Interval* valid = nullptr) override { return GetObjectTM(t, valid); }
     void SetNodeTM(TimeValue t, const Matrix3& tm) override;
     const ObjectState& EvalWorldState(TimeValue t, BOOL evalHidden = TRUE) override;
-    Object* GetObjectRef() override { return object_; }
+    Object* GetObjectRef() override { return m_object; }
     void SetObjectRef(Object* o) override;
-    Mtl* GetMtl() override { return mtl_; }
+    Mtl* GetMtl() override { return m_mtl; }
     void SetMtl(Mtl* m) override;
     float GetVisibility(TimeValue t, Interval* valid = nullptr) override;
     void SetVisibility(TimeValue t, float vis) override;
-    int IsHidden() override { return hidden_; }
-    void Hide(BOOL onOff) override { hidden_ = onOff != 0; }
-    int Selected() override { return selected_; }
-    void Select(bool on) { selected_ = on; }
-    int CastShadows() override { return castShadows_; }
-    int RcvShadows() override { return rcvShadows_; }
-    void SetCastShadows(BOOL onOff) override { castShadows_ = onOff != 0; }
-    void SetRcvShadows(BOOL onOff) override { rcvShadows_ = onOff != 0; }
-    void GetUserPropBuffer(std::string& buf) override { buf = userProps_; }
-    void SetUserPropBuffer(const char* buf) override { userProps_ = buf ? buf : ""; }
+    int IsHidden() override { return m_hidden; }
+    void Hide(BOOL onOff) override { m_hidden = onOff != 0; }
+    int Selected() override { return m_selected; }
+    void Select(bool on) { m_selected = on; }
+    int CastShadows() override { return m_castShadows; }
+    int RcvShadows() override { return m_rcvShadows; }
+    void SetCastShadows(BOOL onOff) override { m_castShadows = onOff != 0; }
+    void SetRcvShadows(BOOL onOff) override { m_rcvShadows = onOff != 0; }
+    void GetUserPropBuffer(std::string& buf) override { buf = m_userProps; }
+    void SetUserPropBuffer(const char* buf) override { m_userProps = buf ? buf : ""; }
     BOOL GetUserPropString(const char* key, std::string& value) override;
     BOOL GetUserPropInt(const char* key, int& value) override;
     BOOL GetUserPropFloat(const char* key, float& value) override;
     BOOL UserPropExists(const char* key) override;
     void SetUserPropString(const char* key, const char* value) override;
     BOOL IsAnimated() override;
-    int HasNoteTracks() override { return noteTracks_.empty() ? 0 : 1; }
-    int NumNoteTracks() override { return (int)noteTracks_.size(); }
+    int HasNoteTracks() override { return m_noteTracks.empty() ? 0 : 1; }
+    int NumNoteTracks() override { return (int)m_noteTracks.size(); }
     NoteTrack* GetNoteTrack(int i) override;
     AppDataChunk* GetAppDataChunk(Class_ID cid, SClass_ID sid, uint32_t sub) override;
     void AddAppDataChunk(Class_ID cid, SClass_ID sid, uint32_t sub, uint32_t len, void* data) override;
     BOOL RemoveAppDataChunk(Class_ID cid, SClass_ID sid, uint32_t sub) override;
-    void SetBoneNodeOnOff(BOOL onOff, TimeValue) override { boneOn_ = onOff != 0; }
-    BOOL GetBoneNodeOnOff() override { return boneOn_; }
-    void SetBoneAutoAlign(BOOL onOff) override { boneAutoAlign_ = onOff != 0; }
-    void SetBoneFreezeLen(BOOL onOff) override { boneFreezeLen_ = onOff != 0; }
-    BOOL GetBoneFreezeLen() override { return boneFreezeLen_; }
-    void SetBoneScaleType(int type) override { boneScaleType_ = type; }
-    int GetBoneScaleType() override { return boneScaleType_; }
-    void ShowBone(int boneVis) override { boneVis_ = boneVis; }
-    int GetBoneVis() override { return boneVis_; }
-    void SetRenderable(BOOL onOff) override { renderable_ = onOff != 0; }
+    void SetBoneNodeOnOff(BOOL onOff, TimeValue) override { m_boneOn = onOff != 0; }
+    BOOL GetBoneNodeOnOff() override { return m_boneOn; }
+    void SetBoneAutoAlign(BOOL onOff) override { m_boneAutoAlign = onOff != 0; }
+    void SetBoneFreezeLen(BOOL onOff) override { m_boneFreezeLen = onOff != 0; }
+    BOOL GetBoneFreezeLen() override { return m_boneFreezeLen; }
+    void SetBoneScaleType(int type) override { m_boneScaleType = type; }
+    int GetBoneScaleType() override { return m_boneScaleType; }
+    void ShowBone(int boneVis) override { m_boneVis = boneVis; }
+    int GetBoneVis() override { return m_boneVis; }
+    void SetRenderable(BOOL onOff) override { m_renderable = onOff != 0; }
 
     // Host-side access for the scene file reader and the dump.
-    std::vector<TransformKey>& Keys() { return keys_; }
+    std::vector<TransformKey>& Keys() { return m_keys; }
     void AddKey(const TransformKey& k);
     Matrix3 LocalTM(TimeValue t);
-    void SetObjectOffset(const Matrix3& m) { offset_ = m; }
-    Matrix3 ObjectOffset() const { return offset_; }
+    void SetObjectOffset(const Matrix3& m) { m_offset = m; }
+    Matrix3 ObjectOffset() const { return m_offset; }
     DefNoteTrack& AddNoteTrack();
-    const std::vector<AppDataChunk>& AppData() const { return appData_; }
-    const std::string& UserProps() const { return userProps_; }
-    bool Renderable() const { return renderable_; }
+    const std::vector<AppDataChunk>& AppData() const { return m_appData; }
+    const std::string& UserProps() const { return m_userProps; }
+    bool Renderable() const { return m_renderable; }
     void DetachFromParent();
 
   private:
     friend class HostScene;
-    HostScene* scene_;
-    std::string name_;
-    bool root_;
-    HostNode* parent_ = nullptr;
-    std::vector<HostNode*> children_;
-    std::vector<TransformKey> keys_;
-    Matrix3 offset_;
-    Object* object_ = nullptr;
-    ObjectState state_;
-    Mtl* mtl_ = nullptr;
-    float visibility_ = 1.0f;
-    bool hidden_ = false, selected_ = false, castShadows_ = true, rcvShadows_ = true, renderable_ = true;
-    std::string userProps_;
-    std::vector<DefNoteTrack> noteTracks_;
-    std::vector<AppDataChunk> appData_;
-    bool boneOn_ = false, boneAutoAlign_ = true, boneFreezeLen_ = false;
-    int boneScaleType_ = 0, boneVis_ = 0;
+    HostScene* m_scene;
+    std::string m_name;
+    bool m_root;
+    HostNode* m_parent = nullptr;
+    std::vector<HostNode*> m_children;
+    std::vector<TransformKey> m_keys;
+    Matrix3 m_offset;
+    Object* m_object = nullptr;
+    ObjectState m_state;
+    Mtl* m_mtl = nullptr;
+    float m_visibility = 1.0f;
+    bool m_hidden = false, m_selected = false, m_castShadows = true, m_rcvShadows = true, m_renderable = true;
+    std::string m_userProps;
+    std::vector<DefNoteTrack> m_noteTracks;
+    std::vector<AppDataChunk> m_appData;
+    bool m_boneOn = false, m_boneAutoAlign = true, m_boneFreezeLen = false;
+    int m_boneScaleType = 0, m_boneVis = 0;
 };
 
 // The windows of the host; the Windows program shows real ones, tests script them.
@@ -141,7 +141,7 @@ class HostScene {
     HostScene(const HostScene&) = delete;
     HostScene& operator=(const HostScene&) = delete;
 
-    HostNode* Root() { return root_.get(); }
+    HostNode* Root() { return m_root.get(); }
     // A new node under the parent (the root when null).
     HostNode* CreateNode(const char* name, HostNode* parent = nullptr);
     // Every node but the root, parents before children, in child order.
@@ -150,78 +150,78 @@ class HostScene {
     // The scene owns every material given to a node.
     void AdoptMaterial(Mtl* m);
     Mtl* FindMaterial(const std::string& name);
-    const std::vector<Mtl*>& Materials() const { return materials_; }
+    const std::vector<Mtl*>& Materials() const { return m_materials; }
     // Removes every node and material.
     void Reset();
 
-    int TicksPerFrame() const { return ticksPerFrame_; }
-    void SetTicksPerFrame(int tpf) { ticksPerFrame_ = tpf > 0 ? tpf : 1; }
-    int FrameRate() const { return TIME_TICKSPERSEC / ticksPerFrame_ > 0 ? TIME_TICKSPERSEC / ticksPerFrame_ : 1; }
+    int TicksPerFrame() const { return m_ticksPerFrame; }
+    void SetTicksPerFrame(int tpf) { m_ticksPerFrame = tpf > 0 ? tpf : 1; }
+    int FrameRate() const { return TIME_TICKSPERSEC / m_ticksPerFrame > 0 ? TIME_TICKSPERSEC / m_ticksPerFrame : 1; }
     void SetFrameRate(int rate);
-    Interval AnimRange() const { return range_; }
-    void SetAnimRange(Interval r) { range_ = r; }
-    TimeValue Time() const { return time_; }
-    void SetTime(TimeValue t) { time_ = t; }
-    bool Animating() const { return animate_ && suspend_ == 0; }
-    void SetAnimate(bool on) { animate_ = on; }
+    Interval AnimRange() const { return m_range; }
+    void SetAnimRange(Interval r) { m_range = r; }
+    TimeValue Time() const { return m_time; }
+    void SetTime(TimeValue t) { m_time = t; }
+    bool Animating() const { return m_animate && m_suspend == 0; }
+    void SetAnimate(bool on) { m_animate = on; }
     void Suspend() {
-        ++suspend_;
-        saved_.push_back(animate_);
+        ++m_suspend;
+        m_saved.push_back(m_animate);
     }
     void Resume();
 
   private:
     friend class HostNode;
-    std::unique_ptr<HostNode> root_;
-    std::vector<std::unique_ptr<HostNode>> owned_;
-    std::vector<Mtl*> materials_;
-    int ticksPerFrame_ = 160;
-    Interval range_{0, 100 * 160};
-    TimeValue time_ = 0;
-    bool animate_ = false;
-    int suspend_ = 0;
-    std::vector<bool> saved_;
+    std::unique_ptr<HostNode> m_root;
+    std::vector<std::unique_ptr<HostNode>> m_owned;
+    std::vector<Mtl*> m_materials;
+    int m_ticksPerFrame = 160;
+    Interval m_range{0, 100 * 160};
+    TimeValue m_time = 0;
+    bool m_animate = false;
+    int m_suspend = 0;
+    std::vector<bool> m_saved;
 };
 
 class HostViewport : public ViewExp {
   public:
-    explicit HostViewport(int id) : id_(id) {}
-    int GetViewID() override { return id_; }
+    explicit HostViewport(int id) : m_id(id) {}
+    int GetViewID() override { return m_id; }
 
   private:
-    int id_;
+    int m_id;
 };
 
 class HostInterface : public Interface {
   public:
     HostInterface(HostScene& scene, HostUi* ui = nullptr);
-    HWND GetMAXHWnd() override { return ui_ ? ui_->MainWindow() : nullptr; }
+    HWND GetMAXHWnd() override { return m_ui ? m_ui->MainWindow() : nullptr; }
     BOOL ProgressStart(const char* title, BOOL dispBar, ProgressFn fn, void* arg) override;
     void ProgressUpdate(int pct, BOOL showPct = TRUE, const char* title = nullptr) override;
     void ProgressEnd() override;
     BOOL GetCancel() override;
-    void SetCancel(BOOL sw) override { cancel_ = sw != 0; }
-    Interval GetAnimRange() override { return scene_.AnimRange(); }
-    void SetAnimRange(Interval range) override { scene_.SetAnimRange(range); }
-    TimeValue GetTime() override { return scene_.Time(); }
+    void SetCancel(BOOL sw) override { m_cancel = sw != 0; }
+    Interval GetAnimRange() override { return m_scene.AnimRange(); }
+    void SetAnimRange(Interval range) override { m_scene.SetAnimRange(range); }
+    TimeValue GetTime() override { return m_scene.Time(); }
     void SetTime(TimeValue t, BOOL redraw = TRUE) override;
-    INode* GetRootNode() override { return scene_.Root(); }
+    INode* GetRootNode() override { return m_scene.Root(); }
     const char* GetDir(int which) override;
-    ViewExp* GetActiveViewport() override { return &viewports_[0]; }
+    ViewExp* GetActiveViewport() override { return &m_viewports[0]; }
     ViewExp* GetViewport(int i) override;
     void ReleaseViewport(ViewExp*) override {}
     void* CreateInstance(SClass_ID superID, Class_ID classID) override;
     void ActivateTexture(Texmap* map, Mtl* mtl, int subNum = -1) override;
-    int GetTicksPerFrame() override { return scene_.TicksPerFrame(); }
-    int GetFrameRate() override { return scene_.FrameRate(); }
-    void SetFrameRate(int rate) override { scene_.SetFrameRate(rate); }
-    void AnimateOn() override { scene_.SetAnimate(true); }
-    void AnimateOff() override { scene_.SetAnimate(false); }
-    BOOL IsAnimating() override { return scene_.Animating(); }
-    void SuspendAnimate() override { scene_.Suspend(); }
-    void ResumeAnimate() override { scene_.Resume(); }
+    int GetTicksPerFrame() override { return m_scene.TicksPerFrame(); }
+    int GetFrameRate() override { return m_scene.FrameRate(); }
+    void SetFrameRate(int rate) override { m_scene.SetFrameRate(rate); }
+    void AnimateOn() override { m_scene.SetAnimate(true); }
+    void AnimateOff() override { m_scene.SetAnimate(false); }
+    BOOL IsAnimating() override { return m_scene.Animating(); }
+    void SuspendAnimate() override { m_scene.Suspend(); }
+    void ResumeAnimate() override { m_scene.Resume(); }
     void RedrawViews(TimeValue) override {
-        if (ui_) ui_->Redraw();
+        if (m_ui) m_ui->Redraw();
     }
 
     void SetDir(int which, const std::string& dir);
@@ -232,45 +232,45 @@ class HostInterface : public Interface {
         int progressStarts = 0, progressEnds = 0, cancelQueries = 0;
         int activatedTextures = 0;
     };
-    const Record& Calls() const { return calls_; }
-    bool ProgressOpen() const { return progressOpen_; }
+    const Record& Calls() const { return m_calls; }
+    bool ProgressOpen() const { return m_progressOpen; }
 
   private:
-    HostScene& scene_;
-    HostUi* ui_;
-    bool cancel_ = false;
-    bool progressOpen_ = false;
-    HostViewport viewports_[4]{HostViewport(0), HostViewport(1), HostViewport(2), HostViewport(3)};
-    std::vector<std::pair<int, std::string>> dirs_;
-    Record calls_;
+    HostScene& m_scene;
+    HostUi* m_ui;
+    bool m_cancel = false;
+    bool m_progressOpen = false;
+    HostViewport m_viewports[4]{HostViewport(0), HostViewport(1), HostViewport(2), HostViewport(3)};
+    std::vector<std::pair<int, std::string>> m_dirs;
+    Record m_calls;
 };
 
 // The scene as the export interface offers it.
 class HostExpInterface : public ExpInterface, public IScene {
   public:
-    explicit HostExpInterface(HostScene& scene) : scene_(scene) { theScene = this; }
+    explicit HostExpInterface(HostScene& scene) : m_scene(scene) { theScene = this; }
     int EnumTree(ITreeEnumProc* proc) override;
 
   private:
-    HostScene& scene_;
+    HostScene& m_scene;
 };
 
 class HostImpInterface : public ImpInterface {
   public:
-    explicit HostImpInterface(HostScene& scene) : scene_(scene) {}
+    explicit HostImpInterface(HostScene& scene) : m_scene(scene) {}
     ~HostImpInterface() override;
     ImpNode* CreateNode() override;
     void AddNodeToScene(ImpNode* node) override;
-    void SetAnimRange(Interval range) override { scene_.SetAnimRange(range); }
-    Interval GetAnimRange() override { return scene_.AnimRange(); }
+    void SetAnimRange(Interval range) override { m_scene.SetAnimRange(range); }
+    Interval GetAnimRange() override { return m_scene.AnimRange(); }
     int NewScene() override {
-        impNodes_.clear();
-        scene_.Reset();
+        m_impNodes.clear();
+        m_scene.Reset();
         return 1;
     }
     void RedrawViews() override {}
 
   private:
-    HostScene& scene_;
-    std::vector<std::unique_ptr<ImpNode>> impNodes_;
+    HostScene& m_scene;
+    std::vector<std::unique_ptr<ImpNode>> m_impNodes;
 };

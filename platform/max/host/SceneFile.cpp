@@ -85,24 +85,24 @@ bool SplitLines(const std::string& text, std::vector<Line>& out, int& badLine) {
 class Reader {
   public:
     Reader(const std::vector<Line>& lines, const std::string& src, HostScene& scene)
-        : lines_(lines), src_(src), scene_(scene) {}
+        : m_lines(lines), m_src(src), m_scene(scene) {}
 
     bool Run(std::string& error) {
         bool ok = RunInner();
-        if (!ok) error = error_;
+        if (!ok) error = m_error;
         return ok;
     }
 
   private:
-    const std::vector<Line>& lines_;
-    std::string src_;
-    HostScene& scene_;
-    size_t pos_ = 0;
-    std::string error_;
-    std::unordered_map<std::string, HostNode*> nodes_;
+    const std::vector<Line>& m_lines;
+    std::string m_src;
+    HostScene& m_scene;
+    size_t m_pos = 0;
+    std::string m_error;
+    std::unordered_map<std::string, HostNode*> m_nodes;
 
     bool Fail(const Line& l, const std::string& msg) {
-        error_ = src_ + ":" + std::to_string(l.number) + ": " + msg;
+        m_error = m_src + ":" + std::to_string(l.number) + ": " + msg;
         return false;
     }
 
@@ -142,51 +142,51 @@ class Reader {
     bool Frame(const Line& l, size_t i, TimeValue& t) {
         double f = 0;
         if (!Num(l, i, f)) return false;
-        double ticks = std::floor(f * scene_.TicksPerFrame() + 0.5);
+        double ticks = std::floor(f * m_scene.TicksPerFrame() + 0.5);
         if (std::fabs(ticks) > 1.0e9) return Fail(l, "time out of range '" + l.words[i] + "'");
         t = (TimeValue)ticks;
         return true;
     }
 
     bool RunInner() {
-        if (lines_.empty() || lines_[0].words[0] != "maxscene")
-            return Fail(lines_.empty() ? Line() : lines_[0], "not a scene description (no 'maxscene 1' line)");
+        if (m_lines.empty() || m_lines[0].words[0] != "maxscene")
+            return Fail(m_lines.empty() ? Line() : m_lines[0], "not a scene description (no 'maxscene 1' line)");
         long long version;
-        if (!Arity(lines_[0], 1) || !Int(lines_[0], 1, version, 1, 1)) return false;
+        if (!Arity(m_lines[0], 1) || !Int(m_lines[0], 1, version, 1, 1)) return false;
         long long startFrame = 0, endFrame = 100;
         size_t rangeAt = 0;
-        for (pos_ = 1; pos_ < lines_.size(); ++pos_) {
-            const Line& l = lines_[pos_];
+        for (m_pos = 1; m_pos < m_lines.size(); ++m_pos) {
+            const Line& l = m_lines[m_pos];
             const std::string& k = l.words[0];
             if (k == "framerate") {
                 long long r;
                 if (!Arity(l, 1) || !Int(l, 1, r, 1, TIME_TICKSPERSEC)) return false;
-                scene_.SetFrameRate((int)r);
+                m_scene.SetFrameRate((int)r);
             } else if (k == "ticksperframe") {
                 long long r;
                 if (!Arity(l, 1) || !Int(l, 1, r, 1, 1000000)) return false;
-                scene_.SetTicksPerFrame((int)r);
+                m_scene.SetTicksPerFrame((int)r);
             } else if (k == "range") {
                 if (!Arity(l, 2) || !Int(l, 1, startFrame, -100000, 100000) || !Int(l, 2, endFrame, -100000, 100000))
                     return false;
                 if (endFrame < startFrame) return Fail(l, "range ends before it starts");
-                rangeAt = pos_;
+                rangeAt = m_pos;
             } else if (k == "time") {
                 TimeValue t;
                 if (!Arity(l, 1) || !Frame(l, 1, t)) return false;
-                scene_.SetTime(t);
+                m_scene.SetTime(t);
             } else if (k == "material") {
                 if (!Arity(l, 1)) return false;
-                if (scene_.FindMaterial(l.words[1])) return Fail(l, "material '" + l.words[1] + "' defined twice");
+                if (m_scene.FindMaterial(l.words[1])) return Fail(l, "material '" + l.words[1] + "' defined twice");
                 Mtl* m = nullptr;
                 if (!ReadMaterial(m)) return false;
-                scene_.AdoptMaterial(m);
+                m_scene.AdoptMaterial(m);
             } else if (k == "multimaterial") {
                 if (!Arity(l, 1)) return false;
-                if (scene_.FindMaterial(l.words[1])) return Fail(l, "material '" + l.words[1] + "' defined twice");
+                if (m_scene.FindMaterial(l.words[1])) return Fail(l, "material '" + l.words[1] + "' defined twice");
                 Mtl* m = nullptr;
                 if (!ReadMulti(m)) return false;
-                scene_.AdoptMaterial(m);
+                m_scene.AdoptMaterial(m);
             } else if (k == "node") {
                 if (!Arity(l, 1)) return false;
                 if (!ReadNode()) return false;
@@ -194,21 +194,21 @@ class Reader {
                 return Fail(l, "unknown statement '" + k + "'");
             }
         }
-        const long long tpf = scene_.TicksPerFrame();
+        const long long tpf = m_scene.TicksPerFrame();
         if (std::llabs(startFrame * tpf) > 1000000000LL || std::llabs(endFrame * tpf) > 1000000000LL)
-            return Fail(lines_[rangeAt], "range out of reach at " + std::to_string(tpf) + " ticks per frame");
-        scene_.SetAnimRange(Interval((TimeValue)(startFrame * tpf), (TimeValue)(endFrame * tpf)));
+            return Fail(m_lines[rangeAt], "range out of reach at " + std::to_string(tpf) + " ticks per frame");
+        m_scene.SetAnimRange(Interval((TimeValue)(startFrame * tpf), (TimeValue)(endFrame * tpf)));
         return true;
     }
 
     // Reads "material NAME" ... "end" starting at the current line.
     bool ReadMaterial(Mtl*& out) {
-        const Line& head = lines_[pos_];
+        const Line& head = m_lines[m_pos];
         StdMat* m = NewDefaultStdMat();
         m->SetName(head.words[1].c_str());
         out = m;
-        for (++pos_; pos_ < lines_.size(); ++pos_) {
-            const Line& l = lines_[pos_];
+        for (++m_pos; m_pos < m_lines.size(); ++m_pos) {
+            const Line& l = m_lines[m_pos];
             const std::string& k = l.words[0];
             Point3 p;
             float f;
@@ -265,19 +265,19 @@ class Reader {
                 break;
             }
         }
-        if (error_.empty()) Fail(head, "material '" + head.words[1] + "' has no 'end'");
+        if (m_error.empty()) Fail(head, "material '" + head.words[1] + "' has no 'end'");
         m->DeleteThis();
         out = nullptr;
         return false;
     }
 
     bool ReadMulti(Mtl*& out) {
-        const Line& head = lines_[pos_];
+        const Line& head = m_lines[m_pos];
         MultiMtl* mm = NewDefaultMultiMtl();
         mm->SetName(head.words[1].c_str());
         int slot = 0;
-        for (++pos_; pos_ < lines_.size(); ++pos_) {
-            const Line& l = lines_[pos_];
+        for (++m_pos; m_pos < m_lines.size(); ++m_pos) {
+            const Line& l = m_lines[m_pos];
             const std::string& k = l.words[0];
             if (k == "end") {
                 if (!Arity(l, 0)) break;
@@ -297,16 +297,16 @@ class Reader {
                 break;
             }
         }
-        if (error_.empty()) Fail(head, "multimaterial '" + head.words[1] + "' has no 'end'");
+        if (m_error.empty()) Fail(head, "multimaterial '" + head.words[1] + "' has no 'end'");
         mm->DeleteThis();
         return false;
     }
 
     bool ReadMesh(TriObject* tri) {
-        const Line& head = lines_[pos_];
+        const Line& head = m_lines[m_pos];
         Mesh& mesh = tri->GetMesh();
-        for (++pos_; pos_ < lines_.size(); ++pos_) {
-            const Line& l = lines_[pos_];
+        for (++m_pos; m_pos < m_lines.size(); ++m_pos) {
+            const Line& l = m_lines[m_pos];
             const std::string& k = l.words[0];
             if (k == "end") {
                 if (!Arity(l, 0)) return false;
@@ -428,21 +428,21 @@ class Reader {
     }
 
     bool ReadNode() {
-        const Line& head = lines_[pos_];
-        if (nodes_.count(head.words[1])) return Fail(head, "node '" + head.words[1] + "' defined twice");
-        HostNode* node = scene_.CreateNode(head.words[1].c_str());
-        nodes_[head.words[1]] = node;
+        const Line& head = m_lines[m_pos];
+        if (m_nodes.count(head.words[1])) return Fail(head, "node '" + head.words[1] + "' defined twice");
+        HostNode* node = m_scene.CreateNode(head.words[1].c_str());
+        m_nodes[head.words[1]] = node;
         DefNoteTrack* notes = nullptr;
-        for (++pos_; pos_ < lines_.size(); ++pos_) {
-            const Line& l = lines_[pos_];
+        for (++m_pos; m_pos < m_lines.size(); ++m_pos) {
+            const Line& l = m_lines[m_pos];
             const std::string& k = l.words[0];
             float f;
             if (k == "end") {
                 return Arity(l, 0);
             } else if (k == "parent") {
                 if (!Arity(l, 1)) return false;
-                auto found = nodes_.find(l.words[1]);
-                HostNode* p = found == nodes_.end() ? nullptr : found->second;
+                auto found = m_nodes.find(l.words[1]);
+                HostNode* p = found == m_nodes.end() ? nullptr : found->second;
                 if (!p || p == node) return Fail(l, "unknown parent node '" + l.words[1] + "'");
                 if (!node->Keys().empty()) return Fail(l, "'parent' must come before the keys");
                 p->AttachChild(node, 0);
@@ -555,7 +555,7 @@ class Reader {
                 node->SetObjectOffset(m);
             } else if (k == "material") {
                 if (!Arity(l, 1)) return false;
-                Mtl* m = scene_.FindMaterial(l.words[1]);
+                Mtl* m = m_scene.FindMaterial(l.words[1]);
                 if (!m) return Fail(l, "unknown material '" + l.words[1] + "'");
                 node->SetMtl(m);
             } else if (k == "hidden") {

@@ -26,7 +26,7 @@ INT_PTR CALLBACK WinHostUi::ProgressProc(HWND dlg, UINT msg, WPARAM wp, LPARAM l
     }
     if (msg == WM_COMMAND && LOWORD(wp) == IDC_PROGRESS_CANCEL) {
         auto* self = reinterpret_cast<WinHostUi*>(GetWindowLongPtrA(dlg, GWLP_USERDATA));
-        if (self) self->cancel_ = true;
+        if (self) self->m_cancel = true;
         return TRUE;
     }
     return FALSE;
@@ -35,7 +35,7 @@ INT_PTR CALLBACK WinHostUi::ProgressProc(HWND dlg, UINT msg, WPARAM wp, LPARAM l
 void WinHostUi::Pump() {
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        if (progress_ && IsDialogMessageA(progress_, &m)) continue;
+        if (m_progress && IsDialogMessageA(m_progress, &m)) continue;
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }
@@ -43,34 +43,34 @@ void WinHostUi::Pump() {
 
 void WinHostUi::ProgressStart(const char* title, bool showBar) {
     ProgressEnd();
-    cancel_ = false;
-    progress_ = CreateDialogParamA(inst_, MAKEINTRESOURCEA(IDD_PROGRESS), main_, ProgressProc, (LPARAM)this);
-    if (!progress_) return;
-    SetWindowTextA(progress_, title);
-    ShowWindow(GetDlgItem(progress_, IDC_PROGRESS_BAR), showBar ? SW_SHOW : SW_HIDE);
-    ShowWindow(progress_, SW_SHOW);
+    m_cancel = false;
+    m_progress = CreateDialogParamA(m_inst, MAKEINTRESOURCEA(IDD_PROGRESS), m_main, ProgressProc, (LPARAM)this);
+    if (!m_progress) return;
+    SetWindowTextA(m_progress, title);
+    ShowWindow(GetDlgItem(m_progress, IDC_PROGRESS_BAR), showBar ? SW_SHOW : SW_HIDE);
+    ShowWindow(m_progress, SW_SHOW);
     Pump();
 }
 
 void WinHostUi::ProgressUpdate(int pct, bool showPct, const char* title) {
-    if (!progress_) return;
-    SendDlgItemMessageA(progress_, IDC_PROGRESS_BAR, PBM_SETPOS, (WPARAM)pct, 0);
-    SetDlgItemTextA(progress_, IDC_PROGRESS_TEXT, showPct ? base::Format("%d%%", pct).c_str() : "");
-    if (title) SetWindowTextA(progress_, title);
+    if (!m_progress) return;
+    SendDlgItemMessageA(m_progress, IDC_PROGRESS_BAR, PBM_SETPOS, (WPARAM)pct, 0);
+    SetDlgItemTextA(m_progress, IDC_PROGRESS_TEXT, showPct ? base::Format("%d%%", pct).c_str() : "");
+    if (title) SetWindowTextA(m_progress, title);
     Pump();
 }
 
 void WinHostUi::ProgressEnd() {
-    if (progress_) {
-        DestroyWindow(progress_);
-        progress_ = nullptr;
+    if (m_progress) {
+        DestroyWindow(m_progress);
+        m_progress = nullptr;
     }
 }
 
 bool WinHostUi::CancelRequested() {
     Pump();
-    bool c = cancel_;
-    cancel_ = false;
+    bool c = m_cancel;
+    m_cancel = false;
     return c;
 }
 

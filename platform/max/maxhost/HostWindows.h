@@ -11,10 +11,10 @@
 
 class WinHostUi : public HostUi {
   public:
-    explicit WinHostUi(HINSTANCE inst) : inst_(inst) {}
+    explicit WinHostUi(HINSTANCE inst) : m_inst(inst) {}
     ~WinHostUi() override;
-    void SetMainWindow(HWND w) { main_ = w; }
-    HWND MainWindow() override { return main_; }
+    void SetMainWindow(HWND w) { m_main = w; }
+    HWND MainWindow() override { return m_main; }
     void ProgressStart(const char* title, bool showBar) override;
     void ProgressUpdate(int pct, bool showPct, const char* title) override;
     void ProgressEnd() override;
@@ -23,10 +23,10 @@ class WinHostUi : public HostUi {
   private:
     static INT_PTR CALLBACK ProgressProc(HWND, UINT, WPARAM, LPARAM);
     void Pump();
-    HINSTANCE inst_;
-    HWND main_ = nullptr;
-    HWND progress_ = nullptr;
-    bool cancel_ = false;
+    HINSTANCE m_inst;
+    HWND m_main = nullptr;
+    HWND m_progress = nullptr;
+    bool m_cancel = false;
 };
 
 // Everything one run of the host works with.

@@ -44,8 +44,8 @@ void WithObject(const PluginClass& c, F f) {
 }  // namespace
 
 PluginSet::~PluginSet() {
-    classes_.clear();
-    for (auto& l : libs_)
+    m_classes.clear();
+    for (auto& l : m_libs)
         if (l.module) FreeLibrary(l.module);
 }
 
@@ -70,16 +70,16 @@ bool PluginSet::Load(const std::string& path, bool allClasses, std::string& erro
     lib.announced = count();
     lib.description = Str(desc());
     lib.version = ver();
-    int li = (int)libs_.size();
-    libs_.push_back(lib);
+    int li = (int)m_libs.size();
+    m_libs.push_back(lib);
     int n = lib.announced < 0 ? 0 : lib.announced;
     for (int i = 0; i < n; ++i)
-        if (ClassDesc* d = cls(i)) classes_.push_back({li, i, true, d});
+        if (ClassDesc* d = cls(i)) m_classes.push_back({li, i, true, d});
     if (allClasses)
         for (int i = n; i < n + 64; ++i) {
             ClassDesc* d = cls(i);
             if (!d) break;
-            classes_.push_back({li, i, false, d});
+            m_classes.push_back({li, i, false, d});
         }
     return true;
 }
@@ -105,11 +105,11 @@ const PluginClass* PluginSet::Find(SClass_ID super, const std::string& text, con
     if (!want.empty() && want.find_first_not_of("0123456789") == std::string::npos) {
         if (want.size() > 6) return nullptr;
         size_t n = std::stoul(want);
-        if (n < classes_.size() && classes_[n].desc->SuperClassID() == super) return &classes_[n];
+        if (n < m_classes.size() && m_classes[n].desc->SuperClassID() == super) return &m_classes[n];
         return nullptr;
     }
     const PluginClass* found = nullptr;
-    for (const auto& c : classes_) {
+    for (const auto& c : m_classes) {
         if (c.desc->SuperClassID() != super || found) continue;
         bool match = false;
         if (!want.empty() && (Lower(Str(c.desc->ClassName())) == want || Lower(Str(c.desc->InternalName())) == want))
@@ -144,13 +144,13 @@ std::string ClassSummary(const PluginClass& c) {
 
 std::string PluginSet::Listing() const {
     std::string out;
-    for (size_t li = 0; li < libs_.size(); ++li) {
-        const auto& l = libs_[li];
+    for (size_t li = 0; li < m_libs.size(); ++li) {
+        const auto& l = m_libs[li];
         std::string file = l.path.substr(l.path.find_last_of("\\/") + 1);
         out += "library " + file + " | " + l.description + " | version " + Hex((uint32_t)l.version) + " | classes " +
                std::to_string(l.announced) + "\n";
-        for (size_t ci = 0; ci < classes_.size(); ++ci) {
-            const auto& c = classes_[ci];
+        for (size_t ci = 0; ci < m_classes.size(); ++ci) {
+            const auto& c = m_classes[ci];
             if (c.library != (int)li) continue;
             const char* kind = c.desc->SuperClassID() == SCENE_EXPORT_CLASS_ID   ? "export"
                                : c.desc->SuperClassID() == SCENE_IMPORT_CLASS_ID ? "import"

@@ -30,8 +30,8 @@ class PluginSet {
     bool Load(const std::string& path, bool allClasses, std::string& error);
     // Loads every *.dle, *.dli and *.dlu of a folder; errors are collected.
     void LoadFolder(const std::string& dir, bool allClasses, std::vector<std::string>& errors);
-    const std::vector<PluginLibrary>& Libraries() const { return libs_; }
-    const std::vector<PluginClass>& Classes() const { return classes_; }
+    const std::vector<PluginLibrary>& Libraries() const { return m_libs; }
+    const std::vector<PluginClass>& Classes() const { return m_classes; }
     // The class of the super class that a text names (class name, internal
     // name, short description, an extension, or its number in the list), or
     // when the text is empty the one whose extension the file name has.
@@ -39,8 +39,8 @@ class PluginSet {
     std::string Listing() const;
 
   private:
-    std::vector<PluginLibrary> libs_;
-    std::vector<PluginClass> classes_;
+    std::vector<PluginLibrary> m_libs;
+    std::vector<PluginClass> m_classes;
 };
 
 // Texts of a class's exporter or importer object (made and deleted here).

@@ -46,12 +46,12 @@ void MAX_free(void* p) {
 // ---- parameter blocks ----------------------------------------------------------
 
 BOOL IParamBlock2::SetValue(int id, TimeValue t, float v) {
-    for (auto& k : keys_)
+    for (auto& k : m_keys)
         if (k.id == id && k.t == t) {
             k.v = v;
             return TRUE;
         }
-    keys_.push_back({id, t, v});
+    m_keys.push_back({id, t, v});
     return TRUE;
 }
 
@@ -59,7 +59,7 @@ BOOL IParamBlock2::SetValue(int id, TimeValue t, float v) {
 BOOL IParamBlock2::GetValue(int id, TimeValue t, float& v) const {
     const Key* best = nullptr;
     const Key* first = nullptr;
-    for (const auto& k : keys_) {
+    for (const auto& k : m_keys) {
         if (k.id != id) continue;
         if (!first || k.t < first->t) first = &k;
         if (k.t <= t && (!best || k.t > best->t)) best = &k;
@@ -72,7 +72,7 @@ BOOL IParamBlock2::GetValue(int id, TimeValue t, float& v) const {
 
 int IParamBlock2::NumParams() const {
     int n = 0;
-    for (const auto& k : keys_) n = k.id + 1 > n ? k.id + 1 : n;
+    for (const auto& k : m_keys) n = k.id + 1 > n ? k.id + 1 : n;
     return n;
 }
 
@@ -117,23 +117,23 @@ TriObject* CreateNewTriObject() {
 }
 
 void DummyObject::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box) {
-    box = box_;
+    box = m_box;
 }
 
 BoneObject::BoneObject() {
-    pblock_.SetValue(0, 0, 10.0f);
-    pblock_.SetValue(1, 0, 10.0f);
-    pblock_.SetValue(2, 0, 0.9f);
-    pblock_.SetValue(3, 0, 10.0f);
+    m_pblock.SetValue(0, 0, 10.0f);
+    m_pblock.SetValue(1, 0, 10.0f);
+    m_pblock.SetValue(2, 0, 0.9f);
+    m_pblock.SetValue(3, 0, 10.0f);
 }
 
 int GenLight::EvalLightState(TimeValue, Interval& valid, LightState* ls) {
     valid = FOREVER();
     if (ls) {
-        *ls = state_;
-        ls->type = cid_ == OMNI_LIGHT_CLASS_ID                                   ? OMNI_LGT
-                   : (cid_ == DIR_LIGHT_CLASS_ID || cid_ == TDIR_LIGHT_CLASS_ID) ? DIRECT_LGT
-                                                                                 : SPOT_LGT;
+        *ls = m_state;
+        ls->type = m_classId == OMNI_LIGHT_CLASS_ID                                        ? OMNI_LGT
+                   : (m_classId == DIR_LIGHT_CLASS_ID || m_classId == TDIR_LIGHT_CLASS_ID) ? DIRECT_LGT
+                                                                                           : SPOT_LGT;
     }
     return 1;
 }
@@ -172,8 +172,8 @@ bool Mesh::setNumTVFaces(int n) {
 }
 
 void Mesh::buildNormals() {
-    faceNormals_.assign(faces.size(), Point3());
-    vertNormals_.assign(verts.size(), Point3());
+    m_faceNormals.assign(faces.size(), Point3());
+    m_vertNormals.assign(verts.size(), Point3());
     for (size_t f = 0; f < faces.size(); ++f) {
         const Face& fc = faces[f];
         if (fc.v[0] >= verts.size() || fc.v[1] >= verts.size() || fc.v[2] >= verts.size()) continue;
@@ -182,31 +182,32 @@ void Mesh::buildNormals() {
         const Point3& c = verts[fc.v[2]];
         Point3 n = Normalize((b - a) ^ (c - b));
         n = Point3(n.x + 0.0f, n.y + 0.0f, n.z + 0.0f);  // no negative zeros
-        faceNormals_[f] = n;
-        for (int k = 0; k < 3; ++k) vertNormals_[fc.v[k]] += n;
+        m_faceNormals[f] = n;
+        for (int k = 0; k < 3; ++k) m_vertNormals[fc.v[k]] += n;
     }
-    for (auto& n : vertNormals_) n = Normalize(n);
+    for (auto& n : m_vertNormals) n = Normalize(n);
 }
 
 Point3 Mesh::getFaceNormal(int f) const {
-    if (f < 0 || (size_t)f >= faceNormals_.size()) return Point3();
-    return faceNormals_[(size_t)f];
+    if (f < 0 || (size_t)f >= m_faceNormals.size()) return Point3();
+    return m_faceNormals[(size_t)f];
 }
 
 void Mesh::setFaceNormal(int f, const Point3& n) {
     if (f < 0) return;
-    if ((size_t)f >= faceNormals_.size()) faceNormals_.resize(faces.size() > (size_t)f ? faces.size() : (size_t)f + 1);
-    faceNormals_[(size_t)f] = n;
+    if ((size_t)f >= m_faceNormals.size())
+        m_faceNormals.resize(faces.size() > (size_t)f ? faces.size() : (size_t)f + 1);
+    m_faceNormals[(size_t)f] = n;
 }
 
 Point3 Mesh::getNormal(int v) const {
-    if (v < 0 || (size_t)v >= vertNormals_.size()) return Point3();
-    return vertNormals_[(size_t)v];
+    if (v < 0 || (size_t)v >= m_vertNormals.size()) return Point3();
+    return m_vertNormals[(size_t)v];
 }
 
 void Mesh::buildBoundingBox() {
-    bbox_.Init();
-    for (const auto& p : verts) bbox_ += p;
+    m_bbox.Init();
+    for (const auto& p : verts) m_bbox += p;
 }
 
 Box3 Mesh::getBoundingBox(const Matrix3* tm) {
@@ -220,39 +221,41 @@ Box3 Mesh::getBoundingBox(const Matrix3* tm) {
 namespace {
 class DerivedObject : public IDerivedObject {
   public:
-    explicit DerivedObject(Object* base) : base_(base) {}
+    explicit DerivedObject(Object* base) : m_base(base) {}
     ~DerivedObject() override {
-        for (auto* m : mods_) m->DeleteThis();
-        if (base_) base_->DeleteThis();
+        for (auto* m : m_mods) m->DeleteThis();
+        if (m_base) m_base->DeleteThis();
     }
-    int NumModifiers() override { return (int)mods_.size(); }
-    Modifier* GetModifier(int i) override { return i >= 0 && (size_t)i < mods_.size() ? mods_[(size_t)i] : nullptr; }
+    int NumModifiers() override { return (int)m_mods.size(); }
+    Modifier* GetModifier(int i) override { return i >= 0 && (size_t)i < m_mods.size() ? m_mods[(size_t)i] : nullptr; }
     void AddModifier(Modifier* mod, ModContext*, int before) override {
         if (!mod) return;
-        if (before < 0 || (size_t)before > mods_.size()) before = 0;
-        mods_.insert(mods_.begin() + before, mod);
+        if (before < 0 || (size_t)before > m_mods.size()) before = 0;
+        m_mods.insert(m_mods.begin() + before, mod);
     }
-    Object* GetObjRef() override { return base_; }
-    Object* FindBaseObject() override { return base_ ? base_->FindBaseObject() : nullptr; }
-    ObjectState Eval(TimeValue t) override { return base_ ? base_->Eval(t) : ObjectState(); }
-    int CanConvertToType(Class_ID cid) override { return base_ ? base_->CanConvertToType(cid) : 0; }
-    Object* ConvertToType(TimeValue t, Class_ID cid) override { return base_ ? base_->ConvertToType(t, cid) : nullptr; }
+    Object* GetObjRef() override { return m_base; }
+    Object* FindBaseObject() override { return m_base ? m_base->FindBaseObject() : nullptr; }
+    ObjectState Eval(TimeValue t) override { return m_base ? m_base->Eval(t) : ObjectState(); }
+    int CanConvertToType(Class_ID cid) override { return m_base ? m_base->CanConvertToType(cid) : 0; }
+    Object* ConvertToType(TimeValue t, Class_ID cid) override {
+        return m_base ? m_base->ConvertToType(t, cid) : nullptr;
+    }
     void GetLocalBoundBox(TimeValue t, INode* n, ViewExp* v, Box3& b) override {
-        if (base_)
-            base_->GetLocalBoundBox(t, n, v, b);
+        if (m_base)
+            m_base->GetLocalBoundBox(t, n, v, b);
         else
             b.Init();
     }
     void GetWorldBoundBox(TimeValue t, INode* n, ViewExp* v, Box3& b) override {
-        if (base_)
-            base_->GetWorldBoundBox(t, n, v, b);
+        if (m_base)
+            m_base->GetWorldBoundBox(t, n, v, b);
         else
             b.Init();
     }
 
   private:
-    Object* base_;
-    std::vector<Modifier*> mods_;
+    Object* m_base;
+    std::vector<Modifier*> m_mods;
 };
 }  // namespace
 
@@ -267,25 +270,25 @@ void* SkinModifier::GetInterface(uint32_t id) {
 }
 
 INode* SkinModifier::GetBone(int i) {
-    return i >= 0 && (size_t)i < bones_.size() ? bones_[(size_t)i] : nullptr;
+    return i >= 0 && (size_t)i < m_bones.size() ? m_bones[(size_t)i] : nullptr;
 }
 
 BOOL SkinModifier::AddBoneEx(INode* bone, BOOL) {
     if (!bone) return FALSE;
-    for (auto* b : bones_)
+    for (auto* b : m_bones)
         if (b == bone) return FALSE;
-    bones_.push_back(bone);
+    m_bones.push_back(bone);
     return TRUE;
 }
 
 BOOL SkinModifier::AddWeights(INode*, int vertex, const std::vector<INode*>& bones, const std::vector<float>& weights) {
     if (vertex < 0 || bones.size() != weights.size()) return FALSE;
-    if ((size_t)vertex >= points_.size()) points_.resize((size_t)vertex + 1);
-    auto& pt = points_[(size_t)vertex];
+    if ((size_t)vertex >= m_points.size()) m_points.resize((size_t)vertex + 1);
+    auto& pt = m_points[(size_t)vertex];
     pt.clear();
     for (size_t i = 0; i < bones.size(); ++i) {
-        for (size_t b = 0; b < bones_.size(); ++b)
-            if (bones_[b] == bones[i]) {
+        for (size_t b = 0; b < m_bones.size(); ++b)
+            if (m_bones[b] == bones[i]) {
                 pt.push_back({(int)b, weights[i]});
                 break;
             }
@@ -294,51 +297,51 @@ BOOL SkinModifier::AddWeights(INode*, int vertex, const std::vector<INode*>& bon
 }
 
 int SkinModifier::GetNumAssignedBones(int v) {
-    return v >= 0 && (size_t)v < points_.size() ? (int)points_[(size_t)v].size() : 0;
+    return v >= 0 && (size_t)v < m_points.size() ? (int)m_points[(size_t)v].size() : 0;
 }
 
 int SkinModifier::GetAssignedBone(int v, int i) {
     if (i < 0 || i >= GetNumAssignedBones(v)) return -1;
-    return points_[(size_t)v][(size_t)i].bone;
+    return m_points[(size_t)v][(size_t)i].bone;
 }
 
 float SkinModifier::GetBoneWeight(int v, int i) {
     if (i < 0 || i >= GetNumAssignedBones(v)) return 0.0f;
-    return points_[(size_t)v][(size_t)i].weight;
+    return m_points[(size_t)v][(size_t)i].weight;
 }
 
 namespace {
 class PhyRigid : public IPhyRigidVertex {
   public:
-    explicit PhyRigid(INode* n) : n_(n) {}
+    explicit PhyRigid(INode* n) : m_node(n) {}
     int GetVertexType() override { return RIGID_TYPE; }
-    INode* GetNode() override { return n_; }
+    INode* GetNode() override { return m_node; }
 
   private:
-    INode* n_;
+    INode* m_node;
 };
 
 class PhyBlended : public IPhyBlendedRigidVertex {
   public:
-    explicit PhyBlended(const std::vector<PhysiqueModifier::Link>& l) : l_(l) {}
+    explicit PhyBlended(const std::vector<PhysiqueModifier::Link>& l) : m_links(l) {}
     int GetVertexType() override { return RIGID_BLENDED_TYPE; }
-    int GetNumberNodes() override { return (int)l_.size(); }
-    INode* GetNode(int i) override { return i >= 0 && (size_t)i < l_.size() ? l_[(size_t)i].node : nullptr; }
-    float GetWeight(int i) override { return i >= 0 && (size_t)i < l_.size() ? l_[(size_t)i].weight : 0.0f; }
+    int GetNumberNodes() override { return (int)m_links.size(); }
+    INode* GetNode(int i) override { return i >= 0 && (size_t)i < m_links.size() ? m_links[(size_t)i].node : nullptr; }
+    float GetWeight(int i) override { return i >= 0 && (size_t)i < m_links.size() ? m_links[(size_t)i].weight : 0.0f; }
 
   private:
-    std::vector<PhysiqueModifier::Link> l_;
+    std::vector<PhysiqueModifier::Link> m_links;
 };
 
 class PhyContext : public IPhyContextExport {
   public:
-    explicit PhyContext(PhysiqueModifier* m) : m_(m) {}
-    int GetNumberVertices() override { return (int)m_->vertices.size(); }
+    explicit PhyContext(PhysiqueModifier* m) : m_modifier(m) {}
+    int GetNumberVertices() override { return (int)m_modifier->vertices.size(); }
     void ConvertToRigid(BOOL) override {}
     void AllowBlending(BOOL) override {}
     IPhyVertexExport* GetVertexInterface(int i) override {
-        if (i < 0 || (size_t)i >= m_->vertices.size()) return nullptr;
-        const auto& links = m_->vertices[(size_t)i];
+        if (i < 0 || (size_t)i >= m_modifier->vertices.size()) return nullptr;
+        const auto& links = m_modifier->vertices[(size_t)i];
         if (links.empty()) return nullptr;
         if (links.size() == 1) return new PhyRigid(links[0].node);
         return new PhyBlended(links);
@@ -346,7 +349,7 @@ class PhyContext : public IPhyContextExport {
     void ReleaseVertexInterface(IPhyVertexExport* v) override { delete v; }
 
   private:
-    PhysiqueModifier* m_;
+    PhysiqueModifier* m_modifier;
 };
 }  // namespace
 
@@ -372,12 +375,12 @@ BitmapTex* NewDefaultBitmapTex() {
 StdMat::StdMat() = default;
 
 StdMat::~StdMat() {
-    for (auto* m : maps_)
+    for (auto* m : m_maps)
         if (m) m->DeleteThis();
 }
 
 Texmap* StdMat::GetSubTexmap(int i) {
-    return i >= 0 && i < STD_NUM_MAPS ? maps_[i] : nullptr;
+    return i >= 0 && i < STD_NUM_MAPS ? m_maps[i] : nullptr;
 }
 
 void StdMat::SetSubTexmap(int i, Texmap* m) {
@@ -385,28 +388,28 @@ void StdMat::SetSubTexmap(int i, Texmap* m) {
         if (m) m->DeleteThis();
         return;
     }
-    if (maps_[i] && maps_[i] != m) maps_[i]->DeleteThis();
-    maps_[i] = m;
+    if (m_maps[i] && m_maps[i] != m) m_maps[i]->DeleteThis();
+    m_maps[i] = m;
 }
 
 void StdMat::SetTexmapAmt(int i, float amt, TimeValue) {
-    if (i >= 0 && i < STD_NUM_MAPS) amounts_[i] = amt;
+    if (i >= 0 && i < STD_NUM_MAPS) m_amounts[i] = amt;
 }
 
 float StdMat::GetTexmapAmt(int i, TimeValue) const {
-    return i >= 0 && i < STD_NUM_MAPS ? amounts_[i] : 0.0f;
+    return i >= 0 && i < STD_NUM_MAPS ? m_amounts[i] : 0.0f;
 }
 
 void StdMat::EnableMap(int i, BOOL on) {
-    if (i >= 0 && i < STD_NUM_MAPS) enabled_[i] = on != 0;
+    if (i >= 0 && i < STD_NUM_MAPS) m_enabled[i] = on != 0;
 }
 
 BOOL StdMat::MapEnabled(int i) const {
-    return i >= 0 && i < STD_NUM_MAPS && enabled_[i];
+    return i >= 0 && i < STD_NUM_MAPS && m_enabled[i];
 }
 
 uint32_t StdMat::Requirements(int) {
-    return faceMap_ ? MTLREQ_FACEMAP : 0;
+    return m_faceMap ? MTLREQ_FACEMAP : 0;
 }
 
 StdMat* NewDefaultStdMat() {
@@ -414,19 +417,19 @@ StdMat* NewDefaultStdMat() {
 }
 
 MultiMtl::~MultiMtl() {
-    for (auto* m : subs_)
+    for (auto* m : m_subs)
         if (m) m->DeleteThis();
 }
 
 Mtl* MultiMtl::GetSubMtl(int i) {
-    return i >= 0 && (size_t)i < subs_.size() ? subs_[(size_t)i] : nullptr;
+    return i >= 0 && (size_t)i < m_subs.size() ? m_subs[(size_t)i] : nullptr;
 }
 
 void MultiMtl::SetNumSubMtls(int n) {
     if (n < 0) n = 0;
-    for (size_t i = (size_t)n; i < subs_.size(); ++i)
-        if (subs_[i]) subs_[i]->DeleteThis();
-    subs_.resize((size_t)n, nullptr);
+    for (size_t i = (size_t)n; i < m_subs.size(); ++i)
+        if (m_subs[i]) m_subs[i]->DeleteThis();
+    m_subs.resize((size_t)n, nullptr);
 }
 
 void MultiMtl::SetSubMtl(int i, Mtl* m) {
@@ -434,9 +437,9 @@ void MultiMtl::SetSubMtl(int i, Mtl* m) {
         if (m) m->DeleteThis();
         return;
     }
-    if ((size_t)i >= subs_.size()) subs_.resize((size_t)i + 1, nullptr);
-    if (subs_[(size_t)i] && subs_[(size_t)i] != m) subs_[(size_t)i]->DeleteThis();
-    subs_[(size_t)i] = m;
+    if ((size_t)i >= m_subs.size()) m_subs.resize((size_t)i + 1, nullptr);
+    if (m_subs[(size_t)i] && m_subs[(size_t)i] != m) m_subs[(size_t)i]->DeleteThis();
+    m_subs[(size_t)i] = m;
 }
 
 MultiMtl* NewDefaultMultiMtl() {
