@@ -51,8 +51,8 @@ FaceMaterial MaterialOf(Mtl* mtl, int matId, TimeValue t) {
     if (dot != std::string::npos && dot != 0) name = name.substr(0, dot);
     fm.name = name;
     fm.ambient = mtl->GetAmbient(0, FALSE);
-    fm.selfIllum =
-        mtl->ClassID() == DMTL_CLASS_ID ? static_cast<StdMat*>(mtl)->GetSelfIllum(t) : mtl->GetSelfIllum(0, FALSE);
+    auto* stdMtl = dynamic_cast<StdMat*>(mtl);
+    fm.selfIllum = stdMtl ? stdMtl->GetSelfIllum(t) : mtl->GetSelfIllum(0, FALSE);
     return fm;
 }
 
@@ -202,7 +202,8 @@ bool Km1Writer::WriteThing(INode* node, TriObject* tri, Object* obj, const std::
             if (cid == SIMPLE_CAM_CLASS_ID) Pair(rec, "thingtype", "CAMERA");
             break;
         case LIGHT_CLASS_ID: {
-            auto* light = static_cast<LightObject*>(obj);
+            auto* light = dynamic_cast<LightObject*>(obj);
+            if (!light) break;  // not a light, whatever it claims
             LightState ls;
             Interval valid;
             light->EvalLightState(t, valid, &ls);
@@ -254,9 +255,8 @@ int Km1Writer::Run(const char* name, ExpInterface* ei) {
     for (int i = 0; i < n && m_ok; ++i) {
         const NodeCollector::Entry& item = nodes.Item(i);
         INode* node = item.node;
-        TriObject* tri = nullptr;
-        if (item.object->CanConvertToType(triObjectClassID))
-            tri = static_cast<TriObject*>(item.object->ConvertToType(t, triObjectClassID));
+        bool made = false;
+        TriObject* tri = ConvertToTri(item.object, t, made);
         const std::string nodeName = Km1NodeName(node->GetName());
         std::string cls;
         bool defaultClass = false;
@@ -277,7 +277,7 @@ int Km1Writer::Run(const char* name, ExpInterface* ei) {
         } else {
             complete = WriteThing(node, tri, item.object, nodeName, t, rec);
         }
-        if (tri && tri != item.object) tri->DeleteThis();
+        if (made) tri->DeleteThis();
         if (!complete) continue;
         std::string props;
         node->GetUserPropBuffer(props);

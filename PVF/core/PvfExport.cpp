@@ -43,51 +43,47 @@ int WritePvfFile(const char* name, ExpInterface* ei, Interface* ip, const Export
     const int n = nodes.Count();
     for (int i = 0; i < n; ++i) {
         const NodeCollector::Entry& item = nodes.Item(i);
-        Object* obj = item.object;
-        if (obj->CanConvertToType(triObjectClassID)) {
-            auto* tri = static_cast<TriObject*>(obj->ConvertToType(t, triObjectClassID));
-            if (tri) {
-                bool made = tri != obj;
-                Mesh& mesh = tri->GetMesh();
-                Matrix3 nodeTM = item.node->GetNodeTM(t);
-                if (mesh.getNumFaces() == 0) {
-                    if (made) tri->DeleteThis();
-                    continue;
-                }
-                origin = nodeTM.GetTrans();
-                if (origin.x == 0.0f && origin.y == 0.0f && origin.z == 0.0f) origin = Point3(0.001f, 0.001f, 0.001f);
-                Matrix3 objTM = item.node->GetObjTMAfterWSM(t);
-                bool mirrored = objTM.Parity();
-                const int nv = mesh.getNumVerts();
-                for (int v = 0; v < nv; ++v) verts.push_back(mesh.verts[(size_t)v] * objTM);
-                const bool textured = mesh.getNumTVFaces() > 0;
-                for (int fi = 0; fi < mesh.getNumFaces(); ++fi) {
-                    const Face& face = mesh.faces[(size_t)fi];
-                    if (face.v[0] >= (uint32_t)nv || face.v[1] >= (uint32_t)nv || face.v[2] >= (uint32_t)nv) continue;
-                    PvfFace pf{};
-                    float uv[3][2] = {};
-                    if (textured && fi < mesh.getNumTVFaces()) {
-                        const TVFace& tf = mesh.tvFace[(size_t)fi];
-                        for (int c = 0; c < 3; ++c) {
-                            if (tf.t[c] < (uint32_t)mesh.getNumTVerts()) {
-                                uv[c][0] = mesh.tVerts[tf.t[c]].x;
-                                uv[c][1] = mesh.tVerts[tf.t[c]].y;
-                            }
+        bool made = false;
+        if (TriObject* tri = ConvertToTri(item.object, t, made)) {
+            Mesh& mesh = tri->GetMesh();
+            Matrix3 nodeTM = item.node->GetNodeTM(t);
+            if (mesh.getNumFaces() == 0) {
+                if (made) tri->DeleteThis();
+                continue;
+            }
+            origin = nodeTM.GetTrans();
+            if (origin.x == 0.0f && origin.y == 0.0f && origin.z == 0.0f) origin = Point3(0.001f, 0.001f, 0.001f);
+            Matrix3 objTM = item.node->GetObjTMAfterWSM(t);
+            bool mirrored = objTM.Parity();
+            const int nv = mesh.getNumVerts();
+            for (int v = 0; v < nv; ++v) verts.push_back(mesh.verts[(size_t)v] * objTM);
+            const bool textured = mesh.getNumTVFaces() > 0;
+            for (int fi = 0; fi < mesh.getNumFaces(); ++fi) {
+                const Face& face = mesh.faces[(size_t)fi];
+                if (face.v[0] >= (uint32_t)nv || face.v[1] >= (uint32_t)nv || face.v[2] >= (uint32_t)nv) continue;
+                PvfFace pf{};
+                float uv[3][2] = {};
+                if (textured && fi < mesh.getNumTVFaces()) {
+                    const TVFace& tf = mesh.tvFace[(size_t)fi];
+                    for (int c = 0; c < 3; ++c) {
+                        if (tf.t[c] < (uint32_t)mesh.getNumTVerts()) {
+                            uv[c][0] = mesh.tVerts[tf.t[c]].x;
+                            uv[c][1] = mesh.tVerts[tf.t[c]].y;
                         }
                     }
-                    static const int kPlain[3] = {0, 1, 2};
-                    static const int kSwapped[3] = {1, 0, 2};
-                    const int* order = mirrored ? kSwapped : kPlain;
-                    for (int c = 0; c < 3; ++c) {
-                        pf.v[c] = (int)face.v[order[c]] + firstVertex;
-                        pf.uv[c * 2] = uv[order[c]][0];
-                        pf.uv[c * 2 + 1] = uv[order[c]][1];
-                    }
-                    faces.push_back(pf);
                 }
-                firstVertex = (int)verts.size() + 1;
-                if (made) tri->DeleteThis();
+                static const int kPlain[3] = {0, 1, 2};
+                static const int kSwapped[3] = {1, 0, 2};
+                const int* order = mirrored ? kSwapped : kPlain;
+                for (int c = 0; c < 3; ++c) {
+                    pf.v[c] = (int)face.v[order[c]] + firstVertex;
+                    pf.uv[c * 2] = uv[order[c]][0];
+                    pf.uv[c * 2 + 1] = uv[order[c]][1];
+                }
+                faces.push_back(pf);
             }
+            firstVertex = (int)verts.size() + 1;
+            if (made) tri->DeleteThis();
         }
         ip->ProgressUpdate((int)(100LL * i / n));
         if (CancelConfirmed(ctx.shell, ip)) {

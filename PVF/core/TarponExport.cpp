@@ -27,6 +27,20 @@ bool CancelConfirmed(TarponShell& shell, Interface* ip) {
     return false;
 }
 
+TriObject* ConvertToTri(Object* obj, TimeValue t, bool& made) {
+    made = false;
+    if (!obj || !obj->CanConvertToType(triObjectClassID)) return nullptr;
+    Object* converted = obj->ConvertToType(t, triObjectClassID);
+    auto* tri = dynamic_cast<TriObject*>(converted);
+    if (converted && converted != obj) {
+        if (tri)
+            made = true;
+        else
+            converted->DeleteThis();
+    }
+    return tri;
+}
+
 uint32_t ExportProgressFn(void*) {
     return 0;
 }

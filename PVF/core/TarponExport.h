@@ -32,6 +32,10 @@ int ShowExportText(TarponShell& shell, const std::string& text, int captionId, u
 // After a unit of work: true when the user cancelled and confirmed it.
 bool CancelConfirmed(TarponShell& shell, Interface* ip);
 
+// The object as a triangle mesh at t, or null when it is none (whatever
+// class id it claims); made says whether the caller must delete it.
+TriObject* ConvertToTri(Object* obj, TimeValue t, bool& made);
+
 // Progress callback of every export; does nothing.
 uint32_t ExportProgressFn(void* arg);
 

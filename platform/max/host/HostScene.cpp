@@ -155,15 +155,13 @@ void HostNode::SetObjectRef(Object* o) {
     if (o == m_object) return;
     // A derived object made over the current object keeps it; anything else replaces it.
     bool wrapped = false;
-    if (o && m_object && o->SuperClassID() == GEN_DERIVOB_CLASS_ID) {
-        for (Object* inner = static_cast<IDerivedObject*>(o)->GetObjRef(); inner;) {
-            if (inner == m_object) {
-                wrapped = true;
-                break;
-            }
-            if (inner->SuperClassID() != GEN_DERIVOB_CLASS_ID) break;
-            inner = static_cast<IDerivedObject*>(inner)->GetObjRef();
+    for (auto* d = dynamic_cast<IDerivedObject*>(o); d && m_object;) {
+        Object* inner = d->GetObjRef();
+        if (inner == m_object) {
+            wrapped = true;
+            break;
         }
+        d = dynamic_cast<IDerivedObject*>(inner);
     }
     if (m_object && !wrapped) m_object->DeleteThis();
     m_object = o;
@@ -380,23 +378,32 @@ ViewExp* HostInterface::GetViewport(int i) {
     return i >= 0 && i < 4 ? &m_viewports[i] : nullptr;
 }
 
-void* HostInterface::CreateInstance(SClass_ID superID, Class_ID cid) {
+Object* CreateHostObject(SClass_ID superID, Class_ID cid) {
     switch (superID) {
     case GEOMOBJECT_CLASS_ID:
-        if (cid == triObjectClassID) return static_cast<Object*>(CreateNewTriObject());
-        if (cid == BONE_OBJ_CLASSID) return static_cast<Object*>(new BoneObject);
+        if (cid == triObjectClassID) return CreateNewTriObject();
+        if (cid == BONE_OBJ_CLASSID) return new BoneObject;
         break;
     case HELPER_CLASS_ID:
-        if (cid == DUMMY_CLASS_ID) return static_cast<Object*>(new DummyObject);
+        if (cid == DUMMY_CLASS_ID) return new DummyObject;
         break;
     case CAMERA_CLASS_ID:
-        if (cid == SIMPLE_CAM_CLASS_ID || cid == LOOKAT_CAM_CLASS_ID) return static_cast<Object*>(new GenCamera(cid));
+        if (cid == SIMPLE_CAM_CLASS_ID || cid == LOOKAT_CAM_CLASS_ID) return new GenCamera(cid);
         break;
     case LIGHT_CLASS_ID:
         if (cid == OMNI_LIGHT_CLASS_ID || cid == SPOT_LIGHT_CLASS_ID || cid == FSPOT_LIGHT_CLASS_ID ||
             cid == DIR_LIGHT_CLASS_ID || cid == TDIR_LIGHT_CLASS_ID)
-            return static_cast<Object*>(new GenLight(cid));
+            return new GenLight(cid);
         break;
+    case SHAPE_CLASS_ID: return new ShapeObject(cid);
+    default: break;
+    }
+    return nullptr;
+}
+
+void* HostInterface::CreateInstance(SClass_ID superID, Class_ID cid) {
+    if (Object* o = CreateHostObject(superID, cid)) return o;
+    switch (superID) {
     case OSM_CLASS_ID:
         if (cid == SKIN_CLASSID) return static_cast<Modifier*>(new SkinModifier);
         if (cid == PHYSIQUE_CLASS_ID) return static_cast<Modifier*>(new PhysiqueModifier);

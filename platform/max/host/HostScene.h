@@ -183,6 +183,10 @@ class HostScene {
     std::vector<bool> m_saved;
 };
 
+// A new object of a class the host knows (tri-object, bone, dummy, the
+// cameras and lights, any shape), or null.
+Object* CreateHostObject(SClass_ID superID, Class_ID classID);
+
 class HostViewport : public ViewExp {
   public:
     explicit HostViewport(int id) : m_id(id) {}

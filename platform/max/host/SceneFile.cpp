@@ -419,12 +419,9 @@ class Reader {
     }
 
     GenLight* Light(HostNode* node, const Line& l) {
-        Object* o = node->GetObjectRef();
-        if (!o || o->SuperClassID() != LIGHT_CLASS_ID) {
-            Fail(l, "'" + l.words[0] + "' needs a light object before it");
-            return nullptr;
-        }
-        return static_cast<GenLight*>(o);
+        auto* light = dynamic_cast<GenLight*>(node->GetObjectRef());
+        if (!light) Fail(l, "'" + l.words[0] + "' needs a light object before it");
+        return light;
     }
 
     bool ReadNode() {
@@ -498,8 +495,11 @@ class Reader {
                 if (!Arity(l, 3) || !Int(l, 1, sc, 0, 0xffffffffLL) || !Int(l, 2, a, 0, 0xffffffffLL) ||
                     !Int(l, 3, b, 0, 0xffffffffLL))
                     return false;
-                if (!SetObject(node, new GenericObject((SClass_ID)sc, Class_ID((uint32_t)a, (uint32_t)b)), l))
-                    return false;
+                Object* o = CreateHostObject((SClass_ID)sc, Class_ID((uint32_t)a, (uint32_t)b));
+                if (!o)
+                    return Fail(l, base::Format("the host has no object class 0x%x 0x%x 0x%x", (unsigned)sc,
+                                                (unsigned)a, (unsigned)b));
+                if (!SetObject(node, o, l)) return false;
             } else if (k == "color") {
                 Point3 c;
                 GenLight* lt = Light(node, l);
@@ -647,8 +647,8 @@ void DumpMtl(std::ostringstream& o, Mtl* m, const std::string& indent) {
     }
     o << indent << "material " << Q(m->GetName()) << " class " << Hex(m->ClassID().PartA()) << " "
       << Hex(m->ClassID().PartB()) << "\n";
-    if (m->ClassID() != DMTL_CLASS_ID) return;
-    auto* s = static_cast<StdMat*>(m);
+    auto* s = dynamic_cast<StdMat*>(m);
+    if (!s) return;
     Color a = s->GetAmbient(0), d = s->GetDiffuse(0), sp = s->GetSpecular(0);
     o << indent << "  ambient " << G(a.r) << " " << G(a.g) << " " << G(a.b) << "\n";
     o << indent << "  diffuse " << G(d.r) << " " << G(d.g) << " " << G(d.b) << "\n";
@@ -661,7 +661,7 @@ void DumpMtl(std::ostringstream& o, Mtl* m, const std::string& indent) {
         if (!t) continue;
         o << indent << "  map " << i << (s->MapEnabled(i) ? " on" : " off") << " amount " << G(s->GetTexmapAmt(i, 0))
           << " class " << Hex(t->ClassID().PartA()) << " name " << Q(t->GetName());
-        if (t->ClassID() == BMTEX_CLASS_ID) o << " file " << Q(static_cast<BitmapTex*>(t)->GetMapName());
+        if (auto* b = dynamic_cast<BitmapTex*>(t)) o << " file " << Q(b->GetMapName());
         o << "\n";
     }
 }
@@ -673,8 +673,7 @@ void DumpObject(std::ostringstream& o, Object* obj, INode* node) {
     }
     o << "  object super " << Hex(obj->SuperClassID()) << " class " << Hex(obj->ClassID().PartA()) << " "
       << Hex(obj->ClassID().PartB()) << "\n";
-    if (obj->SuperClassID() == GEN_DERIVOB_CLASS_ID) {
-        auto* d = static_cast<IDerivedObject*>(obj);
+    if (auto* d = dynamic_cast<IDerivedObject*>(obj)) {
         for (int i = 0; i < d->NumModifiers(); ++i) {
             Modifier* m = d->GetModifier(i);
             o << "  modifier " << i << " class " << Hex(m->ClassID().PartA()) << " " << Hex(m->ClassID().PartB())
@@ -694,8 +693,8 @@ void DumpObject(std::ostringstream& o, Object* obj, INode* node) {
         DumpObject(o, d->GetObjRef(), node);
         return;
     }
-    if (obj->ClassID() == triObjectClassID) {
-        Mesh& m = static_cast<TriObject*>(obj)->GetMesh();
+    if (auto* tri = dynamic_cast<TriObject*>(obj)) {
+        Mesh& m = tri->GetMesh();
         o << "  mesh verts " << m.getNumVerts() << " faces " << m.getNumFaces() << " tverts " << m.getNumTVerts()
           << " tvfaces " << m.getNumTVFaces() << "\n";
         for (auto& v : m.verts) o << "    v " << P(v) << "\n";
@@ -710,10 +709,10 @@ void DumpObject(std::ostringstream& o, Object* obj, INode* node) {
         for (int i = 0; i < pb->NumParams(); ++i) o << " " << i << ":" << G(pb->GetFloat(i, 0));
         o << "\n";
     }
-    if (obj->SuperClassID() == LIGHT_CLASS_ID) {
+    if (auto* light = dynamic_cast<LightObject*>(obj)) {
         LightState ls;
         Interval v;
-        static_cast<LightObject*>(obj)->EvalLightState(0, v, &ls);
+        light->EvalLightState(0, v, &ls);
         o << "  light color " << G(ls.color.r) << " " << G(ls.color.g) << " " << G(ls.color.b) << " intensity "
           << G(ls.intens) << " hotspot " << G(ls.hotsize) << " falloff " << G(ls.fallsize) << " atten "
           << G(ls.attenStart) << " " << G(ls.attenEnd) << " shape " << ls.shape << " aspect " << G(ls.aspect) << "\n";

@@ -331,16 +331,17 @@ class BoneObject : public GeomObject {
     IParamBlock2 m_pblock;
 };
 
-// An object of a class the host knows only by its ids (used for objects a
-// scene names by id, such as old bones or shapes).
-class GenericObject : public Object {
+// A shape (spline) of any shape class; the host keeps only its class id and
+// converts it to nothing.
+class ShapeObject : public Object {
   public:
-    GenericObject(SClass_ID sc, Class_ID cid) : m_superClass(sc), m_classId(cid) {}
-    SClass_ID SuperClassID() override { return m_superClass; }
+    explicit ShapeObject(Class_ID cid) : m_classId(cid) {}
+    SClass_ID SuperClassID() override { return SHAPE_CLASS_ID; }
     Class_ID ClassID() override { return m_classId; }
+    int CanConvertToType(Class_ID) override { return 0; }
+    Object* ConvertToType(TimeValue, Class_ID) override { return nullptr; }
 
   private:
-    SClass_ID m_superClass;
     Class_ID m_classId;
 };
 

@@ -44,6 +44,27 @@ node Hidden
 end
 )";
 
+// An object that claims whatever class it is given.
+class Impostor : public Object {
+  public:
+    Impostor(SClass_ID sc, Class_ID cid) : m_superClass(sc), m_classId(cid) {}
+    SClass_ID SuperClassID() override { return m_superClass; }
+    Class_ID ClassID() override { return m_classId; }
+
+  private:
+    SClass_ID m_superClass;
+    Class_ID m_classId;
+};
+
+class ImpostorMtl : public Mtl {
+  public:
+    explicit ImpostorMtl(Class_ID cid) : m_classId(cid) {}
+    Class_ID ClassID() override { return m_classId; }
+
+  private:
+    Class_ID m_classId;
+};
+
 struct Names : ITreeEnumProc {
     std::vector<std::string> names;
     int callback(INode* n) override {
@@ -116,6 +137,9 @@ TEST(HostScene, SceneErrorsNameTheLine) {
         {"maxscene 1\nframerate 0\n", "t:2: integer out of range"},
         {"maxscene 1\nnode A\n  key 0 pos 1 2 1e999\nend\n", "t:3: bad number"},
         {"maxscene 1\nticksperframe 1000000\nrange 0 90000\n", "t:3: range out of reach at 1000000 ticks per frame"},
+        {"maxscene 1\nnode A\n  object 2 1 8\nend\n", "t:3: the host has no object class 0x2 0x1 0x8"},
+        {"maxscene 1\nnode A\n  object 0x10 1 1\nend\n", "t:3: the host has no object class 0x10 0x1 0x1"},
+        {"maxscene 1\nnode A\n  object 0x30 0x1011 1\nend\n", "t:3: the host has no object class 0x30 0x1011 0x1"},
     };
     for (const auto& c : cases) {
         HostScene scene;
@@ -234,4 +258,72 @@ TEST(HostScene, ImportInterfaceBuildsNodesObjectsAndMaterials) {
     EXPECT_NE(dump.find("  params 0:10 1:10 2:0.9 3:7.5\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("map 1 on amount 1 class 0x240 name \"\" file \"wood.tga\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("  material \"M\"\n"), std::string::npos) << dump;
+}
+
+TEST(HostScene, ObjectLinesMakeOnlyClassesTheHostKnows) {
+    struct Case {
+        const char* line;
+        bool (*made)(Object* o);
+    };
+    const Case cases[] = {
+        {"object 16 9 0",
+         [](Object* o) {
+             auto* tri = dynamic_cast<TriObject*>(o);
+             return tri && tri->GetMesh().getNumFaces() == 0;
+         }},
+        {"object 48 4113 0",
+         [](Object* o) {
+             auto* light = dynamic_cast<GenLight*>(o);
+             return light && light->ClassID() == OMNI_LIGHT_CLASS_ID;
+         }},
+        {"object 48 4114 0",
+         [](Object* o) {
+             auto* light = dynamic_cast<GenLight*>(o);
+             return light && light->ClassID() == SPOT_LIGHT_CLASS_ID;
+         }},
+        {"object 0x20 0x1002 0", [](Object* o) { return dynamic_cast<GenCamera*>(o) != nullptr; }},
+        {"object 0x50 0x876234 0", [](Object* o) { return dynamic_cast<DummyObject*>(o) != nullptr; }},
+        {"object 0x10 0x28bf6e8d 0x2ecca840", [](Object* o) { return dynamic_cast<BoneObject*>(o) != nullptr; }},
+        // A shape keeps any class id, even that of a tri-object, and converts to nothing.
+        {"object 0x40 9 0",
+         [](Object* o) {
+             return dynamic_cast<ShapeObject*>(o) && !o->CanConvertToType(triObjectClassID) &&
+                    !o->ConvertToType(0, triObjectClassID);
+         }},
+    };
+    for (const auto& c : cases) {
+        HostScene scene;
+        std::string err;
+        ASSERT_TRUE(LoadSceneText(std::string("maxscene 1\nnode A\n ") + c.line + "\nend\n", "t", scene, err)) << err;
+        EXPECT_TRUE(c.made(scene.FindNode("A")->GetObjectRef())) << c.line;
+        EXPECT_NE(DumpScene(scene).find("node \"A\""), std::string::npos) << c.line;
+    }
+}
+
+TEST(HostScene, ANodeNamingAnUnknownClassIsRefusedAndTheSceneStillDumps) {
+    HostScene scene;
+    std::string err;
+    EXPECT_FALSE(LoadSceneText("maxscene 1\nnode P\xff\xff\xff\xffWorm\n object  2 1 8\n", "fuzz", scene, err));
+    EXPECT_EQ(err, "fuzz:3: the host has no object class 0x2 0x1 0x8");
+    EXPECT_NE(DumpScene(scene).find("  object none\n"), std::string::npos);
+}
+
+TEST(HostScene, TheDumpTakesNoObjectAtItsClassId) {
+    HostScene scene;
+    const std::pair<SClass_ID, Class_ID> claims[] = {{GEN_DERIVOB_CLASS_ID, DERIVOB_CLASS_ID},
+                                                     {GEOMOBJECT_CLASS_ID, triObjectClassID},
+                                                     {LIGHT_CLASS_ID, OMNI_LIGHT_CLASS_ID}};
+    int n = 0;
+    for (const auto& claim : claims) {
+        HostNode* node = scene.CreateNode(("N" + std::to_string(n++)).c_str());
+        node->SetObjectRef(new Impostor(claim.first, claim.second));
+        node->SetMtl(new ImpostorMtl(DMTL_CLASS_ID));
+    }
+    std::string dump = DumpScene(scene);
+    EXPECT_NE(dump.find("  object super 0x2 class 0x2 0x0\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("  object super 0x10 class 0x9 0x0\n  material"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("  object super 0x30 class 0x1011 0x0\n  material"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("mesh verts"), std::string::npos);
+    EXPECT_EQ(dump.find("light color"), std::string::npos);
+    EXPECT_EQ(dump.find("  ambient"), std::string::npos);
 }
