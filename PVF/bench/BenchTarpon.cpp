@@ -8,6 +8,7 @@
 
 #include "Tarpon.h"
 #include "HostScene.h"
+#include "SceneFile.h"
 #include "RecordingShell.h"
 #include "TestFiles.h"
 
@@ -42,6 +43,18 @@ double Seconds(SceneExport& exp, HostScene& scene, const std::string& path) {
     auto t0 = std::chrono::steady_clock::now();
     exp.DoExport(path.c_str(), &ei, &ip, TRUE, 0);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Scene text of n dummies, each the child of the one before (deep) or all
+// at the top (flat).
+std::string DummyScene(int n, bool deep) {
+    std::string text = "maxscene 1\n";
+    for (int i = 0; i < n; ++i) {
+        text += "node N" + std::to_string(i) + "\n";
+        if (deep && i > 0) text += " parent N" + std::to_string(i - 1) + "\n";
+        text += " dummy\n key 0 pos 1 0 0\nend\n";
+    }
+    return text;
 }
 
 void Report(const char* figure, double small, double large, const char* smallName, const char* largeName) {
@@ -82,6 +95,25 @@ int main() {
             t[i] = Seconds(exp, scene, dir + "/b.km1");
         }
         Report("km1", t[0], t[1], "2500_nodes", "5000_nodes");
+    }
+    for (bool deep : {true, false}) {  // scenes of 50k and 100k nodes: read, then every world transform (KM1)
+        double load[2], km1[2];
+        int sizes[2] = {50000, 100000};
+        for (int i = 0; i < 2; ++i) {
+            std::string text = DummyScene(sizes[i], deep);
+            HostScene scene;
+            std::string err;
+            auto t0 = std::chrono::steady_clock::now();
+            if (!LoadSceneText(text, "bench", scene, err)) {
+                std::fprintf(stderr, "bench: %s\n", err.c_str());
+                return 1;
+            }
+            load[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            Km1Export exp(shell);
+            km1[i] = Seconds(exp, scene, dir + "/n.km1");
+        }
+        Report(deep ? "scene_deep" : "scene_flat", load[0], load[1], "50k_nodes", "100k_nodes");
+        Report(deep ? "km1_deep" : "km1_flat", km1[0], km1[1], "50k_nodes", "100k_nodes");
     }
     {  // PXF: 100 nodes over 5,000 and 10,000 frames
         double t[2];

@@ -7,15 +7,6 @@
 
 namespace {
 
-Matrix3 ParamMatrix(const Point3& pos, const Point3& rotDeg, const Point3& scale) {
-    float ang[3] = {DegToRad(rotDeg.x), DegToRad(rotDeg.y), DegToRad(rotDeg.z)};
-    Matrix3 r;
-    EulerToMatrix(ang, r, EULERTYPE_XYZ);
-    Matrix3 m = ScaleMatrix(scale) * r;
-    m.SetTrans(pos);
-    return m;
-}
-
 Point3 Lerp(const Point3& a, const Point3& b, float f) {
     return a + (b - a) * f;
 }
@@ -50,6 +41,15 @@ bool FindUserProp(const std::string& buf, const std::string& key, std::string* v
 
 }  // namespace
 
+Matrix3 TransformMatrix(const Point3& pos, const Point3& rotDeg, const Point3& scale) {
+    float ang[3] = {DegToRad(rotDeg.x), DegToRad(rotDeg.y), DegToRad(rotDeg.z)};
+    Matrix3 r;
+    EulerToMatrix(ang, r, EULERTYPE_XYZ);
+    Matrix3 m = ScaleMatrix(scale) * r;
+    m.SetTrans(pos);
+    return m;
+}
+
 // ---- HostNode -------------------------------------------------------------------
 
 HostNode::HostNode(HostScene* scene, const char* name, bool root)
@@ -71,14 +71,17 @@ void HostNode::DetachFromParent() {
     auto it = std::find(sib.rbegin(), sib.rend(), this);
     if (it != sib.rend()) sib.erase(std::next(it).base());
     m_parent = nullptr;
+    m_scene->TransformsChanged();
 }
 
 void HostNode::AttachChild(INode* childNode, int keepTM) {
     auto* child = static_cast<HostNode*>(childNode);
     if (!child || child == this || child->m_root) return;
-    // Refuse to make a node a child of its own descendant.
-    for (HostNode* p = this; p; p = p->m_parent)
-        if (p == child) return;
+    // Refuse to make a node a child of its own descendant (a node without
+    // children has none).
+    if (!child->m_children.empty())
+        for (HostNode* p = this; p; p = p->m_parent)
+            if (p == child) return;
     std::vector<std::pair<TimeValue, Matrix3>> worlds;
     if (keepTM) {
         for (auto& k : child->m_keys) worlds.emplace_back(k.t, child->GetNodeTM(k.t));
@@ -87,8 +90,10 @@ void HostNode::AttachChild(INode* childNode, int keepTM) {
     child->DetachFromParent();
     child->m_parent = this;
     m_children.push_back(child);
+    m_scene->TransformsChanged();
     if (keepTM) {
         child->m_keys.clear();
+        m_scene->TransformsChanged();
         for (auto& w : worlds) {
             TransformKey k;
             k.t = w.first;
@@ -100,13 +105,14 @@ void HostNode::AttachChild(INode* childNode, int keepTM) {
 
 void HostNode::AddKey(const TransformKey& key) {
     TransformKey k = key;
-    if (k.hasParams) k.m = ParamMatrix(k.pos, k.rotDeg, k.scale);
+    if (k.hasParams) k.m = TransformMatrix(k.pos, k.rotDeg, k.scale);
     auto it =
         std::lower_bound(m_keys.begin(), m_keys.end(), k.t, [](const TransformKey& a, TimeValue t) { return a.t < t; });
     if (it != m_keys.end() && it->t == k.t)
         *it = k;
     else
         m_keys.insert(it, k);
+    m_scene->TransformsChanged();
 }
 
 Matrix3 HostNode::LocalTM(TimeValue t) {
@@ -119,16 +125,31 @@ Matrix3 HostNode::LocalTM(TimeValue t) {
     const TransformKey& a = *(it - 1);
     if (!a.hasParams || !b.hasParams || b.t == a.t) return a.m;
     float f = (float)(t - a.t) / (float)(b.t - a.t);
-    return ParamMatrix(Lerp(a.pos, b.pos, f), Lerp(a.rotDeg, b.rotDeg, f), Lerp(a.scale, b.scale, f));
+    return TransformMatrix(Lerp(a.pos, b.pos, f), Lerp(a.rotDeg, b.rotDeg, f), Lerp(a.scale, b.scale, f));
 }
 
 Matrix3 HostNode::GetNodeTM(TimeValue t, Interval* valid) {
     if (valid) *valid = Interval(t, t);
     if (m_root) return Matrix3(1);
-    // Local times each parent's local, walked without recursion.
-    Matrix3 m = LocalTM(t);
-    for (HostNode* p = m_parent; p && !p->m_root; p = p->m_parent) m = m * p->LocalTM(t);
-    return m;
+    const uint64_t stamp = m_scene->TransformStamp();
+    if (m_worldStamp == stamp && m_worldTime == t) return m_world;
+    // Up to the nearest ancestor whose world transform at t is known, then
+    // down again, each node's world being its local times its parent's.
+    std::vector<HostNode*> chain;
+    HostNode* known = this;
+    for (; known && !known->m_root && !(known->m_worldStamp == stamp && known->m_worldTime == t);
+         known = known->m_parent)
+        chain.push_back(known);
+    bool haveParent = known && !known->m_root;
+    Matrix3 world = haveParent ? known->m_world : Matrix3(1);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        world = haveParent ? (*it)->LocalTM(t) * world : (*it)->LocalTM(t);
+        haveParent = true;
+        (*it)->m_world = world;
+        (*it)->m_worldTime = t;
+        (*it)->m_worldStamp = stamp;
+    }
+    return world;
 }
 
 Matrix3 HostNode::GetObjectTM(TimeValue t, Interval* valid) {
@@ -142,7 +163,10 @@ void HostNode::SetNodeTM(TimeValue t, const Matrix3& tm) {
     TransformKey k;
     k.t = t;
     k.m = local;
-    if (!m_scene->Animating() && m_keys.size() <= 1) m_keys.clear();
+    if (!m_scene->Animating() && m_keys.size() <= 1) {
+        m_keys.clear();
+        m_scene->TransformsChanged();
+    }
     AddKey(k);
 }
 
@@ -305,6 +329,7 @@ Mtl* HostScene::FindMaterial(const std::string& name) {
 }
 
 void HostScene::Reset() {
+    TransformsChanged();
     m_root->m_children.clear();
     m_owned.clear();
     for (Mtl* m : m_materials) m->DeleteThis();

@@ -21,6 +21,8 @@ struct TransformKey {
     Point3 pos, rotDeg, scale{1, 1, 1};
     Matrix3 m;
 };
+// The matrix of position, Euler rotation (degrees, XYZ) and scale.
+Matrix3 TransformMatrix(const Point3& pos, const Point3& rotDeg, const Point3& scale);
 
 class HostNode : public INode {
   public:
@@ -82,7 +84,7 @@ class HostNode : public INode {
     void SetRenderable(BOOL onOff) override { m_renderable = onOff != 0; }
 
     // Host-side access for the scene file reader and the dump.
-    std::vector<TransformKey>& Keys() { return m_keys; }
+    const std::vector<TransformKey>& Keys() const { return m_keys; }
     void AddKey(const TransformKey& k);
     Matrix3 LocalTM(TimeValue t);
     void SetObjectOffset(const Matrix3& m) { m_offset = m; }
@@ -101,6 +103,11 @@ class HostNode : public INode {
     HostNode* m_parent = nullptr;
     std::vector<HostNode*> m_children;
     std::vector<TransformKey> m_keys;
+    // The world transform at one time, good while the scene's transform
+    // stamp is the one it was made at.
+    Matrix3 m_world;
+    TimeValue m_worldTime = 0;
+    uint64_t m_worldStamp = 0;
     Matrix3 m_offset;
     Object* m_object = nullptr;
     ObjectState m_state;
@@ -169,9 +176,14 @@ class HostScene {
         m_saved.push_back(m_animate);
     }
     void Resume();
+    // Changes whenever a node's keys or parent change (world transforms
+    // made before then are out of date).
+    uint64_t TransformStamp() const { return m_transformStamp; }
+    void TransformsChanged() { ++m_transformStamp; }
 
   private:
     friend class HostNode;
+    uint64_t m_transformStamp = 1;
     std::unique_ptr<HostNode> m_root;
     std::vector<std::unique_ptr<HostNode>> m_owned;
     std::vector<Mtl*> m_materials;

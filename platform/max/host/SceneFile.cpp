@@ -544,15 +544,7 @@ class Reader {
             } else if (k == "offset") {
                 TransformKey key;
                 if (!ReadTransformParams(l, 1, key)) return false;
-                node->AddKey(key);  // computes the matrix; taken back out below
-                Matrix3 m;
-                for (auto it = node->Keys().begin(); it != node->Keys().end(); ++it)
-                    if (it->t == key.t) {
-                        m = it->m;
-                        node->Keys().erase(it);
-                        break;
-                    }
-                node->SetObjectOffset(m);
+                node->SetObjectOffset(TransformMatrix(key.pos, key.rotDeg, key.scale));
             } else if (k == "material") {
                 if (!Arity(l, 1)) return false;
                 Mtl* m = m_scene.FindMaterial(l.words[1]);

@@ -14,6 +14,12 @@
 
 // ---- progress window ------------------------------------------------------------
 
+namespace {
+// Shortest time between two repaints of the progress window, and between
+// two looks for messages (a click on Cancel is seen within it).
+constexpr DWORD kProgressInterval = 50;
+}  // namespace
+
 WinHostUi::~WinHostUi() {
     ProgressEnd();
 }
@@ -49,15 +55,30 @@ void WinHostUi::ProgressStart(const char* title, bool showBar) {
     SetWindowTextA(m_progress, title);
     ShowWindow(GetDlgItem(m_progress, IDC_PROGRESS_BAR), showBar ? SW_SHOW : SW_HIDE);
     ShowWindow(m_progress, SW_SHOW);
+    m_shownPct = -1;
     Pump();
+    m_lastPaint = m_lastPump = GetTickCount();
+}
+
+void WinHostUi::PumpNow(DWORD now) {
+    if (now - m_lastPump < kProgressInterval) return;
+    Pump();
+    m_lastPump = now;
 }
 
 void WinHostUi::ProgressUpdate(int pct, bool showPct, const char* title) {
     if (!m_progress) return;
-    SendDlgItemMessageA(m_progress, IDC_PROGRESS_BAR, PBM_SETPOS, (WPARAM)pct, 0);
-    SetDlgItemTextA(m_progress, IDC_PROGRESS_TEXT, showPct ? base::Format("%d%%", pct).c_str() : "");
     if (title) SetWindowTextA(m_progress, title);
-    Pump();
+    DWORD now = GetTickCount();
+    bool changed = pct != m_shownPct || showPct != m_shownShowPct;
+    if (changed && now - m_lastPaint >= kProgressInterval) {
+        SendDlgItemMessageA(m_progress, IDC_PROGRESS_BAR, PBM_SETPOS, (WPARAM)pct, 0);
+        SetDlgItemTextA(m_progress, IDC_PROGRESS_TEXT, showPct ? base::Format("%d%%", pct).c_str() : "");
+        m_shownPct = pct;
+        m_shownShowPct = showPct;
+        m_lastPaint = now;
+    }
+    PumpNow(now);
 }
 
 void WinHostUi::ProgressEnd() {
@@ -68,7 +89,7 @@ void WinHostUi::ProgressEnd() {
 }
 
 bool WinHostUi::CancelRequested() {
-    Pump();
+    PumpNow(GetTickCount());
     bool c = m_cancel;
     m_cancel = false;
     return c;

@@ -23,10 +23,17 @@ class WinHostUi : public HostUi {
   private:
     static INT_PTR CALLBACK ProgressProc(HWND, UINT, WPARAM, LPARAM);
     void Pump();
+    // Pumps unless it did so within the last interval.
+    void PumpNow(DWORD now);
     HINSTANCE m_inst;
     HWND m_main = nullptr;
     HWND m_progress = nullptr;
     bool m_cancel = false;
+    // What the window shows and when it last took messages: an export that
+    // reports every frame repaints a bounded number of times a second.
+    int m_shownPct = -1;
+    bool m_shownShowPct = false;
+    DWORD m_lastPaint = 0, m_lastPump = 0;
 };
 
 // Everything one run of the host works with.

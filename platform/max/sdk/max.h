@@ -848,16 +848,27 @@ class NoteKey {
 
 class DefNoteTrack {
   public:
-    std::vector<NoteKey> keys;
-    int NumKeys() const { return (int)keys.size(); }
-    TimeValue GetKeyTime(int i) const { return keys[(size_t)i].time; }
-    const char* GetKeyText(int i) const { return keys[(size_t)i].note.c_str(); }
-    // Keys stay in time order; a key at a time already used goes after it.
+    int NumKeys() const { return (int)m_keys.size(); }
+    TimeValue GetKeyTime(int i) const { return Sorted()[(size_t)i].time; }
+    const char* GetKeyText(int i) const { return Sorted()[(size_t)i].note.c_str(); }
+    // Keys are read in time order; a key at a time already used comes after
+    // it. Adding one takes constant time: the keys are sorted when next read.
     void AddKey(TimeValue t, const char* text) {
-        auto it =
-            std::upper_bound(keys.begin(), keys.end(), t, [](TimeValue v, const NoteKey& k) { return v < k.time; });
-        keys.insert(it, NoteKey(t, text));
+        if (!m_keys.empty() && t < m_keys.back().time) m_sorted = false;
+        m_keys.emplace_back(t, text);
     }
+
+  private:
+    const std::vector<NoteKey>& Sorted() const {
+        if (!m_sorted) {
+            std::stable_sort(m_keys.begin(), m_keys.end(),
+                             [](const NoteKey& a, const NoteKey& b) { return a.time < b.time; });
+            m_sorted = true;
+        }
+        return m_keys;
+    }
+    mutable std::vector<NoteKey> m_keys;
+    mutable bool m_sorted = true;
 };
 using NoteTrack = DefNoteTrack;
 

@@ -327,3 +327,58 @@ TEST(HostScene, TheDumpTakesNoObjectAtItsClassId) {
     EXPECT_EQ(dump.find("light color"), std::string::npos);
     EXPECT_EQ(dump.find("  ambient"), std::string::npos);
 }
+
+TEST(HostScene, AnObjectOffsetLeavesTheKeysAsTheyAre) {
+    HostScene scene;
+    std::string err;
+    ASSERT_TRUE(LoadSceneText("maxscene 1\nnode A\n  key 0 pos 1 2 3\n  offset pos 1 1 1\nend\n", "t", scene, err))
+        << err;
+    HostNode* a = scene.FindNode("A");
+    ASSERT_EQ(a->Keys().size(), 1u);
+    EXPECT_EQ(a->GetNodeTM(0).GetTrans(), Point3(1, 2, 3));
+    EXPECT_EQ(a->GetObjectTM(0).GetTrans(), Point3(2, 3, 4));
+}
+
+TEST(HostScene, WorldTransformsFollowEveryChange) {
+    HostScene scene;
+    HostInterface ip(scene);
+    HostNode* a = scene.CreateNode("A");
+    HostNode* b = scene.CreateNode("B", a);
+    HostNode* c = scene.CreateNode("C", b);
+    HostNode* other = scene.CreateNode("Other");
+    a->SetNodeTM(0, TransMatrix(Point3(1, 0, 0)));
+    EXPECT_EQ(c->GetNodeTM(0).GetTrans(), Point3(1, 0, 0));
+    EXPECT_EQ(c->GetNodeTM(160).GetTrans(), Point3(1, 0, 0));
+    // A key of an ancestor, read after the child's transform was.
+    TransformKey key;
+    key.t = 0;
+    key.hasParams = true;
+    key.pos = Point3(0, 5, 0);
+    b->AddKey(key);
+    EXPECT_EQ(c->GetNodeTM(0).GetTrans(), Point3(1, 5, 0));
+    // The ancestor placed anew.
+    a->SetNodeTM(0, TransMatrix(Point3(2, 0, 0)));
+    EXPECT_EQ(c->GetNodeTM(0).GetTrans(), Point3(2, 5, 0));
+    // Another parent, and no parent.
+    other->SetNodeTM(0, TransMatrix(Point3(0, 0, 7)));
+    other->AttachChild(b, 0);
+    EXPECT_EQ(c->GetNodeTM(0).GetTrans(), Point3(0, 5, 7));
+    b->DetachFromParent();
+    EXPECT_EQ(c->GetNodeTM(0).GetTrans(), Point3(0, 5, 0));
+}
+
+TEST(HostScene, NoteKeysReadInTimeOrderWhateverTheOrderAdded) {
+    DefNoteTrack track;
+    const std::pair<TimeValue, const char*> added[] = {{10, "a"}, {5, "b"}, {10, "c"}, {5, "d"}};
+    for (const auto& k : added) track.AddKey(k.first, k.second);
+    auto keys = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < track.NumKeys(); ++i)
+            out.push_back(std::to_string(track.GetKeyTime(i)) + ":" + track.GetKeyText(i));
+        return out;
+    };
+    EXPECT_EQ(keys(), (std::vector<std::string>{"5:b", "5:d", "10:a", "10:c"}));
+    track.AddKey(7, "e");
+    track.AddKey(20, "f");
+    EXPECT_EQ(keys(), (std::vector<std::string>{"5:b", "5:d", "7:e", "10:a", "10:c", "20:f"}));
+}
