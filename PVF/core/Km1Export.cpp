@@ -292,13 +292,14 @@ int Km1Writer::Run(const char* name, ExpInterface* ei) {
         ShowExportText(m_ctx.shell, TR_LastError(), IDS_CAPTION, kMbOk);
         return kWriteFailed;
     }
-    int w = TR_WriteFile(name, m_root);
+    std::string why;
+    int w = TR_WriteFile(name, m_root, &why);
     if (w == TR_WRITE_NOT_CREATED) {
-        ShowExportMessage(m_ctx.shell, IDS_CANT_CREATE, IDS_CAPTION, kMbOk);
+        ShowFileMessage(m_ctx.shell, IDS_CANT_CREATE, name, why);
         return kWriteNotCreated;
     }
     if (w != TR_WRITE_OK) {
-        ShowExportMessage(m_ctx.shell, IDS_WRITE_ERROR, IDS_CAPTION, kMbOk);
+        ShowFileMessage(m_ctx.shell, IDS_WRITE_ERROR, name, why);
         return kWriteFailed;
     }
     return kWriteOk;

@@ -31,7 +31,7 @@ int WritePvfFile(const char* name, ExpInterface* ei, Interface* ip, const Export
     }
     base::SaveFile f;
     if (!f.Open(name)) {
-        ShowExportMessage(ctx.shell, IDS_CANT_CREATE, IDS_CAPTION, kMbOk);
+        ShowFileMessage(ctx.shell, IDS_CANT_CREATE, name, f.Error());
         return kWriteNotCreated;
     }
     std::string out = "Plova Triangles\nVersion 2\n";
@@ -114,7 +114,7 @@ int WritePvfFile(const char* name, ExpInterface* ei, Interface* ip, const Export
     f.WriteText(out);
     if (f.Failed() || !f.Commit()) {
         f.Discard();
-        ShowExportMessage(ctx.shell, IDS_WRITE_ERROR, IDS_CAPTION, kMbOk);
+        ShowFileMessage(ctx.shell, IDS_WRITE_ERROR, name, f.Error());
         return kWriteFailed;
     }
     return kWriteOk;

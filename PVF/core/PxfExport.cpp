@@ -116,7 +116,7 @@ int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip, const
         }
         base::SaveFile f;
         if (!f.Open(fileName)) {
-            ShowExportMessage(ctx.shell, IDS_CANT_CREATE, IDS_CAPTION, kMbOk);
+            ShowFileMessage(ctx.shell, IDS_CANT_CREATE, fileName, f.Error());
             return kWriteNotCreated;
         }
         base::SaveFile text;
@@ -194,7 +194,7 @@ int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip, const
         f.Write(out);
         if (haveText && !text.Commit()) text.Discard();
         if (f.Failed() || !f.Commit()) {
-            ShowExportMessage(ctx.shell, IDS_WRITE_ERROR, IDS_CAPTION, kMbOk);
+            ShowFileMessage(ctx.shell, IDS_WRITE_ERROR, fileName, f.Error());
             return kWriteFailed;
         }
     }

@@ -19,6 +19,14 @@ int ShowExportText(TarponShell& shell, const std::string& text, int captionId, u
     return shell.ShowMessageBox(nullptr, text.c_str(), caption.c_str(), type);
 }
 
+int ShowFileMessage(TarponShell& shell, int textId, const std::string& file, const std::string& why) {
+    const char* t = shell.LoadText(textId);
+    std::string text = t ? t : "";
+    text += " " + file;
+    if (!why.empty()) text += ": " + why;
+    return ShowExportText(shell, text, IDS_CAPTION, kMbOk);
+}
+
 bool CancelConfirmed(TarponShell& shell, Interface* ip) {
     if (!ip->GetCancel()) return false;
     int r = shell.ShowMessageBox(ip->GetMAXHWnd(), "Really Cancel", "Question", kMbYesNo | kMbIconQuestion);

@@ -29,6 +29,10 @@ int ShowExportMessage(TarponShell& shell, int textId, int captionId, unsigned ty
 // Message box with a text of its own and a caption of the table.
 int ShowExportText(TarponShell& shell, const std::string& text, int captionId, unsigned type);
 
+// A message about a file (IDS_CANT_CREATE, IDS_WRITE_ERROR): the table's
+// text, the file's name after it, and why when that is known.
+int ShowFileMessage(TarponShell& shell, int textId, const std::string& file, const std::string& why);
+
 // After a unit of work: true when the user cancelled and confirmed it.
 bool CancelConfirmed(TarponShell& shell, Interface* ip);
 

@@ -190,5 +190,6 @@ TEST(Km1, NothingCancelAndCannotCreate) {
     EXPECT_EQ(exp.DoExport((dir + "c.km1").c_str(), &f.ei, &f.ip, TRUE, 0), 1);
     EXPECT_FALSE(std::filesystem::exists(dir + "c.km1"));
     EXPECT_EQ(exp.DoExport("/nonexistent-folder/x/c.km1", &f.ei, &f.ip, TRUE, 0), 0);
-    EXPECT_EQ(shell.messages.back().text, "Can't create output file");
+    EXPECT_THAT(shell.messages.back().text,
+                testing::MatchesRegex("Can't create output file /nonexistent-folder/x/c\\.km1: .+"));
 }

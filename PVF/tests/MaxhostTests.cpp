@@ -1,6 +1,7 @@
 // maxhost.exe loads Tarpon.dle under wine, lists its classes, exports the
 // example scenes byte for byte like the native build, and shows the
 // plug-in's questions and messages in real message boxes.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,7 +141,9 @@ TEST(MaxHost, PluginMessagesAndFailures) {
             p, "-scene " + Quote(Example("courtyard")) + " -quiet -export " + Quote(dir + "missing\\folder\\c.pxf")));
         robot::MessageBoxInfo info;
         ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &info, "PVF EXPORT", p.Pid(), kMainCaptionWait));
-        EXPECT_EQ(info.text, "Can't create output file");
+        // One file a node: the first node's is named, and why it cannot be made.
+        EXPECT_THAT(info.text, testing::StartsWith("Can't create output file " + dir + "missing\\folder\\c_"));
+        EXPECT_THAT(info.text, testing::HasSubstr(".pxf: "));
         EXPECT_EQ(p.Wait(30000), 1);  // the host is told the export failed
     }
 }

@@ -48,10 +48,11 @@ TEST(ObjectClasses, ObjectsNamedByClassIdExportAsWhatTheyAre) {
         EXPECT_NE(ExportPvf(f).find("\r\nvertices 0\r\nfaces 0\r\n"), std::string::npos) << c.object;
         std::string km1 = ExportKm1(f);
         EXPECT_NE(km1.find("\"numpoly\" \"1\""), std::string::npos) << c.object;
-        if (*c.km1Record)
+        if (*c.km1Record) {
             EXPECT_NE(km1.find(c.km1Record), std::string::npos) << c.object << "\n" << km1;
-        else
+        } else {
             EXPECT_EQ(km1.find("\"name\""), std::string::npos) << c.object << "\n" << km1;
+        }
         EXPECT_TRUE(f.shell.messages.empty()) << c.object;
     }
 }

@@ -93,7 +93,9 @@ TEST(Pvf, CannotCreateFailsTheExport) {
     PvfExport exp(f.shell);
     EXPECT_EQ(exp.DoExport("/nonexistent-folder/x/out.pvf", &f.ei, &f.ip, TRUE), 0);
     ASSERT_EQ(f.shell.messages.size(), 1u);
-    EXPECT_EQ(f.shell.messages[0].text, "Can't create output file");
+    // The file is named, and why it cannot be made.
+    EXPECT_THAT(f.shell.messages[0].text,
+                testing::MatchesRegex("Can't create output file /nonexistent-folder/x/out\\.pvf: .+"));
     EXPECT_EQ(f.ip.Calls().progressTitles, (std::vector<std::string>{"Exporting TRI file"}));
     EXPECT_EQ(f.ip.Calls().progressEnds, 1);
 }

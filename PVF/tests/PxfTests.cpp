@@ -167,7 +167,8 @@ TEST(Pxf, SelectedOnlyAndErrors) {
     EXPECT_TRUE(std::filesystem::exists(dir + "s.pxf"));  // one node: no per-node name
     PxfExport exp(f.shell);
     EXPECT_EQ(exp.DoExport("/nonexistent-folder/x/s.pxf", &f.ei, &f.ip, TRUE, 0), 0);
-    EXPECT_EQ(f.shell.messages.back().text, "Can't create output file");
+    EXPECT_THAT(f.shell.messages.back().text,
+                testing::MatchesRegex("Can't create output file /nonexistent-folder/x/s_A\\.pxf: .+"));
 
     SceneFixture none(Header(0, 1));
     EXPECT_EQ(exp.DoExport((dir + "n.pxf").c_str(), &none.ei, &none.ip, TRUE, 0), 1);

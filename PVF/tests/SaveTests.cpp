@@ -1,11 +1,12 @@
-// Saving: a failed write reports "Write error on file", fails the export and
-// leaves neither a partial file nor a temporary one; what was there stays. A
-// target that cannot be a file is refused before anything is written.
+// Saving: a failed write reports "Write error on file" with the file's name,
+// fails the export and leaves neither a partial file nor a temporary one;
+// what was there stays. A target that cannot be replaced (a folder, a
+// write-protected file) is refused before anything is written.
 #include <filesystem>
 
 #include "SaveFile.h"
-#include "Tarpon.h"
 #include "SceneFixture.h"
+#include "Tarpon.h"
 #include "TarponExport.h"
 
 #ifndef _WIN32
@@ -17,10 +18,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The three exporters and the name each gives its output file.
-struct Exporter {
-    SceneExport* exp;
-    std::string file;
+// The three exporters, each with the file name it writes for "out".
+struct Exporters {
+    explicit Exporters(TarponShell& shell) : pvf(shell), pxf(shell), km1(shell) {}
+    PvfExport pvf;
+    PxfExport pxf;
+    Km1Export km1;
+    struct Entry {
+        SceneExport* exp;
+        std::string file;
+    };
+    std::vector<Entry> All() { return {{&pvf, "out.pvf"}, {&pxf, "out.pxf"}, {&km1, "out.km1"}}; }
 };
 
 // Files larger than a few bytes cannot be written while one lives.
@@ -52,6 +60,11 @@ class FolderMaker : public ScriptedUi {
     void ProgressUpdate(int, bool, const char*) override { fs::create_directories(target + "/keep"); }
 };
 
+// The one message of an export, or "" when there was not exactly one.
+std::string OnlyMessage(const RecordingShell& shell) {
+    return shell.messages.size() == 1 ? shell.messages[0].text : "";
+}
+
 }  // namespace
 
 TEST(TarponSaves, ReplaceAnExistingFileOnlyOnCommit) {
@@ -79,24 +92,19 @@ TEST(TarponSaves, EveryFormatReportsAFailedWrite) {
     GTEST_SKIP() << "no file size limit to make a write fail";
 #else
     SceneFixture f(Header(0, 2) + "node A\n box 1 1 1\nend\n");
-    std::string dir = f.Dir();
-    PvfExport pvf(f.shell);
-    PxfExport pxf(f.shell);
-    Km1Export km1(f.shell);
-    const Exporter exporters[] = {{&pvf, "out.pvf"}, {&pxf, "out.pxf"}, {&km1, "out.km1"}};
-    for (const Exporter& e : exporters) {
-        std::string target = dir + e.file;
+    Exporters exporters(f.shell);
+    for (const auto& e : exporters.All()) {
+        std::string target = f.Dir() + e.file;
         ASSERT_TRUE(base::SaveBytes(target, "old"));
         f.shell.messages.clear();
         {
             FileSizeLimit limit(8);
             EXPECT_EQ(e.exp->DoExport(target.c_str(), &f.ei, &f.ip, TRUE, 0), 0) << e.file;
         }
-        ASSERT_EQ(f.shell.messages.size(), 1u) << e.file;
-        EXPECT_EQ(f.shell.messages[0].text, "Write error on file");
+        EXPECT_EQ(OnlyMessage(f.shell), "Write error on file " + target + ": File too large");
         EXPECT_EQ(testsupport::ReadFileText(target), "old");
     }
-    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"out.km1", "out.pvf", "out.pxf"}));
+    EXPECT_EQ(FilesIn(f.Dir()), (std::vector<std::string>{"out.km1", "out.pvf", "out.pxf"}));
 #endif
 }
 
@@ -104,36 +112,68 @@ TEST(TarponSaves, ATargetThatBecomesAFolderIsAWriteError) {
     SceneFixture f(Header(0, 2) + "node A\n box 1 1 1\nend\n");
     FolderMaker ui;
     HostInterface ip(f.scene, &ui);
-    std::string dir = f.Dir();
-    PvfExport pvf(f.shell);
-    PxfExport pxf(f.shell);
-    const Exporter exporters[] = {{&pvf, "out.pvf"}, {&pxf, "out.pxf"}};
-    for (const Exporter& e : exporters) {
-        ui.target = dir + e.file;
+    Exporters exporters(f.shell);
+    for (const auto& e : exporters.All()) {
+        if (e.exp == &exporters.km1) continue;  // KM1 writes its file after the last progress update
+        ui.target = f.Dir() + e.file;
         f.shell.messages.clear();
         EXPECT_EQ(e.exp->DoExport(ui.target.c_str(), &f.ei, &ip, TRUE, 0), 0) << e.file;
-        ASSERT_EQ(f.shell.messages.size(), 1u) << e.file;
-        EXPECT_EQ(f.shell.messages[0].text, "Write error on file");
+        EXPECT_THAT(OnlyMessage(f.shell), testing::StartsWith("Write error on file " + ui.target + ": ")) << e.file;
         EXPECT_TRUE(fs::is_directory(ui.target + "/keep"));
     }
-    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"out.pvf", "out.pxf"}));
+    EXPECT_EQ(FilesIn(f.Dir()), (std::vector<std::string>{"out.pvf", "out.pxf"}));
 }
 
-TEST(TarponSaves, AFolderAsTargetIsRefused) {
-    SceneFixture f(Header(0, 2) + "node A\n box 1 1 1\nend\n");
-    std::string dir = f.Dir();
-    PvfExport pvf(f.shell);
-    PxfExport pxf(f.shell);
-    Km1Export km1(f.shell);
-    const Exporter exporters[] = {{&pvf, "out.pvf"}, {&pxf, "out.pxf"}, {&km1, "out.km1"}};
-    for (const Exporter& e : exporters) {
-        std::string target = dir + e.file;
-        fs::create_directories(target + "/keep");
-        f.shell.messages.clear();
-        EXPECT_EQ(e.exp->DoExport(target.c_str(), &f.ei, &f.ip, TRUE, 0), 0) << e.file;
-        ASSERT_EQ(f.shell.messages.size(), 1u) << e.file;
-        EXPECT_EQ(f.shell.messages[0].text, "Can't create output file");
-        EXPECT_TRUE(fs::is_directory(target + "/keep"));
+TEST(TarponSaves, ATargetThatCannotBeReplacedIsRefused) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& target);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& target) { fs::create_directories(target + "/keep"); }, "it is a folder"},
+        {"a write-protected file",
+         [](const std::string& target) {
+             ASSERT_TRUE(base::SaveBytes(target, "old"));
+             fs::permissions(target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                             fs::perm_options::remove);
+         },
+         "it is write-protected"},
+    };
+    for (const Case& c : cases) {
+        SceneFixture f(Header(0, 2) + "node A\n box 1 1 1\nend\n");
+        Exporters exporters(f.shell);
+        for (const auto& e : exporters.All()) {
+            std::string target = f.Dir() + e.file;
+            c.make(target);
+            f.shell.messages.clear();
+            EXPECT_EQ(e.exp->DoExport(target.c_str(), &f.ei, &f.ip, TRUE, 0), 0) << c.what << ": " << e.file;
+            EXPECT_EQ(OnlyMessage(f.shell), "Can't create output file " + target + ": " + c.why);
+            if (fs::is_regular_file(target)) {
+                EXPECT_EQ(testsupport::ReadFileText(target), "old");
+            }
+        }
+        EXPECT_EQ(FilesIn(f.Dir()), (std::vector<std::string>{"out.km1", "out.pvf", "out.pxf"})) << c.what;
     }
-    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"out.km1", "out.pvf", "out.pxf"}));
+}
+
+TEST(TarponSaves, LinksPlantedAtTemporaryNamesAreNotWrittenThrough) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no symbolic links";
+#else
+    SceneFixture f(Header(0, 2) + "node A\n box 1 1 1\nend\n");
+    std::string victim = f.Dir() + "victim.txt";
+    ASSERT_TRUE(base::SaveBytes(victim, "keep"));
+    Exporters exporters(f.shell);
+    for (const auto& e : exporters.All()) {
+        std::string target = f.Dir() + e.file;
+        ASSERT_TRUE(base::SaveBytes(target, "old"));
+        for (const char* suffix : {".tmp~", ".old~"}) fs::create_symlink(victim, target + suffix);
+        EXPECT_EQ(e.exp->DoExport(target.c_str(), &f.ei, &f.ip, TRUE, 0), 1) << e.file;
+        EXPECT_NE(testsupport::ReadFileText(target), "old") << e.file;
+        for (const char* suffix : {".tmp~", ".old~"}) EXPECT_TRUE(fs::is_symlink(target + suffix)) << e.file;
+    }
+    EXPECT_EQ(testsupport::ReadFileText(victim), "keep");
+    EXPECT_TRUE(f.shell.messages.empty());
+#endif
 }

@@ -2,6 +2,7 @@
 // a recording shell and a folder for what the exporters write.
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
