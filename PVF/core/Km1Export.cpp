@@ -68,9 +68,16 @@ class Km1Writer {
     const ExportContext& m_ctx;
     TR_Record* m_root = nullptr;
     bool m_ok = true;
+    bool m_finite = true;  // every value of the current node is a finite number
     int m_vertexBase = 0;
     int m_faceNumber = 0;
 
+    void Finite(float v) {
+        if (!std::isfinite(v)) m_finite = false;
+    }
+    void Finite(const Point3& p) {
+        if (!IsFinite(p)) m_finite = false;
+    }
     void Check(int r) {
         if (!r) m_ok = false;
     }
@@ -118,6 +125,7 @@ bool Km1Writer::WriteMesh(INode* node, TriObject* tri, const std::string& name, 
     if (!vt) return true;
     for (int v = 0; v < nv; ++v) {
         Point3 p = mesh.verts[(size_t)v] * objTM;
+        Finite(p);
         Check(TR_AddIntCell(vt, v, m_vertexBase + v));
         Check(TR_AddFloatCell(vt, v, p.x));
         Check(TR_AddFloatCell(vt, v, p.y));
@@ -186,6 +194,11 @@ bool Km1Writer::WriteThing(INode* node, TriObject* tri, Object* obj, const std::
         Matrix3 noRot = objTM;
         noRot.NoRot();
         Point3 mn = box.pmin * noRot, mx = box.pmax * noRot;
+        Finite(centroid);
+        Finite(radius);
+        Finite(dir);
+        Finite(mn);
+        Finite(mx);
         Pair(rec, "centroid", P5(centroid));
         Pair(rec, "direction", P5(dir));
         Pair(rec, "radius", G(radius));
@@ -212,7 +225,9 @@ bool Km1Writer::WriteThing(INode* node, TriObject* tri, Object* obj, const std::
                 Pair(rec, "thingtype", "OMNILIGHT");
             } else if (cid == FSPOT_LIGHT_CLASS_ID || cid == SPOT_LIGHT_CLASS_ID) {
                 Pair(rec, "thingtype", "SPOTLIGHT");
-                Pair(rec, "direction", P5(nodeTM.VectorTransform(Point3(0, 0, -1))));
+                Point3 dir = nodeTM.VectorTransform(Point3(0, 0, -1));
+                Finite(dir);
+                Pair(rec, "direction", P5(dir));
                 Pair(rec, "hotspot", G(ls.hotsize));
                 Pair(rec, "falloff", G(ls.fallsize));
                 if (light->GetSpotShape() == RECT_LIGHT) Pair(rec, "aspect", G(light->GetAspect(0)));
@@ -228,7 +243,9 @@ bool Km1Writer::WriteThing(INode* node, TriObject* tri, Object* obj, const std::
         default: break;
         }
     }
-    Pair(rec, "normal", P5(nodeTM.VectorTransform(Point3(1, 0, 0))));
+    Point3 normal = nodeTM.VectorTransform(Point3(1, 0, 0));
+    Finite(normal);
+    Pair(rec, "normal", P5(normal));
     return true;
 }
 
@@ -283,6 +300,11 @@ int Km1Writer::Run(const char* name, ExpInterface* ei) {
         node->GetUserPropBuffer(props);
         AddUserPropPairs(rec, props);
         Point3 origin = node->GetNodeTM(t).GetTrans();
+        Finite(origin);
+        if (!m_finite) {
+            ShowExportText(m_ctx.shell, OutOfRangeText(node->GetName()), IDS_CAPTION, kMbOk);
+            return kWriteFailed;
+        }
         Pair(rec, "origin", base::Format("%g %g %g", origin.x, origin.y, origin.z));
         m_vertexBase += vertices;
         m_ip->ProgressUpdate((int)(100LL * i / n));

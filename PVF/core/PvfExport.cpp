@@ -56,7 +56,17 @@ int WritePvfFile(const char* name, ExpInterface* ei, Interface* ip, const Export
             Matrix3 objTM = item.node->GetObjTMAfterWSM(t);
             bool mirrored = objTM.Parity();
             const int nv = mesh.getNumVerts();
-            for (int v = 0; v < nv; ++v) verts.push_back(mesh.verts[(size_t)v] * objTM);
+            bool finite = IsFinite(origin);
+            for (int v = 0; v < nv; ++v) {
+                verts.push_back(mesh.verts[(size_t)v] * objTM);
+                finite = finite && IsFinite(verts.back());
+            }
+            if (!finite) {
+                if (made) tri->DeleteThis();
+                f.Discard();
+                ShowExportText(ctx.shell, OutOfRangeText(item.node->GetName()), IDS_CAPTION, kMbOk);
+                return kWriteFailed;
+            }
             const bool textured = mesh.getNumTVFaces() > 0;
             for (int fi = 0; fi < mesh.getNumFaces(); ++fi) {
                 const Face& face = mesh.faces[(size_t)fi];

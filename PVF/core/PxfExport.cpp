@@ -141,7 +141,7 @@ int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip, const
         Point3 prevPos;
         float prev[3] = {0, 0, 0};
         int k = 0;
-        bool cancelled = false;
+        bool cancelled = false, failed = false;
         for (long long t = start; t <= end; t += tpf, ++k) {
             Matrix3 tm = node->GetNodeTM((TimeValue)t);
             int first = -1, count = 0;
@@ -154,16 +154,28 @@ int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip, const
             float ang[3];
             MatrixToEuler(tm, ang, EULERTYPE_XYZ);
             float cur[3] = {ang[1] * kDegrees, ang[2] * kDegrees, ang[0] * kDegrees};
+            auto outOfRange = [&](std::initializer_list<float> values) {
+                for (float v : values)
+                    if (!std::isfinite(v)) return true;
+                return false;
+            };
+            if (outOfRange({pos.x, pos.y, pos.z, cur[0], cur[1], cur[2]})) {
+                failed = true;
+                break;
+            }
             if (k == 0) {
                 prevPos = pos;
                 for (int a = 0; a < 3; ++a) prev[a] = cur[a];
                 continue;
             }
             for (int a = 0; a < 3; ++a) cur[a] = PxfCorrectAngle(cur[a], prev[a]);
-            PutFloat(out, pos.x - prevPos.x);
-            PutFloat(out, pos.y - prevPos.y);
-            PutFloat(out, pos.z - prevPos.z);
-            for (int a = 0; a < 3; ++a) PutFloat(out, cur[a] - prev[a]);
+            const float change[6] = {pos.x - prevPos.x, pos.y - prevPos.y, pos.z - prevPos.z,
+                                     cur[0] - prev[0],  cur[1] - prev[1],  cur[2] - prev[2]};
+            if (outOfRange({change[0], change[1], change[2], change[3], change[4], change[5]})) {
+                failed = true;
+                break;
+            }
+            for (float c : change) PutFloat(out, c);
             PutInt(out, first);
             PutInt(out, count);
             prevPos = pos;
@@ -181,10 +193,12 @@ int WritePxfFiles(const char* chosenName, ExpInterface* ei, Interface* ip, const
                 break;
             }
         }
-        if (cancelled) {
+        if (cancelled || failed) {
             f.Discard();
             text.Discard();
-            return kWriteStopped;
+            if (cancelled) return kWriteStopped;
+            ShowExportText(ctx.shell, OutOfRangeText(nodeName, k), IDS_CAPTION, kMbOk);
+            return kWriteFailed;
         }
         for (int n = 0; n < noteCount; ++n) {
             const char* s = notes->GetKeyText(n);

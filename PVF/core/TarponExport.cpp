@@ -1,5 +1,7 @@
 #include "TarponExport.h"
 
+#include <cmath>
+
 #include "PathName.h"
 #include "TarponShell.h"
 
@@ -25,6 +27,16 @@ int ShowFileMessage(TarponShell& shell, int textId, const std::string& file, con
     text += " " + file;
     if (!why.empty()) text += ": " + why;
     return ShowExportText(shell, text, IDS_CAPTION, kMbOk);
+}
+
+std::string OutOfRangeText(const std::string& nodeName, int frame) {
+    std::string text = "Node " + nodeName + " cannot be exported: its values are not finite numbers";
+    if (frame >= 0) text += " at frame " + std::to_string(frame);
+    return text + ".";
+}
+
+bool IsFinite(const Point3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
 bool CancelConfirmed(TarponShell& shell, Interface* ip) {

@@ -33,6 +33,10 @@ int ShowExportText(TarponShell& shell, const std::string& text, int captionId, u
 // text, the file's name after it, and why when that is known.
 int ShowFileMessage(TarponShell& shell, int textId, const std::string& file, const std::string& why);
 
+// Message for a node whose values are out of range (frame -1: no frame).
+std::string OutOfRangeText(const std::string& nodeName, int frame = -1);
+bool IsFinite(const Point3& p);
+
 // After a unit of work: true when the user cancelled and confirmed it.
 bool CancelConfirmed(TarponShell& shell, Interface* ip);
 
