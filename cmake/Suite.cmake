@@ -143,9 +143,10 @@ function(suite_golden name)
   if(NOT DEFINED G_EXIT)
     set(G_EXIT 0)
   endif()
-  string(REPLACE ";" "\x1f" _cmd "${G_COMMAND}")
-  string(REPLACE ";" "\x1f" _replace "${G_REPLACE}")
-  string(REPLACE ";" "\x1f" _compare "${G_COMPARE}")
+  string(ASCII 31 _sep)
+  string(REPLACE ";" "${_sep}" _cmd "${G_COMMAND}")
+  string(REPLACE ";" "${_sep}" _replace "${G_REPLACE}")
+  string(REPLACE ";" "${_sep}" _compare "${G_COMPARE}")
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND}
     "-DCMD=${_cmd}" "-DEXIT=${G_EXIT}" "-DSTDOUT=${G_STDOUT}" "-DSTDOUT_MATCHES=${G_STDOUT_MATCHES}"
     "-DSTDERR_MATCHES=${G_STDERR_MATCHES}" "-DSTDOUT_EMPTY=${G_STDOUT_EMPTY}" "-DREPLACE=${_replace}"
