@@ -103,6 +103,8 @@ TEST(MaxHost, DumpsTheScene) {
     // A broken scene is refused with its line.
     WriteFileText(dir + "bad.scene", "maxscene 1\nnode A\n  bogus\nend\n");
     EXPECT_EQ(RunHost("-scene " + Quote(dir + "bad.scene") + " -dump -"), 2);
+    // A folder given as the scene is refused, with exit code 1.
+    EXPECT_EQ(RunHost("-scene " + Quote(out.folder.Path()) + " -dump -"), 1);
     // So is a time past what the scene's ticks can hold.
     WriteFileText(dir + "slow.scene", "maxscene 1\nticksperframe 1000000\nrange 0 1\n");
     EXPECT_EQ(RunHost("-scene " + Quote(dir + "slow.scene") + " -time 99999 -dump -"), 2);

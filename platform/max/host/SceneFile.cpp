@@ -724,9 +724,10 @@ bool LoadSceneText(const std::string& text, const std::string& sourceName, HostS
     return r.Run(error);
 }
 
-bool LoadSceneFile(const std::string& path, HostScene& scene, std::string& error) {
+bool LoadSceneFile(const std::string& path, HostScene& scene, std::string& error, bool* notAFile) {
     std::string text;
     base::ReadResult read = base::ReadWholeFile(path, text);
+    if (notAFile) *notAFile = read.status == base::ReadStatus::NotAFile;
     if (read.status == base::ReadStatus::CannotOpen) {
         error = "cannot open scene file " + path;
         return false;

@@ -11,7 +11,8 @@ class HostScene;
 // Reads a scene description into an empty scene; false with a message
 // "name:line: text" on the first error (the scene then holds what was read).
 bool LoadSceneText(const std::string& text, const std::string& sourceName, HostScene& scene, std::string& error);
-bool LoadSceneFile(const std::string& path, HostScene& scene, std::string& error);
+// notAFile (if given) tells a folder or special file from other failures.
+bool LoadSceneFile(const std::string& path, HostScene& scene, std::string& error, bool* notAFile = nullptr);
 
 // Text listing of the whole scene, LF line ends, "C" number formatting.
 std::string DumpScene(HostScene& scene);

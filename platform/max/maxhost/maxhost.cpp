@@ -184,7 +184,11 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int) {
     }
 
     if (!o.scene.empty()) {
-        if (!LoadSceneFile(o.scene, s.scene, err)) return fail(err);
+        bool notAFile = false;
+        if (!LoadSceneFile(o.scene, s.scene, err, &notAFile)) {
+            int code = fail(err);
+            return notAFile ? 1 : code;  // a folder or a pipe given as the scene
+        }
         s.scenePath = o.scene;
     }
     if (o.haveTime) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <string>
 #include <vector>
 
 #include "HostScene.h"
+#include "TestFiles.h"
 #include "SceneFile.h"
 
 namespace {
@@ -381,4 +386,32 @@ TEST(HostScene, NoteKeysReadInTimeOrderWhateverTheOrderAdded) {
     track.AddKey(7, "e");
     track.AddKey(20, "f");
     EXPECT_EQ(keys(), (std::vector<std::string>{"5:b", "5:d", "7:e", "10:a", "10:c", "20:f"}));
+}
+
+TEST(HostScene, ASceneFileThatIsNoFileIsRefusedAtOnce) {
+    testsupport::TempFolder folder;
+    std::string fifo = folder.File("pipe.scene");
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+#endif
+    struct Case {
+        std::string path;
+        std::string error;
+        bool notAFile;
+    };
+    std::vector<Case> cases = {
+        {folder.Path(), folder.Path() + " is a folder", true},
+        {folder.File("missing.scene"), "cannot open scene file " + folder.File("missing.scene"), false},
+    };
+#ifndef _WIN32
+    cases.push_back({fifo, fifo + " is not a regular file", true});
+#endif
+    for (const Case& c : cases) {
+        HostScene scene;
+        std::string err;
+        bool notAFile = !c.notAFile;
+        EXPECT_FALSE(LoadSceneFile(c.path, scene, err, &notAFile));
+        EXPECT_EQ(err, c.error);
+        EXPECT_EQ(notAFile, c.notAFile) << c.path;
+    }
 }
