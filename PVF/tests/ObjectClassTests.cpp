@@ -1,21 +1,11 @@
 // Objects are taken for what they are, not for the class id they claim: a
 // scene that names a class by its ids gets that class, and an object that
 // claims a mesh or a light class without being one is written as neither.
+#include "Impostor.h"
 #include "SceneFixture.h"
 #include "Tarpon.h"
 
 namespace {
-
-class Impostor : public Object {
-  public:
-    Impostor(SClass_ID sc, Class_ID cid) : m_superClass(sc), m_classId(cid) {}
-    SClass_ID SuperClassID() override { return m_superClass; }
-    Class_ID ClassID() override { return m_classId; }
-
-  private:
-    SClass_ID m_superClass;
-    Class_ID m_classId;
-};
 
 std::string ExportPvf(SceneFixture& f) {
     std::string path = f.Dir() + "out.pvf";

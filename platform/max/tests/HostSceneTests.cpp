@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HostScene.h"
+#include "Impostor.h"
 #include "TestFiles.h"
 #include "SceneFile.h"
 
@@ -48,27 +49,6 @@ node Hidden
   hidden
 end
 )";
-
-// An object that claims whatever class it is given.
-class Impostor : public Object {
-  public:
-    Impostor(SClass_ID sc, Class_ID cid) : m_superClass(sc), m_classId(cid) {}
-    SClass_ID SuperClassID() override { return m_superClass; }
-    Class_ID ClassID() override { return m_classId; }
-
-  private:
-    SClass_ID m_superClass;
-    Class_ID m_classId;
-};
-
-class ImpostorMtl : public Mtl {
-  public:
-    explicit ImpostorMtl(Class_ID cid) : m_classId(cid) {}
-    Class_ID ClassID() override { return m_classId; }
-
-  private:
-    Class_ID m_classId;
-};
 
 struct Names : ITreeEnumProc {
     std::vector<std::string> names;
