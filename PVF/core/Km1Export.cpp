@@ -68,6 +68,7 @@ class Km1Writer {
     const ExportContext& m_ctx;
     TR_Record* m_root = nullptr;
     bool m_ok = true;
+    std::string m_error;
     bool m_finite = true;  // every value of the current node is a finite number
     int m_vertexBase = 0;
     int m_faceNumber = 0;
@@ -78,26 +79,32 @@ class Km1Writer {
     void Finite(const Point3& p) {
         if (!IsFinite(p)) m_finite = false;
     }
-    void Check(int r) {
-        if (!r) m_ok = false;
+    // Keeps the first failure of the table writer and why it failed.
+    void Check(int r, const char* why) {
+        if (!r && m_ok) {
+            m_ok = false;
+            m_error = why;
+        }
     }
+    void Check(int r, const TR_Record* rec) { Check(r, TR_RecordError(rec)); }
+    void Check(int r, const TR_Table* table) { Check(r, TR_TableError(table)); }
     TR_Record* NewRecord() {
         TR_Record* r = nullptr;
-        Check(TR_NewRecord(&r));
-        if (r) Check(TR_AddRecord(m_root, r));
+        Check(TR_NewRecord(&r), "TR_NewRecord: Unable to allocate memory.");
+        if (r) Check(TR_AddRecord(m_root, r), m_root);
         return r;
     }
-    void Pair(TR_Record* r, const char* k, const std::string& v) { Check(TR_AddPair(r, k, v.c_str())); }
+    void Pair(TR_Record* r, const char* k, const std::string& v) { Check(TR_AddPair(r, k, v.c_str()), r); }
     // A named table of the record with its rows preset and its columns named.
     TR_Table* Table(TR_Record* rec, const char* name, int rows, int cols, const char* const* colNames) {
         TR_Table* t = nullptr;
-        Check(TR_NewTable(&t));
+        Check(TR_NewTable(&t), "TR_NewTable: Unable to allocate memory.");
         if (!t) return nullptr;
-        Check(TR_AddTable(rec, t));
-        Check(TR_SetTableName(t, name));
-        Check(TR_SetTableRows(t, rows));
-        Check(TR_SetTableCols(t, cols));
-        for (int c = 0; c < cols; ++c) Check(TR_SetColName(t, c, colNames[c]));
+        Check(TR_AddTable(rec, t), rec);
+        Check(TR_SetTableName(t, name), t);
+        Check(TR_SetTableRows(t, rows), t);
+        Check(TR_SetTableCols(t, cols), t);
+        for (int c = 0; c < cols; ++c) Check(TR_SetColName(t, c, colNames[c]), t);
         return t;
     }
     bool WriteMesh(INode* node, TriObject* tri, const std::string& name, bool defaultClass, TimeValue t,
@@ -116,8 +123,8 @@ bool Km1Writer::WriteMesh(INode* node, TriObject* tri, const std::string& name, 
     if (!rec) return false;
     if (defaultClass) Pair(rec, "classname", "world");
     Pair(rec, "name", name);
-    Check(TR_AddIntPair(rec, "cast_shadows", node->CastShadows()));
-    Check(TR_AddIntPair(rec, "rcv_shadows", node->RcvShadows()));
+    Check(TR_AddIntPair(rec, "cast_shadows", node->CastShadows()), rec);
+    Check(TR_AddIntPair(rec, "rcv_shadows", node->RcvShadows()), rec);
 
     const int nv = mesh.getNumVerts(), nf = mesh.getNumFaces();
     const char* vcols[4] = {"index", "x", "y", "z"};
@@ -126,10 +133,10 @@ bool Km1Writer::WriteMesh(INode* node, TriObject* tri, const std::string& name, 
     for (int v = 0; v < nv; ++v) {
         Point3 p = mesh.verts[(size_t)v] * objTM;
         Finite(p);
-        Check(TR_AddIntCell(vt, v, m_vertexBase + v));
-        Check(TR_AddFloatCell(vt, v, p.x));
-        Check(TR_AddFloatCell(vt, v, p.y));
-        Check(TR_AddFloatCell(vt, v, p.z));
+        Check(TR_AddIntCell(vt, v, m_vertexBase + v), vt);
+        Check(TR_AddFloatCell(vt, v, p.x), vt);
+        Check(TR_AddFloatCell(vt, v, p.y), vt);
+        Check(TR_AddFloatCell(vt, v, p.z), vt);
     }
 
     const bool textured = mesh.getNumTVFaces() > 0;
@@ -143,17 +150,17 @@ bool Km1Writer::WriteMesh(INode* node, TriObject* tri, const std::string& name, 
         const Face& face = mesh.faces[(size_t)f];
         Point3 n = mesh.getFaceNormal(f);
         FaceMaterial fm = MaterialOf(mtl, face.getMatID(), t);
-        Check(TR_AddIntCell(ft, f, m_faceNumber++));
-        for (int c = 0; c < 3; ++c) Check(TR_AddIntCell(ft, f, (int)face.v[c] + m_vertexBase));
-        Check(TR_AddFloatCell(ft, f, n.x));
-        Check(TR_AddFloatCell(ft, f, n.y));
-        Check(TR_AddFloatCell(ft, f, n.z));
-        Check(TR_AddCell(ft, f, fm.name.c_str()));
-        Check(TR_AddIntCell(ft, f, (int)face.smGroup));
-        Check(TR_AddFloatCell(ft, f, fm.ambient.r));
-        Check(TR_AddFloatCell(ft, f, fm.ambient.g));
-        Check(TR_AddFloatCell(ft, f, fm.ambient.b));
-        Check(TR_AddFloatCell(ft, f, fm.selfIllum * 0.1f));
+        Check(TR_AddIntCell(ft, f, m_faceNumber++), ft);
+        for (int c = 0; c < 3; ++c) Check(TR_AddIntCell(ft, f, (int)face.v[c] + m_vertexBase), ft);
+        Check(TR_AddFloatCell(ft, f, n.x), ft);
+        Check(TR_AddFloatCell(ft, f, n.y), ft);
+        Check(TR_AddFloatCell(ft, f, n.z), ft);
+        Check(TR_AddCell(ft, f, fm.name.c_str()), ft);
+        Check(TR_AddIntCell(ft, f, (int)face.smGroup), ft);
+        Check(TR_AddFloatCell(ft, f, fm.ambient.r), ft);
+        Check(TR_AddFloatCell(ft, f, fm.ambient.g), ft);
+        Check(TR_AddFloatCell(ft, f, fm.ambient.b), ft);
+        Check(TR_AddFloatCell(ft, f, fm.selfIllum * 0.1f), ft);
         if (textured) {
             for (int c = 0; c < 3; ++c) {
                 UVVert uv;
@@ -161,8 +168,8 @@ bool Km1Writer::WriteMesh(INode* node, TriObject* tri, const std::string& name, 
                     uint32_t ti = mesh.tvFace[(size_t)f].t[c];
                     if (ti < (uint32_t)mesh.getNumTVerts()) uv = mesh.tVerts[ti];
                 }
-                Check(TR_AddFloatCell(ft, f, uv.x));
-                Check(TR_AddFloatCell(ft, f, uv.y));
+                Check(TR_AddFloatCell(ft, f, uv.x), ft);
+                Check(TR_AddFloatCell(ft, f, uv.y), ft);
             }
         }
     }
@@ -256,17 +263,17 @@ int Km1Writer::Run(const char* name, ExpInterface* ei) {
         ShowExportMessage(m_ctx.shell, IDS_NO_DATA, IDS_CAPTION, kMbOk);
         return kWriteOk;
     }
-    Check(TR_NewRecord(&m_root));
+    Check(TR_NewRecord(&m_root), "TR_NewRecord: Unable to allocate memory.");
     TR_Record* header = NewRecord();
     if (header) {
         Box3 bounds = nodes.WorldBounds();
         Point3 d = bounds.IsEmpty() ? Point3() : bounds.pmax - bounds.pmin;
         Pair(header, "classname", "maxexport");
         Pair(header, "version", "3");
-        Check(TR_AddIntPair(header, "numpoly", nodes.Count()));
-        Check(TR_AddFloatPair(header, "xDelta", d.x));
-        Check(TR_AddFloatPair(header, "yDelta", d.y));
-        Check(TR_AddFloatPair(header, "zDelta", d.z));
+        Check(TR_AddIntPair(header, "numpoly", nodes.Count()), header);
+        Check(TR_AddFloatPair(header, "xDelta", d.x), header);
+        Check(TR_AddFloatPair(header, "yDelta", d.y), header);
+        Check(TR_AddFloatPair(header, "zDelta", d.z), header);
     }
     const int n = nodes.Count();
     for (int i = 0; i < n && m_ok; ++i) {
@@ -311,7 +318,7 @@ int Km1Writer::Run(const char* name, ExpInterface* ei) {
         if (CancelConfirmed(m_ctx.shell, m_ip)) return kWriteStopped;
     }
     if (!m_ok) {
-        ShowExportText(m_ctx.shell, TR_LastError(), IDS_CAPTION, kMbOk);
+        ShowExportText(m_ctx.shell, m_error, IDS_CAPTION, kMbOk);
         return kWriteFailed;
     }
     std::string why;

@@ -22,16 +22,15 @@ struct TR_Table {
     std::vector<std::string> colNames;
     std::vector<std::string> rowText;
     TR_Table* next = nullptr;
+    std::string error;  // why the last operation on the table failed
 };
 
 namespace {
 
-std::string g_error;
-void (*g_sink)(const char*) = nullptr;
-
-int Error(const std::string& text) {
-    g_error = text;
-    if (g_sink) g_sink(text.c_str());
+// Keeps why an operation failed on the object it was asked of (if any).
+template <class T>
+int Error(T* object, const char* text) {
+    if (object) object->error = text;
     return 0;
 }
 
@@ -54,27 +53,25 @@ std::string CellText(const char* text) {
 
 }  // namespace
 
-const char* TR_LastError() {
-    return g_error.c_str();
+const char* TR_RecordError(const TR_Record* rec) {
+    return rec ? rec->error.c_str() : "";
 }
-void TR_SetDiagnosticSink(void (*sink)(const char*)) {
-    g_sink = sink;
+const char* TR_TableError(const TR_Table* table) {
+    return table ? table->error.c_str() : "";
 }
 
 void* SafeMalloc(unsigned long size) {
-    void* p = std::malloc(size ? size : 1);
-    if (!p) Error("SafeMalloc: Unable to allocate memory.");
-    return p;
+    return std::malloc(size ? size : 1);
 }
 
 int TR_NewRecord(TR_Record** rec) {
-    if (!rec) return Error("TR_NewRecord: no record pointer.");
+    if (!rec) return 0;
     *rec = new (std::nothrow) TR_Record;
-    return *rec ? 1 : Error("TR_NewRecord: Unable to allocate memory.");
+    return *rec ? 1 : 0;
 }
 
 int TR_AddRecord(TR_Record* chain, TR_Record* rec) {
-    if (!chain || !rec || chain == rec) return Error("TR_AddRecord: invalid record.");
+    if (!chain || !rec || chain == rec) return Error(chain, "TR_AddRecord: invalid record.");
     TR_Record* end = chain->tail ? chain->tail : chain;
     while (end->next) end = end->next;
     end->next = rec;
@@ -83,7 +80,7 @@ int TR_AddRecord(TR_Record* chain, TR_Record* rec) {
 }
 
 int TR_AddPair(TR_Record* rec, const char* name, const char* value) {
-    if (!rec) return Error("TR_AddPair: no record.");
+    if (!rec) return 0;
     try {
         auto* p = new TR_Pair;
         p->name = Str(name);
@@ -94,7 +91,7 @@ int TR_AddPair(TR_Record* rec, const char* name, const char* value) {
             rec->pairs = p;
         rec->lastPair = p;
     } catch (const std::bad_alloc&) {
-        return Error("TR_AddPair: Unable to allocate memory.");
+        return Error(rec, "TR_AddPair: Unable to allocate memory.");
     }
     return 1;
 }
@@ -108,13 +105,13 @@ int TR_AddFloatPair(TR_Record* rec, const char* name, float value) {
 }
 
 int TR_NewTable(TR_Table** table) {
-    if (!table) return Error("TR_NewTable: no table pointer.");
+    if (!table) return 0;
     *table = new (std::nothrow) TR_Table;
-    return *table ? 1 : Error("TR_NewTable: Unable to allocate memory.");
+    return *table ? 1 : 0;
 }
 
 int TR_AddTable(TR_Record* rec, TR_Table* table) {
-    if (!rec || !table) return Error("TR_AddTable: invalid record or table.");
+    if (!rec || !table) return Error(rec, "TR_AddTable: invalid record or table.");
     if (rec->lastTable)
         rec->lastTable->next = table;
     else
@@ -124,55 +121,54 @@ int TR_AddTable(TR_Record* rec, TR_Table* table) {
 }
 
 int TR_SetTableName(TR_Table* table, const char* name) {
-    if (!table) return Error("TR_SetTableName: no table.");
+    if (!table) return 0;
     table->name = Str(name);
     table->named = true;
     return 1;
 }
 
 int TR_SetTableCols(TR_Table* table, int count) {
-    if (!table || count < 0) return Error("TR_SetTableCols: Invalid column count.");
+    if (!table || count < 0) return Error(table, "TR_SetTableCols: Invalid column count.");
     try {
         table->colNames.assign((size_t)count, std::string());
     } catch (const std::bad_alloc&) {
-        return Error("TR_SetTableCols: Unable to allocate memory.");
+        return Error(table, "TR_SetTableCols: Unable to allocate memory.");
     }
     table->cols = count;
     return 1;
 }
 
 int TR_SetTableRows(TR_Table* table, int count) {
-    if (!table || count < -1) return Error("TR_SetTableRows: Invalid row count.");
+    if (!table || count < -1) return Error(table, "TR_SetTableRows: Invalid row count.");
     try {
         table->rowText.assign(count > 0 ? (size_t)count : 0, std::string());
     } catch (const std::bad_alloc&) {
-        return Error("TR_SetTableRows: Unable to allocate memory.");
+        return Error(table, "TR_SetTableRows: Unable to allocate memory.");
     }
     table->rows = count;
     return 1;
 }
 
 int TR_SetColName(TR_Table* table, int index, const char* name) {
-    if (!table || index < 0 || index >= table->cols) return Error("TR_SetColName: Invalid column index.");
+    if (!table || index < 0 || index >= table->cols) return Error(table, "TR_SetColName: Invalid column index.");
     table->colNames[(size_t)index] = Str(name);
     return 1;
 }
 
 int TR_ReSetTableRows(TR_Table* table, int rows) {
-    if (!table || rows <= 0 || rows <= table->rows) return Error("TR_ReSetTableRows: Invalid newrows.");
+    if (!table || rows <= 0 || rows <= table->rows) return Error(table, "TR_ReSetTableRows: Invalid newrows.");
     try {
         table->rowText.resize((size_t)rows);
     } catch (const std::bad_alloc&) {
-        return Error("TR_ReSetTableRows: Unable to reallocate memory.");
+        return Error(table, "TR_ReSetTableRows: Unable to reallocate memory.");
     }
     table->rows = rows;
     return 1;
 }
 
 int TR_AddCell(TR_Table* table, int row, const char* text) {
-    if (!table || row < 0) return Error("TR_AddCell: Invalid row.");
+    if (!table || row < 0) return Error(table, "TR_AddCell: Invalid row.");
     if (row >= table->rows) {
-        if (g_sink) g_sink(" * ");
         int grown = table->rows + 500;
         if (grown <= row) grown = row + 1;
         if (!TR_ReSetTableRows(table, grown)) return 0;
@@ -182,7 +178,7 @@ int TR_AddCell(TR_Table* table, int row, const char* text) {
         r += ' ';
         r += CellText(text);
     } catch (const std::bad_alloc&) {
-        return Error("TR_AddCell: Unable to allocate memory.");
+        return Error(table, "TR_AddCell: Unable to allocate memory.");
     }
     return 1;
 }
@@ -200,14 +196,13 @@ int TR_TableRows(const TR_Table* table) {
 }
 
 int TR_WriteFile(const char* path, TR_Record* root, std::string* why) {
-    if (!path || !root) return Error("TR_WriteFile: no path or document.");
+    if (!path || !root) return 0;
     base::SaveFile f;
-    auto failed = [&](int result, const std::string& text) {
-        Error(text + path);
+    auto failed = [&](int result) {
         if (why) *why = f.Error();
         return result;
     };
-    if (!f.Open(path)) return failed(TR_WRITE_NOT_CREATED, "TR_WriteFile: cannot create ");
+    if (!f.Open(path)) return failed(TR_WRITE_NOT_CREATED);
     try {
         std::string out;
         for (TR_Record* r = root->next; r; r = r->next) {
@@ -230,11 +225,10 @@ int TR_WriteFile(const char* path, TR_Record* root, std::string* why) {
         }
         f.WriteText(out);
     } catch (const std::bad_alloc&) {
-        Error("TR_WriteFile: Unable to allocate memory.");
         if (why) *why = "not enough memory";
         return TR_WRITE_FAILED;
     }
-    if (f.Failed() || !f.Commit()) return failed(TR_WRITE_FAILED, "TR_WriteFile: write error on ");
+    if (f.Failed() || !f.Commit()) return failed(TR_WRITE_FAILED);
     return TR_WRITE_OK;
 }
 

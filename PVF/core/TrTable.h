@@ -14,10 +14,12 @@ struct TR_Record {
     TR_Table* lastTable = nullptr;
     TR_Record* next = nullptr;
     TR_Record* tail = nullptr;  // last record known of a chain that starts here
+    std::string error;          // why the last operation on the record failed
 };
 
-// Every operation answers 1 on success and 0 on an error; TR_LastError
-// then tells what went wrong. Nothing here prints or ends the process.
+// Every operation answers 1 on success and 0 on an error; the record or
+// table it was asked of then tells what went wrong (TR_RecordError,
+// TR_TableError). Nothing here prints or ends the process.
 int TR_NewRecord(TR_Record** rec);
 int TR_AddRecord(TR_Record* chain, TR_Record* rec);
 int TR_AddPair(TR_Record* rec, const char* name, const char* value);
@@ -47,9 +49,9 @@ void TR_FreeRecords(TR_Record* root);
 // Allocation that answers null when memory is exhausted.
 void* SafeMalloc(unsigned long size);
 
-const char* TR_LastError();
-// Receives the library's diagnostics (growth notices, errors); none by default.
-void TR_SetDiagnosticSink(void (*sink)(const char* text));
+// Why the last operation on a record or table failed ("" when none did).
+const char* TR_RecordError(const TR_Record* rec);
+const char* TR_TableError(const TR_Table* table);
 
 // Row count of a table (-1 until set), for callers and tests.
 int TR_TableRows(const TR_Table* table);

@@ -100,7 +100,7 @@ TEST(TrTable, GrowthReachesTheRowAndErrorsReportWithoutEnding) {
     EXPECT_EQ(TR_TableRows(t), 500);
 
     EXPECT_EQ(TR_ReSetTableRows(t, 500), 0);
-    EXPECT_STREQ(TR_LastError(), "TR_ReSetTableRows: Invalid newrows.");
+    EXPECT_STREQ(TR_TableError(t), "TR_ReSetTableRows: Invalid newrows.");
     EXPECT_EQ(TR_AddCell(t, -1, "x"), 0);
     TR_SetTableCols(t, 2);
     EXPECT_EQ(TR_SetColName(t, 2, "c"), 0);
