@@ -20,21 +20,21 @@ class TarponClassDesc : public ClassDesc {
 
 class PvfClassDesc : public TarponClassDesc {
   public:
-    void* Create(BOOL) override { return static_cast<SceneExport*>(new PvfExport); }
+    void* Create(BOOL) override { return static_cast<SceneExport*>(new PvfExport(PluginShell())); }
     const char* ClassName() override { return Text(IDS_PVF_CLASS_NAME); }
     Class_ID ClassID() override { return PVF_EXPORT_CLASS_ID; }
 };
 
 class PxfClassDesc : public TarponClassDesc {
   public:
-    void* Create(BOOL) override { return static_cast<SceneExport*>(new PxfExport); }
+    void* Create(BOOL) override { return static_cast<SceneExport*>(new PxfExport(PluginShell())); }
     const char* ClassName() override { return "PXF export"; }
     Class_ID ClassID() override { return PXF_EXPORT_CLASS_ID; }
 };
 
 class Km1ClassDesc : public TarponClassDesc {
   public:
-    void* Create(BOOL) override { return static_cast<SceneExport*>(new Km1Export); }
+    void* Create(BOOL) override { return static_cast<SceneExport*>(new Km1Export(PluginShell())); }
     const char* ClassName() override { return "KM1 export"; }
     Class_ID ClassID() override { return KM1_EXPORT_CLASS_ID; }
 };

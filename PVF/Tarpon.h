@@ -34,7 +34,7 @@ class TarponExport : public SceneExport {
 
 class PvfExport : public TarponExport {
   public:
-    explicit PvfExport(TarponShell& shell = PluginShell()) : TarponExport(shell) {}
+    explicit PvfExport(TarponShell& shell) : TarponExport(shell) {}
     const char* Ext(int n) override { return n == 0 ? "PVF" : ""; }
     const char* LongDesc() override { return "Tarnish Triangle Data File"; }
     const char* ShortDesc() override { return "Tarnish"; }
@@ -45,7 +45,7 @@ class PvfExport : public TarponExport {
 
 class PxfExport : public TarponExport {
   public:
-    explicit PxfExport(TarponShell& shell = PluginShell()) : TarponExport(shell) {}
+    explicit PxfExport(TarponShell& shell) : TarponExport(shell) {}
     const char* Ext(int n) override { return n == 0 ? "PXF" : ""; }
     const char* LongDesc() override { return "Morvane PXF Data File"; }
     const char* ShortDesc() override { return "PXF"; }
@@ -56,7 +56,7 @@ class PxfExport : public TarponExport {
 
 class Km1Export : public TarponExport {
   public:
-    explicit Km1Export(TarponShell& shell = PluginShell()) : TarponExport(shell) {}
+    explicit Km1Export(TarponShell& shell) : TarponExport(shell) {}
     const char* Ext(int n) override { return n == 0 ? "KM1" : ""; }
     const char* LongDesc() override { return "Morvane KM1 Data File"; }
     const char* ShortDesc() override { return "Morvane"; }

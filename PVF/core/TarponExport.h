@@ -11,7 +11,7 @@ enum {
     kWriteOk = 1,
     kWriteStopped = 0,      // cancelled or nothing to export (already told)
     kWriteNotCreated = -1,  // the output file could not be created
-    kWriteFailed = -2,      // a write or close failed; the partial file is gone
+    kWriteFailed = -2,      // a write failed or a value was out of range (already told); no partial file is left
 };
 
 // What one export works with: the shell it reports to and the options it
