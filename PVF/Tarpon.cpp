@@ -1,13 +1,12 @@
 #include "Tarpon.h"
 
-#include "core/node_collector.h"
-#include "core/tarpon_export.h"
-#include "core/tarpon_ui.h"
+#include "TarponExport.h"
+#include "TarponShell.h"
 
 namespace {
 
 const char* Text(int id) {
-    const char* s = LoadResourceString(id);
+    const char* s = PluginShell().LoadText(id);
     return s ? s : "";
 }
 
@@ -21,21 +20,21 @@ class TarponClassDesc : public ClassDesc {
 
 class PvfClassDesc : public TarponClassDesc {
   public:
-    void* Create(BOOL) override { return static_cast<SceneExport*>(new PvfExport); }
+    void* Create(BOOL) override { return static_cast<SceneExport*>(new PvfExport(PluginShell())); }
     const char* ClassName() override { return Text(IDS_PVF_CLASS_NAME); }
     Class_ID ClassID() override { return PVF_EXPORT_CLASS_ID; }
 };
 
 class PxfClassDesc : public TarponClassDesc {
   public:
-    void* Create(BOOL) override { return static_cast<SceneExport*>(new PxfExport); }
+    void* Create(BOOL) override { return static_cast<SceneExport*>(new PxfExport(PluginShell())); }
     const char* ClassName() override { return "PXF export"; }
     Class_ID ClassID() override { return PXF_EXPORT_CLASS_ID; }
 };
 
 class Km1ClassDesc : public TarponClassDesc {
   public:
-    void* Create(BOOL) override { return static_cast<SceneExport*>(new Km1Export); }
+    void* Create(BOOL) override { return static_cast<SceneExport*>(new Km1Export(PluginShell())); }
     const char* ClassName() override { return "KM1 export"; }
     Class_ID ClassID() override { return KM1_EXPORT_CLASS_ID; }
 };
@@ -55,23 +54,22 @@ const char* TarponExport::CopyrightMessage() {
 
 int PvfExport::DoExport(const char* name, ExpInterface* ei, Interface* ip, BOOL suppressPrompts, uint32_t) {
     if (!name || !ei || !ip) return 0;
-    return ExportPvf(name, ei, ip, suppressPrompts);
+    return ExportPvf(name, ei, ip, suppressPrompts, ExportContext{m_shell, false});
 }
 
 int PxfExport::DoExport(const char* name, ExpInterface* ei, Interface* ip, BOOL, uint32_t options) {
     if (!name || !ei || !ip) return 0;
-    g_exportSelected = (options & SCENE_EXPORT_SELECTED) != 0;
+    ExportContext ctx{m_shell, (options & SCENE_EXPORT_SELECTED) != 0};
     ip->ProgressStart("Exporting PXF file", TRUE, ExportProgressFn, nullptr);
-    int r = WritePxfFiles(name, ei, ip);
+    int r = WritePxfFiles(name, ei, ip, ctx);
     ip->ProgressEnd();
     return ExportResult(r);
 }
 
 int Km1Export::DoExport(const char* name, ExpInterface* ei, Interface* ip, BOOL, uint32_t) {
     if (!name || !ei || !ip) return 0;
-    g_exportSelected = false;
     ip->ProgressStart("Exporting KM1 file", TRUE, ExportProgressFn, nullptr);
-    int r = WriteKm1File(name, ei, ip);
+    int r = WriteKm1File(name, ei, ip, ExportContext{m_shell, false});
     ip->ProgressEnd();
     return ExportResult(r);
 }

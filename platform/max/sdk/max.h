@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "maxmath.h"
+#include "MaxMath.h"
 
 // Handle and flag types shared with Win32 (same spelling and types as there,
 // so both headers can be included together).
@@ -60,14 +60,14 @@ typedef uint32_t SClass_ID;
 class Class_ID {
   public:
     constexpr Class_ID() = default;
-    constexpr Class_ID(uint32_t a, uint32_t b) : a_(a), b_(b) {}
-    constexpr uint32_t PartA() const { return a_; }
-    constexpr uint32_t PartB() const { return b_; }
-    constexpr bool operator==(const Class_ID& c) const { return a_ == c.a_ && b_ == c.b_; }
+    constexpr Class_ID(uint32_t a, uint32_t b) : m_partA(a), m_partB(b) {}
+    constexpr uint32_t PartA() const { return m_partA; }
+    constexpr uint32_t PartB() const { return m_partB; }
+    constexpr bool operator==(const Class_ID& c) const { return m_partA == c.m_partA && m_partB == c.m_partB; }
     constexpr bool operator!=(const Class_ID& c) const { return !(*this == c); }
 
   private:
-    uint32_t a_ = 0xffffffffu, b_ = 0xffffffffu;
+    uint32_t m_partA = 0xffffffffu, m_partB = 0xffffffffu;
 };
 
 constexpr SClass_ID BASENODE_CLASS_ID = 0x1;
@@ -154,7 +154,7 @@ class IParamBlock2 {
         TimeValue t;
         float v;
     };
-    std::vector<Key> keys_;
+    std::vector<Key> m_keys;
 };
 
 // ---- app data -------------------------------------------------------------------
@@ -280,20 +280,20 @@ class Mesh {
     Point3 getFaceNormal(int f) const;
     void setFaceNormal(int f, const Point3& n);
     Point3 getNormal(int v) const;
-    int normalCount() const { return (int)vertNormals_.size(); }
+    int normalCount() const { return (int)m_vertNormals.size(); }
     void buildBoundingBox();
     Box3 getBoundingBox(const Matrix3* tm = nullptr);
     void InvalidateEdgeList() {}
     void InvalidateGeomCache() {}
     void BuildStripsAndEdges() {}
-    void setSmoothFlags(int f) { smoothFlags_ = f; }
-    int getSmoothFlags() const { return smoothFlags_; }
+    void setSmoothFlags(int f) { m_smoothFlags = f; }
+    int getSmoothFlags() const { return m_smoothFlags; }
 
   private:
-    std::vector<Point3> faceNormals_;
-    std::vector<Point3> vertNormals_;
-    Box3 bbox_;
-    int smoothFlags_ = 0;
+    std::vector<Point3> m_faceNormals;
+    std::vector<Point3> m_vertNormals;
+    Box3 m_bbox;
+    int m_smoothFlags = 0;
 };
 
 class TriObject : public GeomObject {
@@ -310,12 +310,12 @@ TriObject* CreateNewTriObject();
 class DummyObject : public HelperObject {
   public:
     Class_ID ClassID() override { return DUMMY_CLASS_ID; }
-    void SetBox(const Box3& b) { box_ = b; }
-    Box3 GetBox() const { return box_; }
+    void SetBox(const Box3& b) { m_box = b; }
+    Box3 GetBox() const { return m_box; }
     void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
 
   private:
-    Box3 box_{Point3(-0.5f, -0.5f, -0.5f), Point3(0.5f, 0.5f, 0.5f)};
+    Box3 m_box{Point3(-0.5f, -0.5f, -0.5f), Point3(0.5f, 0.5f, 0.5f)};
 };
 
 // A new-style bone: a geometric object with a parameter block
@@ -324,24 +324,25 @@ class BoneObject : public GeomObject {
   public:
     BoneObject();
     Class_ID ClassID() override { return BONE_OBJ_CLASSID; }
-    IParamBlock2* GetParamBlock(int i) override { return i == 0 ? &pblock_ : nullptr; }
+    IParamBlock2* GetParamBlock(int i) override { return i == 0 ? &m_pblock : nullptr; }
     int NumParamBlocks() override { return 1; }
 
   private:
-    IParamBlock2 pblock_;
+    IParamBlock2 m_pblock;
 };
 
-// An object of a class the host knows only by its ids (used for objects a
-// scene names by id, such as old bones or shapes).
-class GenericObject : public Object {
+// A shape (spline) of any shape class; the host keeps only its class id and
+// converts it to nothing.
+class ShapeObject : public Object {
   public:
-    GenericObject(SClass_ID sc, Class_ID cid) : sc_(sc), cid_(cid) {}
-    SClass_ID SuperClassID() override { return sc_; }
-    Class_ID ClassID() override { return cid_; }
+    explicit ShapeObject(Class_ID cid) : m_classId(cid) {}
+    SClass_ID SuperClassID() override { return SHAPE_CLASS_ID; }
+    Class_ID ClassID() override { return m_classId; }
+    int CanConvertToType(Class_ID) override { return 0; }
+    Object* ConvertToType(TimeValue, Class_ID) override { return nullptr; }
 
   private:
-    SClass_ID sc_;
-    Class_ID cid_;
+    Class_ID m_classId;
 };
 
 // ---- cameras and lights ---------------------------------------------------------
@@ -352,29 +353,29 @@ class CameraObject : public Object {
 
 class GenCamera : public CameraObject {
   public:
-    explicit GenCamera(Class_ID cid = SIMPLE_CAM_CLASS_ID) : cid_(cid) {}
-    Class_ID ClassID() override { return cid_; }
+    explicit GenCamera(Class_ID cid = SIMPLE_CAM_CLASS_ID) : m_classId(cid) {}
+    Class_ID ClassID() override { return m_classId; }
     float GetFOV(TimeValue t) const {
         (void)t;
-        return fov_;
+        return m_fov;
     }
     void SetFOV(TimeValue t, float f) {
         (void)t;
-        fov_ = f;
+        m_fov = f;
     }
     float GetTDist(TimeValue t) const {
         (void)t;
-        return tdist_;
+        return m_tdist;
     }
     void SetTDist(TimeValue t, float d) {
         (void)t;
-        tdist_ = d;
+        m_tdist = d;
     }
 
   private:
-    Class_ID cid_;
-    float fov_ = 0.785398f;
-    float tdist_ = 160.0f;
+    Class_ID m_classId;
+    float m_fov = 0.785398f;
+    float m_tdist = 160.0f;
 };
 
 constexpr int RECT_LIGHT = 0;
@@ -410,61 +411,61 @@ class LightObject : public Object {
 
 class GenLight : public LightObject {
   public:
-    explicit GenLight(Class_ID cid = OMNI_LIGHT_CLASS_ID) : cid_(cid) {}
-    Class_ID ClassID() override { return cid_; }
+    explicit GenLight(Class_ID cid = OMNI_LIGHT_CLASS_ID) : m_classId(cid) {}
+    Class_ID ClassID() override { return m_classId; }
     int EvalLightState(TimeValue t, Interval& valid, LightState* ls) override;
     Color GetRGBColor(TimeValue t) const {
         (void)t;
-        return state_.color;
+        return m_state.color;
     }
     void SetRGBColor(TimeValue t, const Color& c) {
         (void)t;
-        state_.color = c;
+        m_state.color = c;
     }
     float GetIntensity(TimeValue t) const {
         (void)t;
-        return state_.intens;
+        return m_state.intens;
     }
     void SetIntensity(TimeValue t, float f) {
         (void)t;
-        state_.intens = f;
+        m_state.intens = f;
     }
     float GetHotspot(TimeValue t) const {
         (void)t;
-        return state_.hotsize;
+        return m_state.hotsize;
     }
     void SetHotspot(TimeValue t, float f) {
         (void)t;
-        state_.hotsize = f;
+        m_state.hotsize = f;
     }
     float GetFallsize(TimeValue t) const {
         (void)t;
-        return state_.fallsize;
+        return m_state.fallsize;
     }
     void SetFallsize(TimeValue t, float f) {
         (void)t;
-        state_.fallsize = f;
+        m_state.fallsize = f;
     }
     float GetAspect(TimeValue t) override {
         (void)t;
-        return state_.aspect;
+        return m_state.aspect;
     }
     void SetAspect(TimeValue t, float f) {
         (void)t;
-        state_.aspect = f;
+        m_state.aspect = f;
     }
-    int GetSpotShape() override { return state_.shape; }
-    void SetSpotShape(int s) { state_.shape = s; }
+    int GetSpotShape() override { return m_state.shape; }
+    void SetSpotShape(int s) { m_state.shape = s; }
     void SetAtten(TimeValue t, float start, float end) {
         (void)t;
-        state_.attenStart = start;
-        state_.attenEnd = end;
+        m_state.attenStart = start;
+        m_state.attenEnd = end;
     }
-    LightState& State() { return state_; }
+    LightState& State() { return m_state; }
 
   private:
-    Class_ID cid_;
-    LightState state_;
+    Class_ID m_classId;
+    LightState m_state;
 };
 
 // ---- modifiers and derived objects ---------------------------------------------
@@ -526,7 +527,7 @@ class SkinModifier : public Modifier, public ISkin, public ISkinImportData, publ
   public:
     Class_ID ClassID() override { return SKIN_CLASSID; }
     void* GetInterface(uint32_t id) override;
-    int GetNumBones() override { return (int)bones_.size(); }
+    int GetNumBones() override { return (int)m_bones.size(); }
     INode* GetBone(int index) override;
     ISkinContextData* GetContextInterface(INode* node) override {
         (void)node;
@@ -535,7 +536,7 @@ class SkinModifier : public Modifier, public ISkin, public ISkinImportData, publ
     BOOL AddBoneEx(INode* bone, BOOL update) override;
     BOOL AddWeights(INode* skinNode, int vertex, const std::vector<INode*>& bones,
                     const std::vector<float>& weights) override;
-    int GetNumPoints() override { return (int)points_.size(); }
+    int GetNumPoints() override { return (int)m_points.size(); }
     int GetNumAssignedBones(int vertex) override;
     int GetAssignedBone(int vertex, int index) override;
     float GetBoneWeight(int vertex, int index) override;
@@ -545,8 +546,8 @@ class SkinModifier : public Modifier, public ISkin, public ISkinImportData, publ
         int bone;
         float weight;
     };
-    std::vector<INode*> bones_;
-    std::vector<std::vector<Entry>> points_;
+    std::vector<INode*> m_bones;
+    std::vector<std::vector<Entry>> m_points;
 };
 
 // Physique export interfaces.
@@ -612,37 +613,37 @@ constexpr int SHADE_CONST = 0, SHADE_PHONG = 1, SHADE_METAL = 2, SHADE_BLINN = 3
 class Texmap : public Animatable {
   public:
     SClass_ID SuperClassID() override { return TEXMAP_CLASS_ID; }
-    const char* GetName() const { return name_.c_str(); }
-    void SetName(const char* n) { name_ = n ? n : ""; }
+    const char* GetName() const { return m_name.c_str(); }
+    void SetName(const char* n) { m_name = n ? n : ""; }
 
   private:
-    std::string name_;
+    std::string m_name;
 };
 
 class BitmapTex : public Texmap {
   public:
     Class_ID ClassID() override { return BMTEX_CLASS_ID; }
-    const char* GetMapName() const { return mapName_.c_str(); }
-    void SetMapName(const char* n) { mapName_ = n ? n : ""; }
+    const char* GetMapName() const { return m_mapName.c_str(); }
+    void SetMapName(const char* n) { m_mapName = n ? n : ""; }
     // Size of the bitmap in pixels; 0 when it cannot be loaded.
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
     void SetBitmapSize(int w, int h) {
-        width_ = w;
-        height_ = h;
+        m_width = w;
+        m_height = h;
     }
 
   private:
-    std::string mapName_;
-    int width_ = 0, height_ = 0;
+    std::string m_mapName;
+    int m_width = 0, m_height = 0;
 };
 BitmapTex* NewDefaultBitmapTex();
 
 class Mtl : public Animatable {
   public:
     SClass_ID SuperClassID() override { return MATERIAL_CLASS_ID; }
-    const char* GetName() const { return name_.c_str(); }
-    void SetName(const char* n) { name_ = n ? n : ""; }
+    const char* GetName() const { return m_name.c_str(); }
+    void SetName(const char* n) { m_name = n ? n : ""; }
     virtual int NumSubMtls() { return 0; }
     virtual Mtl* GetSubMtl(int i) {
         (void)i;
@@ -692,12 +693,12 @@ class Mtl : public Animatable {
         (void)subMtlNum;
         return 0;
     }
-    void SetMtlFlag(uint32_t f, BOOL on = TRUE) { flags_ = on ? (flags_ | f) : (flags_ & ~f); }
-    uint32_t TestMtlFlag(uint32_t f) const { return flags_ & f; }
+    void SetMtlFlag(uint32_t f, BOOL on = TRUE) { m_flags = on ? (m_flags | f) : (m_flags & ~f); }
+    uint32_t TestMtlFlag(uint32_t f) const { return m_flags & f; }
 
   private:
-    std::string name_;
-    uint32_t flags_ = 0;
+    std::string m_name;
+    uint32_t m_flags = 0;
 };
 
 class StdMat : public Mtl {
@@ -707,98 +708,98 @@ class StdMat : public Mtl {
     Class_ID ClassID() override { return DMTL_CLASS_ID; }
     void SetAmbient(Color c, TimeValue t) {
         (void)t;
-        ambient_ = c;
+        m_ambient = c;
     }
     void SetDiffuse(Color c, TimeValue t) {
         (void)t;
-        diffuse_ = c;
+        m_diffuse = c;
     }
     void SetSpecular(Color c, TimeValue t) {
         (void)t;
-        specular_ = c;
+        m_specular = c;
     }
     void SetShininess(float v, TimeValue t) {
         (void)t;
-        shininess_ = v;
+        m_shininess = v;
     }
     void SetShinStr(float v, TimeValue t) {
         (void)t;
-        shinStr_ = v;
+        m_shinStr = v;
     }
     void SetOpacity(float v, TimeValue t) {
         (void)t;
-        opacity_ = v;
+        m_opacity = v;
     }
     void SetSelfIllum(float v, TimeValue t) {
         (void)t;
-        selfIllum_ = v;
+        m_selfIllum = v;
     }
-    void SetShading(int s) { shading_ = s; }
-    void SetFaceMap(BOOL on) { faceMap_ = on != 0; }
+    void SetShading(int s) { m_shading = s; }
+    void SetFaceMap(BOOL on) { m_faceMap = on != 0; }
     Color GetAmbient(TimeValue t) const {
         (void)t;
-        return ambient_;
+        return m_ambient;
     }
     Color GetDiffuse(TimeValue t) const {
         (void)t;
-        return diffuse_;
+        return m_diffuse;
     }
     Color GetSpecular(TimeValue t) const {
         (void)t;
-        return specular_;
+        return m_specular;
     }
     float GetShininess(TimeValue t) const {
         (void)t;
-        return shininess_;
+        return m_shininess;
     }
     float GetShinStr(TimeValue t) const {
         (void)t;
-        return shinStr_;
+        return m_shinStr;
     }
     float GetOpacity(TimeValue t) const {
         (void)t;
-        return opacity_;
+        return m_opacity;
     }
     float GetSelfIllum(TimeValue t) const {
         (void)t;
-        return selfIllum_;
+        return m_selfIllum;
     }
-    int GetShading() const { return shading_; }
-    BOOL GetFaceMap() const { return faceMap_; }
+    int GetShading() const { return m_shading; }
+    BOOL GetFaceMap() const { return m_faceMap; }
     Color GetAmbient(int mtlNum = 0, BOOL backFace = FALSE) override {
         (void)mtlNum;
         (void)backFace;
-        return ambient_;
+        return m_ambient;
     }
     Color GetDiffuse(int mtlNum = 0, BOOL backFace = FALSE) override {
         (void)mtlNum;
         (void)backFace;
-        return diffuse_;
+        return m_diffuse;
     }
     Color GetSpecular(int mtlNum = 0, BOOL backFace = FALSE) override {
         (void)mtlNum;
         (void)backFace;
-        return specular_;
+        return m_specular;
     }
     float GetShininess(int mtlNum = 0, BOOL backFace = FALSE) override {
         (void)mtlNum;
         (void)backFace;
-        return shininess_;
+        return m_shininess;
     }
     float GetShinStr(int mtlNum = 0, BOOL backFace = FALSE) override {
         (void)mtlNum;
         (void)backFace;
-        return shinStr_;
+        return m_shinStr;
     }
     float GetXParency(int mtlNum = 0, BOOL backFace = FALSE) override {
         (void)mtlNum;
         (void)backFace;
-        return 1.0f - opacity_;
+        return 1.0f - m_opacity;
     }
     float GetSelfIllum(int mtlNum = 0, BOOL backFace = FALSE) override {
         (void)mtlNum;
         (void)backFace;
-        return selfIllum_;
+        return m_selfIllum;
     }
     int NumSubTexmaps() override { return STD_NUM_MAPS; }
     Texmap* GetSubTexmap(int i) override;
@@ -811,13 +812,13 @@ class StdMat : public Mtl {
     uint32_t Requirements(int subMtlNum) override;
 
   private:
-    Color ambient_{0.1f, 0.1f, 0.1f}, diffuse_{0.5f, 0.5f, 0.5f}, specular_{0.9f, 0.9f, 0.9f};
-    float shininess_ = 0.1f, shinStr_ = 0.0f, opacity_ = 1.0f, selfIllum_ = 0.0f;
-    int shading_ = SHADE_BLINN;
-    bool faceMap_ = false;
-    Texmap* maps_[STD_NUM_MAPS] = {};
-    float amounts_[STD_NUM_MAPS] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    bool enabled_[STD_NUM_MAPS] = {};
+    Color m_ambient{0.1f, 0.1f, 0.1f}, m_diffuse{0.5f, 0.5f, 0.5f}, m_specular{0.9f, 0.9f, 0.9f};
+    float m_shininess = 0.1f, m_shinStr = 0.0f, m_opacity = 1.0f, m_selfIllum = 0.0f;
+    int m_shading = SHADE_BLINN;
+    bool m_faceMap = false;
+    Texmap* m_maps[STD_NUM_MAPS] = {};
+    float m_amounts[STD_NUM_MAPS] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    bool m_enabled[STD_NUM_MAPS] = {};
 };
 StdMat* NewDefaultStdMat();
 
@@ -826,14 +827,14 @@ class MultiMtl : public Mtl {
   public:
     ~MultiMtl() override;
     Class_ID ClassID() override { return MULTI_CLASS_ID; }
-    int NumSubMtls() override { return (int)subs_.size(); }
+    int NumSubMtls() override { return (int)m_subs.size(); }
     Mtl* GetSubMtl(int i) override;
     void SetNumSubMtls(int n);
     // Takes ownership of the material.
     void SetSubMtl(int i, Mtl* m);
 
   private:
-    std::vector<Mtl*> subs_;
+    std::vector<Mtl*> m_subs;
 };
 MultiMtl* NewDefaultMultiMtl();
 
@@ -847,16 +848,27 @@ class NoteKey {
 
 class DefNoteTrack {
   public:
-    std::vector<NoteKey> keys;
-    int NumKeys() const { return (int)keys.size(); }
-    TimeValue GetKeyTime(int i) const { return keys[(size_t)i].time; }
-    const char* GetKeyText(int i) const { return keys[(size_t)i].note.c_str(); }
-    // Keys stay in time order; a key at a time already used goes after it.
+    int NumKeys() const { return (int)m_keys.size(); }
+    TimeValue GetKeyTime(int i) const { return Sorted()[(size_t)i].time; }
+    const char* GetKeyText(int i) const { return Sorted()[(size_t)i].note.c_str(); }
+    // Keys are read in time order; a key at a time already used comes after
+    // it. Adding one takes constant time: the keys are sorted when next read.
     void AddKey(TimeValue t, const char* text) {
-        auto it =
-            std::upper_bound(keys.begin(), keys.end(), t, [](TimeValue v, const NoteKey& k) { return v < k.time; });
-        keys.insert(it, NoteKey(t, text));
+        if (!m_keys.empty() && t < m_keys.back().time) m_sorted = false;
+        m_keys.emplace_back(t, text);
     }
+
+  private:
+    const std::vector<NoteKey>& Sorted() const {
+        if (!m_sorted) {
+            std::stable_sort(m_keys.begin(), m_keys.end(),
+                             [](const NoteKey& a, const NoteKey& b) { return a.time < b.time; });
+            m_sorted = true;
+        }
+        return m_keys;
+    }
+    mutable std::vector<NoteKey> m_keys;
+    mutable bool m_sorted = true;
 };
 using NoteTrack = DefNoteTrack;
 
