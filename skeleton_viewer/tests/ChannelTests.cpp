@@ -146,6 +146,8 @@ TEST(TamblinChannel, LinkDrivesViewerStandIn) {
         link.PlayAnimation("models\\soldier\\anims\\walk.anm");
         EXPECT_TRUE(CommArea_IsIdle());
     }
+    // The viewer logs a command after it has answered it.
+    robot::WaitFor([&] { return !LinesStarting(viewer.Log(), "startanim").empty(); });
     std::string log = viewer.Log();
     int walk = -1;
     for (size_t i = 0; i < animations.size(); ++i)

@@ -158,6 +158,37 @@ TEST(XsiLoad, TokenizerErrors) {
     }
 }
 
+struct ErrorLineCase {
+    const char* what;
+    std::string body;  // after the header line
+    int line;          // of the whole file
+};
+
+// A read that fails after a token was given back to the tokenizer (an
+// optional name that is not there, a skipped template) names the line of
+// the file where it stopped, whether read from a file or from memory.
+TEST(XsiLoad, ErrorsNameTheirLineInTheFile) {
+    const ErrorLineCase cases[] = {
+        {"missing name then comma", "SI_Model A {\n SI_Null\n\n\n\n ,\n}\n", 7},
+        {"number far down", "SI_Angle {\n" + std::string(100, '\n') + " x,\n}\n", 103},
+        {"stray word at the end", "SI_Angle { 0, }\n\n\nstray", 5},
+    };
+    testsupport::TempFolder folder("xsi");
+    for (const ErrorLineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CReadResult fromText = ReadXsi(c.body);
+        EXPECT_FALSE(fromText.result.ok);
+        EXPECT_EQ(fromText.result.line, c.line);
+
+        std::string path = folder.File("error.xsi");
+        ASSERT_TRUE(testsupport::WriteFileText(path, "xsi 0300txt 0032\n" + c.body));
+        CXsiScene scene;
+        CXsiLoadResult fromFile = LoadXsiFile(scene, path);
+        EXPECT_FALSE(fromFile.ok);
+        EXPECT_EQ(fromFile.line, c.line);
+    }
+}
+
 TEST(XsiLoad, StrayTokenSwallowsTheNextBlock) {
     CReadResult r = ReadXsi("stray SI_Model A { } SI_Model B { }");
     ASSERT_TRUE(r.result.ok);
