@@ -4,7 +4,7 @@
 
 #include "TarponShell.h"
 #include "max.h"
-#include "plugin_frame.h"
+#include "PluginFrame.h"
 
 namespace {
 

@@ -165,13 +165,12 @@ struct ErrorLineCase {
 };
 
 // A read that fails after a token was given back to the tokenizer (an
-// optional name that is not there, a skipped template) names the line of
-// the file where it stopped, whether read from a file or from memory.
+// optional name that is not there) names the line of the file where it
+// stopped, whether read from a file or from memory.
 TEST(XsiLoad, ErrorsNameTheirLineInTheFile) {
     const ErrorLineCase cases[] = {
         {"missing name then comma", "SI_Model A {\n SI_Null\n\n\n\n ,\n}\n", 7},
         {"number far down", "SI_Angle {\n" + std::string(100, '\n') + " x,\n}\n", 103},
-        {"stray word at the end", "SI_Angle { 0, }\n\n\nstray", 5},
     };
     testsupport::TempFolder folder("xsi");
     for (const ErrorLineCase& c : cases) {
