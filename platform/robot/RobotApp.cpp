@@ -1,7 +1,10 @@
 #include "RobotApp.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "RobotAgentProtocol.h"
 #include "robot_tree.h"
 
 namespace robot {
@@ -17,41 +20,94 @@ LRESULT SendBounded(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, bool* ok = nullptr
     return static_cast<LRESULT>(result);
 }
 
-// A menu item's text as the user reads it.
-std::string ItemText(HMENU menu, int pos) {
-    char buf[512] = {};
-    GetMenuStringA(menu, static_cast<UINT>(pos), buf, sizeof buf, MF_BYPOSITION);
+struct AgentItem {
     std::string text;
-    for (const char* p = buf; *p && *p != '\t'; ++p)
-        if (*p != '&') text += *p;
-    return text;
+    UINT flags = 0;
+    UINT id = 0;
+};
+
+// The robot's helper in the window's process, loaded on first use.
+HWND Agent(DWORD pid) {
+    char title[64];
+    std::snprintf(title, sizeof title, "%s%lu", kAgentTitlePrefix, pid);
+    HWND agent = FindWindowExA(HWND_MESSAGE, nullptr, kAgentClass, title);
+    if (agent) return agent;
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string dll(path);
+    dll = dll.substr(0, dll.find_last_of("\\/") + 1) + kAgentDll;
+    if (pid == GetCurrentProcessId()) {
+        LoadLibraryA(dll.c_str());
+    } else {
+        HANDLE process = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_VM_OPERATION | PROCESS_VM_WRITE | PROCESS_VM_READ |
+                                         PROCESS_QUERY_INFORMATION,
+                                     FALSE, pid);
+        if (!process) return nullptr;
+        void* remote = VirtualAllocEx(process, nullptr, dll.size() + 1, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        SIZE_T done = 0;
+        if (remote && WriteProcessMemory(process, remote, dll.c_str(), dll.size() + 1, &done)) {
+            auto load = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+                reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA")));
+            if (HANDLE thread = CreateRemoteThread(process, nullptr, 0, load, remote, 0, nullptr)) {
+                WaitForSingleObject(thread, 5000);
+                CloseHandle(thread);
+            }
+        }
+        CloseHandle(process);
+    }
+    WaitFor([&] { return (agent = FindWindowExA(HWND_MESSAGE, nullptr, kAgentClass, title)) != nullptr; }, 5000);
+    return agent;
 }
 
-int FindItem(HMENU menu, const std::string& text) {
-    int n = GetMenuItemCount(menu);
-    for (int i = 0; i < n; ++i)
-        if (ItemText(menu, i) == text) return i;
-    return -1;
+// Asks the helper in the window's process; false when it could not answer.
+bool AgentItems(HWND wnd, ULONG_PTR kind, const std::vector<std::string>& path, std::vector<AgentItem>* items) {
+    items->clear();
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    HWND agent = pid ? Agent(pid) : nullptr;
+    if (!agent) return false;
+    char head[32];
+    std::snprintf(head, sizeof head, "%llx", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(wnd)));
+    std::string request = head;
+    if (path.empty()) request += "\t";
+    for (const std::string& step : path) request += "\t" + step;
+    COPYDATASTRUCT data{kind, static_cast<DWORD>(request.size()), request.data()};
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(agent, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 5000, &length) ||
+        length == 0)
+        return false;
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%lu", kAgentMappingPrefix, pid);
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, name);
+    const char* view = mapping ? static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)) : nullptr;
+    std::string reply = view ? std::string(view, length) : std::string();
+    if (view) UnmapViewOfFile(view);
+    if (mapping) CloseHandle(mapping);
+    if (reply.rfind("ok\n", 0) != 0) return false;
+    size_t at = 3;
+    while (at < reply.size()) {
+        size_t end = reply.find('\n', at);
+        std::string line = reply.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        size_t t1 = line.find('\t'), t2 = line.find('\t', t1 + 1);
+        AgentItem item;
+        item.text = line.substr(0, t1);
+        item.flags = static_cast<UINT>(std::strtoul(line.c_str() + t1 + 1, nullptr, 10));
+        item.id = static_cast<UINT>(std::strtoul(line.c_str() + t2 + 1, nullptr, 10));
+        items->push_back(item);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return true;
 }
 
-// Follows the path to the popup that holds its last item, updating each
-// popup as opening it would; the last item's position in *pos.
-HMENU WalkMenu(HWND wnd, const std::vector<std::string>& path, bool toPopup, int* pos) {
-    HMENU menu = GetMenu(wnd);
-    if (!menu || path.empty()) return nullptr;
-    size_t steps = toPopup ? path.size() : path.size() - 1;
-    for (size_t i = 0; i < steps; ++i) {
-        int index = FindItem(menu, path[i]);
-        HMENU sub = index < 0 ? nullptr : GetSubMenu(menu, index);
-        if (!sub) return nullptr;
-        SendBounded(wnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(index, FALSE));
-        menu = sub;
-    }
-    if (!toPopup) {
-        *pos = FindItem(menu, path.back());
-        if (*pos < 0) return nullptr;
-    }
-    return menu;
+MenuItemState StateOf(const AgentItem& item) {
+    MenuItemState state;
+    state.found = true;
+    state.enabled = !(item.flags & (MF_GRAYED | MF_DISABLED));
+    state.checked = (item.flags & MF_CHECKED) != 0;
+    state.id = item.id;
+    state.text = item.text;
+    return state;
 }
 
 // Memory in another process, freed at the end.
@@ -117,25 +173,18 @@ void MouseAt(HWND wnd, POINT client, DWORD flags) {
 }  // namespace
 
 MenuItemState MenuItem(HWND wnd, const std::vector<std::string>& path) {
-    MenuItemState state;
-    int pos = -1;
-    HMENU menu = WalkMenu(wnd, path, false, &pos);
-    if (!menu) return state;
-    UINT flags = GetMenuState(menu, static_cast<UINT>(pos), MF_BYPOSITION);
-    state.found = true;
-    state.enabled = !(flags & (MF_GRAYED | MF_DISABLED));
-    state.checked = (flags & MF_CHECKED) != 0;
-    state.id = GetMenuItemID(menu, pos);
-    state.text = ItemText(menu, pos);
-    return state;
+    std::vector<AgentItem> items;
+    if (path.empty() || !AgentItems(wnd, kAgentMenuItems, {path.begin(), path.end() - 1}, &items)) return {};
+    for (const AgentItem& item : items)
+        if (item.text == path.back()) return StateOf(item);
+    return {};
 }
 
 std::vector<std::string> MenuItemTexts(HWND wnd, const std::vector<std::string>& popupPath) {
+    std::vector<AgentItem> items;
     std::vector<std::string> texts;
-    HMENU menu = WalkMenu(wnd, popupPath, true, nullptr);
-    if (!menu) return texts;
-    int n = GetMenuItemCount(menu);
-    for (int i = 0; i < n; ++i) texts.push_back(ItemText(menu, i));
+    if (AgentItems(wnd, kAgentMenuItems, popupPath, &items))
+        for (const AgentItem& item : items) texts.push_back(item.text);
     return texts;
 }
 
@@ -148,23 +197,20 @@ bool MenuCommand(HWND wnd, const std::vector<std::string>& path) {
 bool ChooseContextMenuItem(const std::string& text, DWORD pid, int waitMs) {
     HWND popup = FindTopWindow("", "#32768", pid, waitMs);
     if (!popup) return false;
-    HMENU menu = reinterpret_cast<HMENU>(SendBounded(popup, 0x01E1 /* MN_GETHMENU */, 0, 0));
-    int pos = menu ? FindItem(menu, text) : -1;
+    std::vector<AgentItem> items;
+    int pos = -1, steps = 0;
+    if (AgentItems(popup, kAgentPopupItems, {}, &items)) {
+        for (size_t i = 0; i < items.size() && pos < 0; ++i) {
+            if (!(items[i].flags & MF_SEPARATOR)) ++steps;
+            if (items[i].text == text && !(items[i].flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)))
+                pos = static_cast<int>(i);
+        }
+    }
     if (pos < 0) {
         PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
         return false;
     }
-    UINT flags = GetMenuState(menu, static_cast<UINT>(pos), MF_BYPOSITION);
-    if (flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) {
-        PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
-        return false;
-    }
     // Keys walk the menu from the top to the item, then choose it.
-    int steps = 0;
-    for (int i = 0; i <= pos; ++i) {
-        UINT f = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-        if (!(f & MF_SEPARATOR)) ++steps;
-    }
     for (int i = 0; i < steps; ++i) {
         PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 0);
         PostMessageA(popup, WM_KEYUP, VK_DOWN, 0xC0000000);

@@ -67,6 +67,7 @@ constexpr UINT WM_INITIALUPDATE = 0x0364;
     const AFX_MSGMAP* theClass::GetThisMessageMap() {   \
         using ThisClass = theClass;                     \
         using TheBaseClass = baseClass;                 \
+        static_assert(sizeof(ThisClass) > 0);           \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 #define END_MESSAGE_MAP()                                                                     \
     { 0, 0, 0, 0, nullptr }                                                                   \
@@ -866,13 +867,14 @@ class CFrameWnd : public CWnd {
     void OnDestroy();
     void OnSize(UINT type, int cx, int cy);
     void OnSetFocus(CWnd* old);
-    BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    // The view covers the client area; without one the frame erases it.
+    BOOL OnEraseBkgnd(CDC* dc) { return m_pViewActive ? TRUE : CWnd::OnEraseBkgnd(dc); }
     void OnDropFiles(HDROP drop);
     void OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu);
     void OnMenuSelect(UINT item, UINT flags, HMENU menu);
     LRESULT OnIdleUpdateCmdUIMessage(WPARAM, LPARAM);
-    void OnViewBar(UINT id);
-    void OnUpdateViewBar(CCmdUI* ui);
+    BOOL OnViewBar(UINT id);
+    BOOL OnUpdateViewBar(CCmdUI* ui);
     void OnUpdateKeyIndicator(CCmdUI* ui);
     void PostNcDestroy() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -17,14 +17,32 @@ CFrameWnd* FrameOf(CWnd* parent) {
     return parent && parent->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(parent) : nullptr;
 }
 
-// A toolbar resource: version, button size, count, then the command ids.
-struct ToolBarData {
-    WORD wVersion;
-    WORD wWidth;
-    WORD wHeight;
-    WORD wItemCount;
-    WORD aItems[1];
+struct ToolBarLayout {
+    UINT width = 0;
+    UINT height = 0;
+    std::vector<UINT> items;  // command ids, 0 for a separator
 };
+
+// A toolbar resource: words of version 1, button size, count and the
+// command ids; or, as GNU windres writes it, double words of button size,
+// count and ids without a version.
+bool ReadToolBar(const void* data, DWORD size, ToolBarLayout* layout) {
+    const auto* w = static_cast<const WORD*>(data);
+    if (size >= 8 && w[0] == 1 && size >= 8u + 2u * w[3]) {
+        layout->width = w[1];
+        layout->height = w[2];
+        layout->items.assign(w + 4, w + 4 + w[3]);
+        return true;
+    }
+    const auto* d = static_cast<const DWORD*>(data);
+    if (size >= 12 && d[2] <= 0xFFFF && size >= 12u + 4u * d[2]) {
+        layout->width = d[0];
+        layout->height = d[1];
+        layout->items.assign(d + 3, d + 3 + d[2]);
+        return true;
+    }
+    return false;
+}
 
 const char* const kRtToolbar = MAKEINTRESOURCEA(241);
 
@@ -55,20 +73,21 @@ BOOL CToolBar::LoadToolBar(UINT id) {
     HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(id), kRtToolbar);
     if (!found) return FALSE;
     HGLOBAL loaded = ::LoadResource(module, found);
-    auto* data = loaded ? static_cast<const ToolBarData*>(::LockResource(loaded)) : nullptr;
-    if (!data || data->wVersion != 1) return FALSE;
-    SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(data->wWidth, data->wHeight));
-    SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(data->wWidth + 7, data->wHeight + 7));
+    const void* data = loaded ? ::LockResource(loaded) : nullptr;
+    ToolBarLayout layout;
+    if (!data || !ReadToolBar(data, ::SizeofResource(module, found), &layout)) return FALSE;
+    SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(layout.width, layout.height));
+    SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(layout.width + 7, layout.height + 7));
     int images = 0;
-    for (int i = 0; i < data->wItemCount; ++i)
-        if (data->aItems[i]) ++images;
+    for (UINT item : layout.items)
+        if (item) ++images;
     TBADDBITMAP bitmap{module, id};
     SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(images), reinterpret_cast<LPARAM>(&bitmap));
     std::vector<TBBUTTON> buttons;
     int image = 0;
-    for (int i = 0; i < data->wItemCount; ++i) {
+    for (UINT item : layout.items) {
         TBBUTTON b{};
-        b.idCommand = data->aItems[i];
+        b.idCommand = static_cast<int>(item);
         if (b.idCommand == 0) {
             b.fsStyle = TBSTYLE_SEP;
         } else {

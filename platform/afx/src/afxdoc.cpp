@@ -1,3 +1,4 @@
+#include "afxcview.h"
 #include "afxext.h"
 #include "afximpl.h"
 
@@ -463,6 +464,8 @@ BOOL CCtrlView::PreCreateWindow(CREATESTRUCTA& cs) {
     cs.style |= m_dwDefaultStyle;
     return TRUE;
 }
+
+IMPLEMENT_DYNAMIC(CTreeView, CCtrlView)
 
 // ---- document templates ----------------------------------------------------
 

@@ -47,9 +47,12 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
                     self->OnInitMenuPopup(reinterpret_cast<HMENU>(wParam), LOWORD(lParam), HIWORD(lParam)))
     AFX_FRAME_ENTRY(WM_MENUSELECT, self->OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam)))
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUIMessage)
-    ON_COMMAND_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnViewBar)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnUpdateViewBar)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
+    // A frame without the bar (a child frame) lets the command go on to the one with it.
+    {WM_COMMAND, 0, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR,
+     AFX_THUNK_BOOL(self->OnViewBar(static_cast<UINT>(wParam)) != FALSE)},
+        {WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR,
+         AFX_THUNK_BOOL(self->OnUpdateViewBar(reinterpret_cast<CCmdUI*>(lParam)) != FALSE)},
+        ON_UPDATE_COMMAND_UI_RANGE(ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
 END_MESSAGE_MAP()
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
@@ -375,20 +378,20 @@ void CFrameWnd::OnIdleUpdateCmdUI() {
     OnUpdateFrameTitle(TRUE);
 }
 
-void CFrameWnd::OnViewBar(UINT id) {
+BOOL CFrameWnd::OnViewBar(UINT id) {
     CWnd* obj = FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(id)));
-    if (!obj) return;
+    if (!obj) return FALSE;
     auto* bar = static_cast<CControlBar*>(obj);
     ShowControlBar(bar, !bar->IsWindowVisible(), FALSE);
+    return TRUE;
 }
 
-void CFrameWnd::OnUpdateViewBar(CCmdUI* ui) {
+BOOL CFrameWnd::OnUpdateViewBar(CCmdUI* ui) {
     HWND bar = ::GetDlgItem(m_hWnd, static_cast<int>(ui->m_nID));
-    if (!bar || !FromHandlePermanent(bar)) {
-        ui->Enable(FALSE);
-        return;
-    }
+    if (!bar || !FromHandlePermanent(bar)) return FALSE;
+    ui->Enable(TRUE);
     ui->SetCheck(::IsWindowVisible(bar) ? 1 : 0);
+    return TRUE;
 }
 
 void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* ui) {
