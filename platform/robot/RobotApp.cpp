@@ -403,7 +403,10 @@ std::vector<COLORREF> ReadPixels(HWND wnd, const RECT& region) {
     std::vector<COLORREF> pixels;
     int w = region.right - region.left, h = region.bottom - region.top;
     if (w <= 0 || h <= 0) return pixels;
-    HDC dc = GetDC(wnd);
+    // Read from the screen: another process's window is only seen there.
+    POINT origin{region.left, region.top};
+    ClientToScreen(wnd, &origin);
+    HDC dc = GetDC(nullptr);
     if (!dc) return pixels;
     HDC mem = CreateCompatibleDC(dc);
     BITMAPINFO info{};
@@ -417,7 +420,7 @@ std::vector<COLORREF> ReadPixels(HWND wnd, const RECT& region) {
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap) {
         HGDIOBJ old = SelectObject(mem, bitmap);
-        BitBlt(mem, 0, 0, w, h, dc, region.left, region.top, SRCCOPY);
+        BitBlt(mem, 0, 0, w, h, dc, origin.x, origin.y, SRCCOPY);
         GdiFlush();
         const auto* p = static_cast<const unsigned char*>(bits);
         for (int i = 0; i < w * h; ++i) pixels.push_back(RGB(p[i * 4 + 2], p[i * 4 + 1], p[i * 4]));
@@ -425,7 +428,7 @@ std::vector<COLORREF> ReadPixels(HWND wnd, const RECT& region) {
         DeleteObject(bitmap);
     }
     DeleteDC(mem);
-    ReleaseDC(wnd, dc);
+    ReleaseDC(nullptr, dc);
     return pixels;
 }
 

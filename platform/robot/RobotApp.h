@@ -69,7 +69,8 @@ std::string RegistryString(HKEY root, const std::string& key, const std::string&
 DWORD RegistryDword(HKEY root, const std::string& key, const std::string& name, bool* found = nullptr);
 bool DeleteRegistryKey(HKEY root, const std::string& key);
 
-// The colours of a region of a window's client area, row by row.
+// The colours of a region of a window's client area, row by row, as the
+// screen shows them (the window must not be covered).
 std::vector<COLORREF> ReadPixels(HWND wnd, const RECT& region);
 
 }  // namespace robot

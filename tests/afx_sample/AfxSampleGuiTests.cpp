@@ -130,3 +130,249 @@ TEST_F(AfxSampleTest, ViewMenuHidesAndShowsTheBars) {
     EXPECT_TRUE(robot::WaitFor([&] { return IsWindowVisible(status) != FALSE; }, 3000));
     EXPECT_TRUE(app.Exit());
 }
+
+TEST_F(AfxSampleTest, SaveAsOpenAndRecentFilesSurviveARestart) {
+    std::string path = m_folder.File("list.smp");
+    {
+        SampleProgram app;
+        ASSERT_NE(app.Frame(), nullptr);
+        ASSERT_TRUE(app.AddItems(2));
+        ASSERT_TRUE(app.Command({"File", "Save As..."}));
+        ASSERT_TRUE(robot::AnswerFileDialog(path, "Save As", app.Pid()));
+        EXPECT_TRUE(app.WaitTitle("AfxSample - list.smp"));
+        EXPECT_EQ(testsupport::ReadFileText(path), "Item 1\r\nItem 2\r\n");
+        // Saved: closing asks nothing.
+        EXPECT_TRUE(app.Exit());
+    }
+    SampleProgram again;
+    ASSERT_NE(again.Frame(), nullptr);
+    ASSERT_TRUE(again.WaitTitle("AfxSample - Sample1"));
+    std::vector<std::string> file = robot::MenuItemTexts(again.Frame(), {"File"});
+    std::string recent = "1 " + path;
+    bool listed = false;
+    for (const std::string& item : file) listed = listed || _stricmp(item.c_str(), recent.c_str()) == 0;
+    EXPECT_TRUE(listed) << "no " << recent;
+    ASSERT_TRUE(again.Command({"File", file[10]}));
+    EXPECT_TRUE(again.WaitTitle("AfxSample - list.smp"));
+    EXPECT_TRUE(robot::WaitFor([&] { return TreeItems(again.Tree()) == 2; }, 3000));
+    // Opening through the file dialog shows the same file in a new window.
+    ASSERT_TRUE(again.Command({"File", "Open..."}));
+    ASSERT_TRUE(robot::AnswerFileDialog(path, "Open", again.Pid()));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::MdiChildren(again.Frame()).size() == 2; }, 3000));
+    EXPECT_TRUE(again.Exit());
+}
+
+TEST_F(AfxSampleTest, ClosingAModifiedDocumentAsksToSave) {
+    SampleProgram app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.AddItems(1));
+    robot::MessageBoxInfo box;
+    ASSERT_TRUE(app.Command({"File", "Close"}));
+    ASSERT_TRUE(robot::AnswerMessageBox(IDCANCEL, &box, "AfxSample", app.Pid()));
+    EXPECT_EQ(box.text, "Save changes to Sample1?");
+    EXPECT_EQ(robot::MdiChildren(app.Frame()).size(), 1u);
+    ASSERT_TRUE(app.Command({"File", "Close"}));
+    ASSERT_TRUE(robot::AnswerMessageBox(IDNO, &box, "AfxSample", app.Pid()));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::MdiChildren(app.Frame()).empty(); }, 3000));
+    // Without a document the frame's own menu is back.
+    EXPECT_TRUE(robot::WaitFor([&] { return !robot::MenuItem(app.Frame(), {"Edit", "Undo"}).found; }, 3000));
+    EXPECT_TRUE(app.WaitTitle("AfxSample"));
+    EXPECT_TRUE(app.Exit());
+}
+
+TEST_F(AfxSampleTest, CommandLineOpensTheNamedFile) {
+    std::string path = m_folder.File("given.smp");
+    testsupport::WriteFileText(path, "*Bold one\r\nPlain\r\n");
+    SampleProgram app("\"" + path + "\"");
+    ASSERT_NE(app.Frame(), nullptr);
+    EXPECT_TRUE(app.WaitTitle("AfxSample - given.smp"));
+    HWND tree = app.Tree();
+    ASSERT_TRUE(robot::WaitFor([&] { return TreeItems(tree) == 2; }, 3000));
+    EXPECT_TRUE(robot::TreeItemIsBold(tree, robot::TreeFindIn(tree, {"Bold one"})));
+    EXPECT_FALSE(robot::TreeItemIsBold(tree, robot::TreeFindIn(tree, {"Plain"})));
+    EXPECT_TRUE(app.Exit());
+}
+
+TEST_F(AfxSampleTest, NewWindowShowsTheSameDocument) {
+    SampleProgram app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.AddItems(2));
+    ASSERT_TRUE(app.Command({"Window", "New Window"}));
+    ASSERT_TRUE(robot::WaitFor([&] { return robot::MdiChildren(app.Frame()).size() == 2; }, 3000));
+    EXPECT_TRUE(
+        robot::WaitFor([&] { return robot::WindowText(robot::ActiveMdiChild(app.Frame())) == "Sample1:2"; }, 3000));
+    EXPECT_EQ(TreeItems(app.Tree()), 2);
+    // An edit in one window shows in both.
+    ASSERT_TRUE(app.Command({"Sample", "Add Item"}));
+    for (HWND child : robot::MdiChildren(app.Frame()))
+        EXPECT_TRUE(
+            robot::WaitFor([&] { return TreeItems(robot::FindDescendant(child, "SysTreeView32")) == 3; }, 3000));
+    EXPECT_TRUE(robot::MenuCommand(app.Frame(), {"Window", "Tile"}));
+    robot::Process& p = app.Process();
+    robot::MenuCommand(app.Frame(), {"File", "Exit"});
+    EXPECT_TRUE(robot::AnswerMessageBox(IDNO, nullptr, "AfxSample", app.Pid()));
+    EXPECT_EQ(p.Wait(10000), 0);
+}
+
+TEST_F(AfxSampleTest, TreeItemsRespondToTheMouse) {
+    SampleProgram app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.AddItems(3));
+    HWND tree = app.Tree();
+    // A double click turns an item bold.
+    ASSERT_TRUE(robot::TreeDoubleClick(tree, robot::TreeFindIn(tree, {"Item 2"})));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::TreeItemIsBold(tree, robot::TreeFindIn(tree, {"Item 2"})); }, 3000));
+    // The context menu's commands reach the view.
+    ASSERT_TRUE(robot::TreeRightClick(tree, robot::TreeFindIn(tree, {"Item 1"})));
+    EXPECT_TRUE(robot::ChooseContextMenuItem("Add Item", app.Pid()));
+    EXPECT_TRUE(robot::WaitFor([&] { return TreeItems(tree) == 4; }, 3000));
+    robot::MenuCommand(app.Frame(), {"File", "Exit"});
+    EXPECT_TRUE(robot::AnswerMessageBox(IDNO, nullptr, "AfxSample", app.Pid()));
+    EXPECT_EQ(app.Process().Wait(10000), 0);
+}
+
+TEST_F(AfxSampleTest, SplitterFrameHoldsAFormAndADrawing) {
+    SampleProgram app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("AfxSample - Sample1"));
+    ASSERT_TRUE(app.Command({"Sample", "Split View"}));
+    HWND split = robot::FindTopWindow("Split", "", app.Pid());
+    ASSERT_NE(split, nullptr);
+    HWND splitter = GetDlgItem(split, AFX_IDW_PANE_FIRST);
+    ASSERT_NE(splitter, nullptr);
+    HWND form = GetDlgItem(splitter, AFX_IDW_PANE_FIRST);
+    HWND drawing = GetDlgItem(splitter, AFX_IDW_PANE_FIRST + 1);
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(drawing, nullptr);
+    RECT a, b;
+    GetWindowRect(form, &a);
+    GetWindowRect(drawing, &b);
+    EXPECT_LT(a.right, b.left);
+    // The form's edit is the program's own control class: typed text comes out in capitals.
+    HWND name = GetDlgItem(form, IDC_FORM_NAME);
+    ASSERT_TRUE(robot::TypeChars(name, "abc"));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(name) == "ABC"; }, 3000)) << robot::WindowText(name);
+    // The right pane draws itself red.
+    RECT client;
+    GetClientRect(drawing, &client);
+    RECT middle{client.right / 2 - 2, client.bottom / 2 - 2, client.right / 2 + 2, client.bottom / 2 + 2};
+    EXPECT_TRUE(robot::WaitFor(
+        [&] {
+            std::vector<COLORREF> pixels = robot::ReadPixels(drawing, middle);
+            return !pixels.empty() && pixels[0] == RGB(255, 0, 0);
+        },
+        3000));
+    robot::Close(split);
+    EXPECT_TRUE(robot::WaitGone(split));
+    EXPECT_TRUE(app.Exit());
+}
+
+TEST_F(AfxSampleTest, DataExchangeRefusesTextThatIsNoNumber) {
+    SampleProgram app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("AfxSample - Sample1"));
+    struct Case {
+        int field;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {IDC_NUM_COUNT, "abc", "Please enter an integer."},
+        {IDC_NUM_COUNT, "", "Please enter an integer."},
+        {IDC_NUM_SCALE, "x1", "Please enter a number."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(app.Command({"Sample", "Numbers..."}));
+        HWND dlg = robot::FindTopWindow("Numbers", "", app.Pid());
+        ASSERT_NE(dlg, nullptr);
+        robot::SetText(dlg, c.field, c.text);
+        robot::Click(dlg, IDOK);
+        robot::MessageBoxInfo box;
+        ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &box, "AfxSample", app.Pid())) << c.text;
+        EXPECT_EQ(box.text, c.message);
+        EXPECT_TRUE(IsWindowVisible(dlg));
+        robot::Click(dlg, IDCANCEL);
+        ASSERT_TRUE(robot::WaitGone(dlg));
+    }
+    // OK without edits changes nothing, the float included: closing asks nothing.
+    ASSERT_TRUE(app.Command({"Sample", "Numbers..."}));
+    HWND dlg = robot::FindTopWindow("Numbers", "", app.Pid());
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(robot::GetText(dlg, IDC_NUM_SCALE), "0.1");
+    robot::Click(dlg, IDOK);
+    ASSERT_TRUE(robot::WaitGone(dlg));
+    EXPECT_TRUE(app.Exit());
+}
+
+TEST_F(AfxSampleTest, ModelessDialogWithAMenu) {
+    SampleProgram app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("AfxSample - Sample1"));
+    ASSERT_TRUE(app.Command({"Sample", "Log"}));
+    HWND log = robot::FindTopWindow("Log", "", app.Pid());
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(robot::GetText(log, IDC_LOG_TEXT), "Log started\r\n");
+    // The main window still works while the log is open.
+    EXPECT_TRUE(app.AddItems(1));
+    EXPECT_FALSE(robot::MenuItem(log, {"Log", "Wrap"}).checked);
+    ASSERT_TRUE(robot::MenuCommand(log, {"Log", "Wrap"}));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::MenuItem(log, {"Log", "Wrap"}).checked; }, 3000));
+    ASSERT_TRUE(robot::MenuCommand(log, {"Log", "Clear"}));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::GetText(log, IDC_LOG_TEXT).empty(); }, 3000));
+    robot::Click(log, IDOK);
+    EXPECT_TRUE(robot::WaitGone(log));
+    robot::MenuCommand(app.Frame(), {"File", "Exit"});
+    EXPECT_TRUE(robot::AnswerMessageBox(IDNO, nullptr, "AfxSample", app.Pid()));
+    EXPECT_EQ(app.Process().Wait(10000), 0);
+}
+
+TEST_F(AfxSampleTest, DllDialogLoadsTheDllsResources) {
+    robot::Process host;
+    ASSERT_TRUE(host.Start(Program("AfxSampleHost.exe"), "dialog"));
+    HWND dlg = robot::FindTopWindow("DLL Dialog", "", host.Pid());
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(
+        robot::WaitFor([&] { return robot::GetText(dlg, IDC_DLL_TEXT) == "Hello from the DLL's strings"; }, 3000));
+    robot::Click(dlg, IDOK);
+    EXPECT_NE(robot::FindTopWindow("Sample Host: dialog OK", "", host.Pid()), nullptr);
+    robot::Close(robot::FindTopWindowPrefix("Sample Host", host.Pid()));
+    EXPECT_EQ(host.Wait(10000), 0);
+}
+
+TEST_F(AfxSampleTest, DllFrameRunsInTheHostsLoopAndLeavesTheHostRunning) {
+    robot::Process host;
+    ASSERT_TRUE(host.Start(Program("AfxSampleHost.exe"), "frame"));
+    HWND frame = robot::FindTopWindow("DLL Frame", "", host.Pid());
+    ASSERT_NE(frame, nullptr);
+    HWND hostWnd = robot::FindTopWindowPrefix("Sample Host", host.Pid());
+    ASSERT_NE(hostWnd, nullptr);
+    // The frame's menu comes from the DLL and its commands reach the frame.
+    ASSERT_TRUE(robot::MenuCommand(frame, {"Plugin", "Hello"}));
+    robot::MessageBoxInfo box;
+    ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &box, "", host.Pid()));
+    EXPECT_EQ(box.text, "Hello from the DLL frame");
+    PostMessageA(hostWnd, WM_COMMAND, ID_HOST_QUERY, 0);
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(hostWnd) == "Sample Host: main window set"; }, 3000));
+    // Closing the frame clears the DLL's main window and does not end the host.
+    robot::Close(frame);
+    ASSERT_TRUE(robot::WaitGone(frame));
+    PostMessageA(hostWnd, WM_COMMAND, ID_HOST_QUERY, 0);
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(hostWnd) == "Sample Host: no main window"; }, 3000));
+    EXPECT_TRUE(host.Running());
+    robot::Close(hostWnd);
+    EXPECT_EQ(host.Wait(10000), 0);
+}
+
+TEST_F(AfxSampleTest, DraggingAnItemMovesIt) {
+    SampleProgram app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.AddItems(3));
+    HWND tree = app.Tree();
+    ASSERT_TRUE(robot::TreeDrag(tree, robot::TreeFindIn(tree, {"Item 1"}), robot::TreeFindIn(tree, {"Item 3"})));
+    std::vector<std::string> expected = {"Item 2", "Item 3", "Item 1"};
+    EXPECT_TRUE(
+        robot::WaitFor([&] { return robot::TreePaths(GetParent(tree), GetDlgCtrlID(tree)) == expected; }, 3000));
+    robot::MenuCommand(app.Frame(), {"File", "Exit"});
+    EXPECT_TRUE(robot::AnswerMessageBox(IDNO, nullptr, "AfxSample", app.Pid()));
+    EXPECT_EQ(app.Process().Wait(10000), 0);
+}
