@@ -365,6 +365,7 @@ class CSampleApp : public CWinApp {
         m_pMainWnd = frame;
         frame->DragAcceptFiles();
         EnableShellOpen();
+        RegisterShellFileTypes(TRUE);
         CCommandLineInfo info;
         ParseCommandLine(info);
         if (!ProcessShellCommand(info)) return FALSE;

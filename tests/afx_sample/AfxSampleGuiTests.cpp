@@ -91,6 +91,32 @@ TEST_F(AfxSampleTest, StartsWithOneNewDocumentAndItsBars) {
     EXPECT_TRUE(app.Exit());
 }
 
+TEST_F(AfxSampleTest, RegistersItsDocumentTypeWithTheShell) {
+    SampleProgram app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("AfxSample - Sample1"));
+    struct Case {
+        const char* key;
+        const char* expected;  // the start of the value
+    };
+    const Case cases[] = {
+        {".smp", "AfxSample.Document"},
+        {"AfxSample.Document", "Sample Document"},
+        {"AfxSample.Document\\shell\\open\\ddeexec", "[open(\"%1\")]"},
+        {"AfxSample.Document\\shell\\print\\command", "\""},
+        {"AfxSample.Document\\shell\\printto\\command", "\""},
+    };
+    for (const Case& c : cases) {
+        bool found = false;
+        std::string value = robot::RegistryString(HKEY_CLASSES_ROOT, c.key, "", &found);
+        EXPECT_TRUE(found) << c.key;
+        EXPECT_EQ(value.rfind(c.expected, 0), 0u) << c.key << ": " << value;
+    }
+    EXPECT_NE(robot::RegistryString(HKEY_CLASSES_ROOT, "AfxSample.Document\\shell\\print\\command", "").find(" /p "),
+              std::string::npos);
+    EXPECT_TRUE(app.Exit());
+}
+
 TEST_F(AfxSampleTest, CommandsWithoutHandlersAreDisabled) {
     SampleProgram app;
     ASSERT_NE(app.Frame(), nullptr);
@@ -144,6 +170,8 @@ TEST_F(AfxSampleTest, SaveAsOpenAndRecentFilesSurviveARestart) {
         // Saved: closing asks nothing.
         EXPECT_TRUE(app.Exit());
     }
+    // The list is kept in the registry profile.
+    EXPECT_EQ(robot::RegistryString(HKEY_CURRENT_USER, std::string(kProfileKey) + "\\Recent File List", "File1"), path);
     SampleProgram again;
     ASSERT_NE(again.Frame(), nullptr);
     ASSERT_TRUE(again.WaitTitle("AfxSample - Sample1"));
@@ -375,4 +403,20 @@ TEST_F(AfxSampleTest, DraggingAnItemMovesIt) {
     robot::MenuCommand(app.Frame(), {"File", "Exit"});
     EXPECT_TRUE(robot::AnswerMessageBox(IDNO, nullptr, "AfxSample", app.Pid()));
     EXPECT_EQ(app.Process().Wait(10000), 0);
+}
+
+TEST_F(AfxSampleTest, PrintCommandsWithoutAPrinterShowThePlatformsMessage) {
+    SampleProgram app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("AfxSample - Sample1"));
+    for (const char* command : {"Print Setup...", "Print...", "Print Preview"}) {
+        ASSERT_TRUE(app.Command({"File", command})) << command;
+        robot::MessageBoxInfo box;
+        ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &box, "Print", app.Pid())) << command;
+        EXPECT_NE(box.text.find("install a printer"), std::string::npos) << box.text;
+        // Nothing else happens: no second message, no preview window.
+        EXPECT_FALSE(robot::AnswerMessageBox(IDOK, nullptr, "", app.Pid(), 500)) << command;
+        EXPECT_EQ(robot::TopWindows(app.Pid()).size(), 1u) << command;
+    }
+    EXPECT_TRUE(app.Exit());
 }

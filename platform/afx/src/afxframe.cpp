@@ -516,10 +516,8 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
         m_nWindow = 0;
         UpdateFrameTitleForDocument(name.c_str());
         m_nWindow = saved;
-    } else if (addToTitle && child && doc) {
-        // The maximized child's caption joins the frame's.
-        UpdateFrameTitleForDocument(doc->GetTitle());
     } else {
+        // A maximized child's caption is joined to the frame's by the system.
         UpdateFrameTitleForDocument(nullptr);
     }
 }
