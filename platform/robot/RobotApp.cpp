@@ -317,6 +317,57 @@ bool TreeDrag(HWND tree, HTREEITEM from, HTREEITEM to) {
     return true;
 }
 
+bool ToolbarButtonRect(HWND toolbar, int index, RECT* rect) {
+    RemoteBuffer buffer(toolbar, sizeof(RECT));
+    bool ok = false;
+    LRESULT got = SendBounded(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(index),
+                              reinterpret_cast<LPARAM>(buffer.Address()), &ok);
+    return ok && got && buffer.Read(rect, sizeof *rect);
+}
+
+std::string ShownTooltipText(DWORD pid, int waitMs) {
+    HWND tip = FindTopWindow("", "tooltips_class32", pid, waitMs);
+    if (!tip) return {};
+    // The current tool, then its text, both through memory of the tip's process.
+    constexpr SIZE_T kText = 256;
+    RemoteBuffer buffer(tip, sizeof(TTTOOLINFOA) + kText);
+    auto* remote = static_cast<char*>(buffer.Address());
+    if (!remote) return {};
+    TTTOOLINFOA info{};
+    info.cbSize = sizeof info;
+    if (!buffer.Write(&info, sizeof info)) return {};
+    bool ok = false;
+    if (!SendBounded(tip, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(remote), &ok) || !ok) return {};
+    if (!buffer.Read(&info, sizeof info)) return {};
+    info.lpszText = remote + sizeof(TTTOOLINFOA);
+    char text[kText] = {};
+    std::vector<char> block(sizeof info + kText, 0);
+    std::memcpy(block.data(), &info, sizeof info);
+    if (!buffer.Write(block.data(), block.size())) return {};
+    SendBounded(tip, TTM_GETTEXTA, kText, reinterpret_cast<LPARAM>(remote), &ok);
+    std::vector<char> back(sizeof info + kText, 0);
+    if (!ok || !buffer.Read(back.data(), back.size())) return {};
+    std::memcpy(text, back.data() + sizeof info, kText - 1);
+    return text;
+}
+
+bool MouseMove(HWND wnd, POINT client) {
+    if (!IsWindow(wnd)) return false;
+    MouseAt(wnd, client, MOUSEEVENTF_MOVE);
+    return true;
+}
+
+bool MouseDrag(HWND wnd, POINT from, POINT to) {
+    if (!IsWindow(wnd)) return false;
+    SetForegroundWindow(GetAncestor(wnd, GA_ROOT));
+    MouseAt(wnd, from, 0);
+    MouseAt(wnd, from, MOUSEEVENTF_LEFTDOWN);
+    for (int i = 1; i <= 8; ++i)
+        MouseAt(wnd, POINT{from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8}, MOUSEEVENTF_MOVE);
+    MouseAt(wnd, to, MOUSEEVENTF_LEFTUP);
+    return true;
+}
+
 bool TypeChars(HWND ctrl, const std::string& text) {
     for (char c : text)
         if (!PostMessageA(ctrl, WM_CHAR, static_cast<unsigned char>(c), 1)) return false;

@@ -54,6 +54,17 @@ bool TreeRightClick(HWND tree, HTREEITEM item);
 // Drags one item onto another with the mouse.
 bool TreeDrag(HWND tree, HTREEITEM from, HTREEITEM to);
 
+// The mouse moved to a point of a window's client area, and a drag with the
+// left button from one point to another (real input: the window must be
+// visible and not covered).
+bool MouseMove(HWND wnd, POINT client);
+bool MouseDrag(HWND wnd, POINT from, POINT to);
+
+// Toolbars: a button's rectangle in the toolbar's client area; the text of
+// the tooltip window a process shows now (empty when none is shown).
+bool ToolbarButtonRect(HWND toolbar, int index, RECT* rect);
+std::string ShownTooltipText(DWORD pid, int waitMs = kDefaultWaitMs);
+
 // Characters typed into a control, and a key pressed and released (posted).
 bool TypeChars(HWND ctrl, const std::string& text);
 bool PressKey(HWND ctrl, UINT virtualKey);

@@ -61,6 +61,7 @@ class CNumbersDialog : public CDialog {
 class CLogDialog : public CDialog {
   public:
     CLogDialog() : CDialog(IDD_LOG) {}
+    bool m_bAutoDelete = true;
     void Append(const char* text) {
         CString all;
         GetDlgItem(IDC_LOG_TEXT)->GetWindowText(all);
@@ -74,9 +75,30 @@ class CLogDialog : public CDialog {
         Append("Log started\r\n");
         return TRUE;
     }
-    void OnOK() override { DestroyWindow(); }
-    void OnCancel() override { DestroyWindow(); }
-    void PostNcDestroy() override { delete this; }
+    // A log run in its own modal loop ends the loop; an open one closes.
+    void OnOK() override {
+        if (ContinueModal())
+            EndModalLoop(IDOK);
+        else
+            DestroyWindow();
+    }
+    void OnCancel() override { OnOK(); }
+    void PostNcDestroy() override {
+        if (m_bAutoDelete) delete this;
+    }
+    void OnCopy() {
+        CString text;
+        GetDlgItem(IDC_LOG_TEXT)->GetWindowText(text);
+        if (!::OpenClipboard(m_hWnd)) return;
+        ::EmptyClipboard();
+        HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(text.GetLength()) + 1);
+        if (data) {
+            lstrcpyA(static_cast<char*>(::GlobalLock(data)), text);
+            ::GlobalUnlock(data);
+            if (!::SetClipboardData(CF_TEXT, data)) ::GlobalFree(data);
+        }
+        ::CloseClipboard();
+    }
     void OnClear() { SetDlgItemText(IDC_LOG_TEXT, ""); }
     void OnWrap() {
         CMenu* menu = GetMenu();
@@ -89,6 +111,7 @@ class CLogDialog : public CDialog {
 BEGIN_MESSAGE_MAP(CLogDialog, CDialog)
     ON_COMMAND(ID_LOG_CLEAR, OnClear)
     ON_COMMAND(ID_LOG_WRAP, OnWrap)
+    ON_COMMAND(ID_LOG_COPY, OnCopy)
 END_MESSAGE_MAP()
 
 // ---- views -----------------------------------------------------------------
@@ -225,6 +248,20 @@ class CSampleView : public CTreeView {
         else
             delete log;
     }
+    // A batch: the log stays open in its own loop until OK, then the result is added.
+    void OnBatch() {
+        CLogDialog log;
+        log.m_bAutoDelete = false;
+        if (!log.Create(IDD_LOG, AfxGetMainWnd())) return;
+        log.ShowWindow(SW_SHOW);
+        log.Append("Batch ran\r\n");
+        int result = log.RunModalLoop();
+        log.DestroyWindow();
+        if (result != IDOK) return;
+        GetDocument()->m_lines.push_back("Batch done");
+        GetDocument()->SetModifiedFlag();
+        GetDocument()->UpdateAllViews(nullptr);
+    }
     void OnSplit();
     DECLARE_MESSAGE_MAP()
 
@@ -240,6 +277,7 @@ BEGIN_MESSAGE_MAP(CSampleView, CTreeView)
     ON_COMMAND(ID_SAMPLE_NUMBERS, OnNumbers)
     ON_COMMAND(ID_SAMPLE_LOG, OnLog)
     ON_COMMAND(ID_SAMPLE_SPLIT, OnSplit)
+    ON_COMMAND(ID_SAMPLE_BATCH, OnBatch)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_RBUTTONDOWN()
     ON_WM_MOUSEMOVE()

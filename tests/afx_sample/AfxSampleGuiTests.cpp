@@ -345,6 +345,8 @@ TEST_F(AfxSampleTest, ModelessDialogWithAMenu) {
     EXPECT_FALSE(robot::MenuItem(log, {"Log", "Wrap"}).checked);
     ASSERT_TRUE(robot::MenuCommand(log, {"Log", "Wrap"}));
     EXPECT_TRUE(robot::WaitFor([&] { return robot::MenuItem(log, {"Log", "Wrap"}).checked; }, 3000));
+    ASSERT_TRUE(robot::MenuCommand(log, {"Log", "Copy"}));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::ClipboardText() == "Log started\r\n"; }, 3000));
     ASSERT_TRUE(robot::MenuCommand(log, {"Log", "Clear"}));
     EXPECT_TRUE(robot::WaitFor([&] { return robot::GetText(log, IDC_LOG_TEXT).empty(); }, 3000));
     robot::Click(log, IDOK);
@@ -418,5 +420,72 @@ TEST_F(AfxSampleTest, PrintCommandsWithoutAPrinterShowThePlatformsMessage) {
         EXPECT_FALSE(robot::AnswerMessageBox(IDOK, nullptr, "", app.Pid(), 500)) << command;
         EXPECT_EQ(robot::TopWindows(app.Pid()).size(), 1u) << command;
     }
+    EXPECT_TRUE(app.Exit());
+}
+
+TEST_F(AfxSampleTest, BatchLogRunsItsOwnLoopUntilOk) {
+    SampleProgram app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("AfxSample - Sample1"));
+    ASSERT_TRUE(app.Command({"Sample", "Batch"}));
+    HWND log = robot::FindTopWindow("Log", "", app.Pid());
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(
+        robot::WaitFor([&] { return robot::GetText(log, IDC_LOG_TEXT) == "Log started\r\nBatch ran\r\n"; }, 3000));
+    HWND tree = app.Tree();
+    EXPECT_EQ(TreeItems(tree), 0);
+    robot::Click(log, IDOK);
+    EXPECT_TRUE(robot::WaitGone(log));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::TreeFindIn(tree, {"Batch done"}) != nullptr; }, 3000));
+    robot::MenuCommand(app.Frame(), {"File", "Exit"});
+    EXPECT_TRUE(robot::AnswerMessageBox(IDNO, nullptr, "AfxSample", app.Pid()));
+    EXPECT_EQ(app.Process().Wait(10000), 0);
+}
+
+TEST_F(AfxSampleTest, SplitterBarFollowsTheMouse) {
+    SampleProgram app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("AfxSample - Sample1"));
+    ASSERT_TRUE(app.Command({"Sample", "Split View"}));
+    HWND split = robot::FindTopWindow("Split", "", app.Pid());
+    ASSERT_NE(split, nullptr);
+    HWND splitter = GetDlgItem(split, AFX_IDW_PANE_FIRST);
+    HWND form = GetDlgItem(splitter, AFX_IDW_PANE_FIRST);
+    RECT before;
+    GetClientRect(form, &before);
+    // The bar lies just right of the left pane.
+    POINT bar{before.right + 3, before.bottom / 2};
+    ASSERT_TRUE(robot::MouseDrag(splitter, bar, POINT{bar.x - 60, bar.y}));
+    EXPECT_TRUE(robot::WaitFor(
+        [&] {
+            RECT now;
+            GetClientRect(form, &now);
+            return now.right == before.right - 60;
+        },
+        3000))
+        << before.right;
+    robot::Close(split);
+    EXPECT_TRUE(robot::WaitGone(split));
+    EXPECT_TRUE(app.Exit());
+}
+
+TEST_F(AfxSampleTest, ToolbarButtonsShowTheirPromptAndTip) {
+    SampleProgram app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("AfxSample - Sample1"));
+    HWND toolbar = robot::FindDescendant(app.Frame(), "ToolbarWindow32");
+    HWND status = robot::FindDescendant(app.Frame(), "msctls_statusbar32");
+    LRESULT index = SendMessageA(toolbar, TB_COMMANDTOINDEX, ID_SAMPLE_ADD, 0);
+    ASSERT_GE(index, 0);
+    // The button's rectangle, read in the toolbar's process.
+    RECT button{};
+    ASSERT_TRUE(robot::ToolbarButtonRect(toolbar, static_cast<int>(index), &button));
+    POINT middle{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    ASSERT_TRUE(robot::MouseMove(toolbar, POINT{middle.x - 3, middle.y}));
+    ASSERT_TRUE(robot::MouseMove(toolbar, middle));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(status) == "Add an item"; }, 3000))
+        << robot::WindowText(status);
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::ShownTooltipText(app.Pid(), 0) == "Add Item"; }, 5000))
+        << robot::ShownTooltipText(app.Pid(), 0);
     EXPECT_TRUE(app.Exit());
 }

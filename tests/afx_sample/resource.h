@@ -21,6 +21,8 @@
 #define ID_SAMPLE_NUMBERS 32774
 #define ID_LOG_CLEAR 32775
 #define ID_LOG_WRAP 32776
+#define ID_LOG_COPY 32777
+#define ID_SAMPLE_BATCH 32778
 
 // The DLL's own resources.
 #define IDD_DLL_DIALOG 200

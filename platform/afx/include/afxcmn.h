@@ -13,7 +13,7 @@ class CImageList : public CObject {
     // An object for a list the caller does not own, kept until the list is deleted.
     static CImageList* FromHandle(HIMAGELIST list);
     operator HIMAGELIST() const { return m_hImageList; }
-    HIMAGELIST GetSafeHandle() const { return this ? m_hImageList : nullptr; }
+    HIMAGELIST GetSafeHandle() const { return m_hImageList; }
 
     BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
     BOOL Attach(HIMAGELIST list);

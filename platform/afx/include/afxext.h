@@ -100,6 +100,7 @@ class CSplitterWnd : public CWnd {
     int m_cxSplitter = 6;
     int m_dragCol = -1;
     int m_dragRow = -1;
+    int m_dragOffset = 0;
     HWND m_hWndLastActive = nullptr;
 };
 

@@ -357,6 +357,15 @@ int CSplitterWnd::HitRowBar(CPoint p) const {
 void CSplitterWnd::OnLButtonDown(UINT, CPoint p) {
     m_dragCol = HitColumnBar(p);
     m_dragRow = m_dragCol < 0 ? HitRowBar(p) : -1;
+    // Where on the bar it was taken, so the bar keeps that place under the pointer.
+    if (m_dragCol >= 0) {
+        m_dragOffset = static_cast<int>(p.x) - ColumnEdge(m_dragCol);
+    } else if (m_dragRow >= 0) {
+        int y = 0;
+        for (int r = 0; r <= m_dragRow; ++r)
+            y += m_rowSizes[static_cast<size_t>(r)] + (r < m_dragRow ? m_cxSplitter : 0);
+        m_dragOffset = static_cast<int>(p.y) - y;
+    }
     if (m_dragCol >= 0 || m_dragRow >= 0) SetCapture();
 }
 
@@ -366,13 +375,13 @@ void CSplitterWnd::OnMouseMove(UINT, CPoint p) {
     GetClientRect(&client);
     if (m_dragCol >= 0) {
         int start = m_dragCol == 0 ? 0 : ColumnEdge(m_dragCol - 1) + m_cxSplitter;
-        m_colSizes[static_cast<size_t>(m_dragCol)] =
-            std::clamp(static_cast<int>(p.x) - start, 0, std::max(client.Width() - start - m_cxSplitter, 0));
+        m_colSizes[static_cast<size_t>(m_dragCol)] = std::clamp(static_cast<int>(p.x) - m_dragOffset - start, 0,
+                                                                std::max(client.Width() - start - m_cxSplitter, 0));
     } else if (m_dragRow >= 0) {
         int start = 0;
         for (int r = 0; r < m_dragRow; ++r) start += m_rowSizes[static_cast<size_t>(r)] + m_cxSplitter;
-        m_rowSizes[static_cast<size_t>(m_dragRow)] =
-            std::clamp(static_cast<int>(p.y) - start, 0, std::max(client.Height() - start - m_cxSplitter, 0));
+        m_rowSizes[static_cast<size_t>(m_dragRow)] = std::clamp(static_cast<int>(p.y) - m_dragOffset - start, 0,
+                                                                std::max(client.Height() - start - m_cxSplitter, 0));
     }
     RecalcLayout();
 }
