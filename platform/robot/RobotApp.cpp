@@ -381,6 +381,27 @@ bool PressKey(HWND ctrl, UINT virtualKey) {
     return PostMessageA(ctrl, WM_KEYUP, virtualKey, down | 0xC0000000) != 0;
 }
 
+bool PressChord(HWND wnd, const std::vector<UINT>& keys) {
+    HWND top = GetAncestor(wnd, GA_ROOT);
+    SetForegroundWindow(top);
+    WaitFor([&] { return GetForegroundWindow() == top; }, 2000);
+    std::vector<INPUT> inputs;
+    for (UINT key : keys) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = static_cast<WORD>(key);
+        inputs.push_back(in);
+    }
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = static_cast<WORD>(*it);
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
 bool FocusControl(HWND ctrl) {
     HWND top = GetAncestor(ctrl, GA_ROOT);
     DWORD thread = GetWindowThreadProcessId(ctrl, nullptr);

@@ -68,6 +68,9 @@ std::string ShownTooltipText(DWORD pid, int waitMs = kDefaultWaitMs);
 // Characters typed into a control, and a key pressed and released (posted).
 bool TypeChars(HWND ctrl, const std::string& text);
 bool PressKey(HWND ctrl, UINT virtualKey);
+// Keys pressed together as real input, such as {VK_CONTROL, 'N'}, to the
+// window's top-level window made the foreground one.
+bool PressChord(HWND wnd, const std::vector<UINT>& keys);
 // Gives a control the focus of its window.
 bool FocusControl(HWND ctrl);
 

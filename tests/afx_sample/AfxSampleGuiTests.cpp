@@ -489,3 +489,16 @@ TEST_F(AfxSampleTest, ToolbarButtonsShowTheirPromptAndTip) {
         << robot::ShownTooltipText(app.Pid(), 0);
     EXPECT_TRUE(app.Exit());
 }
+
+TEST_F(AfxSampleTest, AcceleratorsReachTheirCommands) {
+    SampleProgram app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("AfxSample - Sample1"));
+    ASSERT_TRUE(robot::PressChord(app.Frame(), {VK_CONTROL, 'N'}));
+    EXPECT_TRUE(app.WaitTitle("AfxSample - Sample2"));
+    EXPECT_EQ(robot::MdiChildren(app.Frame()).size(), 2u);
+    // Ctrl+S of a new document asks for its name.
+    ASSERT_TRUE(robot::PressChord(app.Frame(), {VK_CONTROL, 'S'}));
+    EXPECT_TRUE(robot::CancelFileDialog("Save As", app.Pid()));
+    EXPECT_TRUE(app.Exit());
+}
