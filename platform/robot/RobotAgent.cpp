@@ -3,6 +3,8 @@
 // objects) and answers through a shared block.
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +73,18 @@ LRESULT CALLBACK AgentProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (path.size() == 1 && path[0].empty()) path.clear();
     if (data->dwData == robot::kAgentMenuItems) {
         reply = MenuItems(target, GetMenu(target), path);
+    } else if (data->dwData == robot::kAgentDropFiles) {
+        // A drop block in this process's memory, which the window's program frees.
+        std::string names;
+        for (const std::string& file : path) names += file + '\0';
+        names += '\0';
+        HGLOBAL drop = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
+        if (auto* files = drop ? static_cast<DROPFILES*>(GlobalLock(drop)) : nullptr) {
+            files->pFiles = sizeof(DROPFILES);
+            std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), names.data(), names.size());
+            GlobalUnlock(drop);
+            reply = PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0) ? "ok\n" : "";
+        }
     } else if (data->dwData == robot::kAgentPopupItems) {
         HMENU menu = reinterpret_cast<HMENU>(SendMessageA(target, 0x01E1 /* MN_GETHMENU */, 0, 0));
         reply = menu ? MenuItems(nullptr, menu, path) : "";

@@ -16,5 +16,7 @@ constexpr DWORD kAgentReplySize = 65536;
 constexpr ULONG_PTR kAgentMenuItems = 1;
 // The items of an open popup menu window (#32768).
 constexpr ULONG_PTR kAgentPopupItems = 2;
+// Drops the files named by the steps onto the window, as the shell does.
+constexpr ULONG_PTR kAgentDropFiles = 3;
 
 }  // namespace robot

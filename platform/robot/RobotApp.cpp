@@ -220,6 +220,11 @@ bool ChooseContextMenuItem(const std::string& text, DWORD pid, int waitMs) {
     return WaitGone(popup, waitMs);
 }
 
+bool DropFiles(HWND wnd, const std::vector<std::string>& paths) {
+    std::vector<AgentItem> items;
+    return !paths.empty() && AgentItems(wnd, kAgentDropFiles, paths, &items);
+}
+
 HWND FindDescendant(HWND parent, const std::string& className, int id) {
     DescendantSearch s{className, id, nullptr};
     EnumChildWindows(parent, &FindDescendantProc, reinterpret_cast<LPARAM>(&s));

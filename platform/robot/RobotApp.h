@@ -34,6 +34,9 @@ bool MenuCommand(HWND wnd, const std::vector<std::string>& path);
 // false when none opens in time or it has no such enabled item.
 bool ChooseContextMenuItem(const std::string& text, DWORD pid = 0, int waitMs = kDefaultWaitMs);
 
+// Drops files onto a window as the shell's drag and drop does.
+bool DropFiles(HWND wnd, const std::vector<std::string>& paths);
+
 // A descendant window of the class (and with the control id, unless -1).
 HWND FindDescendant(HWND parent, const std::string& className, int id = -1);
 // MDI frames: the client, the active child and every child.

@@ -502,3 +502,17 @@ TEST_F(AfxSampleTest, AcceleratorsReachTheirCommands) {
     EXPECT_TRUE(robot::CancelFileDialog("Save As", app.Pid()));
     EXPECT_TRUE(app.Exit());
 }
+
+TEST_F(AfxSampleTest, FilesDroppedOnTheFrameOpen) {
+    std::string first = m_folder.File("one.smp"), second = m_folder.File("two.smp");
+    testsupport::WriteFileText(first, "A\r\n");
+    testsupport::WriteFileText(second, "B\r\nC\r\n");
+    SampleProgram app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("AfxSample - Sample1"));
+    ASSERT_TRUE(robot::DropFiles(app.Frame(), {first, second}));
+    EXPECT_TRUE(app.WaitTitle("AfxSample - two.smp"));
+    EXPECT_EQ(robot::MdiChildren(app.Frame()).size(), 3u);
+    EXPECT_TRUE(robot::WaitFor([&] { return TreeItems(app.Tree()) == 2; }, 3000));
+    EXPECT_TRUE(app.Exit());
+}
