@@ -12,6 +12,8 @@
 #include "robot.h"
 #include "robot_tree.h"
 
+#include <ddeml.h>
+
 namespace {
 
 const char kProfileKey[] = "Software\\Suite Samples\\AfxSample";
@@ -514,5 +516,39 @@ TEST_F(AfxSampleTest, FilesDroppedOnTheFrameOpen) {
     EXPECT_TRUE(app.WaitTitle("AfxSample - two.smp"));
     EXPECT_EQ(robot::MdiChildren(app.Frame()).size(), 3u);
     EXPECT_TRUE(robot::WaitFor([&] { return TreeItems(app.Tree()) == 2; }, 3000));
+    EXPECT_TRUE(app.Exit());
+}
+
+namespace {
+
+HDDEDATA CALLBACK IgnoreDde(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) {
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(AfxSampleTest, ShellOpenThroughDdeOpensTheFile) {
+    std::string path = m_folder.File("shell.smp");
+    testsupport::WriteFileText(path, "From the shell\r\n");
+    SampleProgram app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("AfxSample - Sample1"));
+    DWORD instance = 0;
+    ASSERT_EQ(DdeInitializeA(&instance, &IgnoreDde, APPCMD_CLIENTONLY, 0), static_cast<UINT>(DMLERR_NO_ERROR));
+    HSZ service = DdeCreateStringHandleA(instance, "AfxSample", CP_WINANSI);
+    HSZ topic = DdeCreateStringHandleA(instance, "system", CP_WINANSI);
+    HCONV conversation = DdeConnect(instance, service, topic, nullptr);
+    EXPECT_NE(conversation, nullptr);
+    if (conversation) {
+        std::string command = "[open(\"" + path + "\")]";
+        DWORD result = 0;
+        DdeClientTransaction(reinterpret_cast<BYTE*>(command.data()), static_cast<DWORD>(command.size() + 1),
+                             conversation, nullptr, 0, XTYP_EXECUTE, 5000, &result);
+        DdeDisconnect(conversation);
+    }
+    DdeFreeStringHandle(instance, service);
+    DdeFreeStringHandle(instance, topic);
+    DdeUninitialize(instance);
+    EXPECT_TRUE(app.WaitTitle("AfxSample - shell.smp"));
     EXPECT_TRUE(app.Exit());
 }
