@@ -4,6 +4,7 @@
 // edit and data exchange of numbers.
 #include <afxcview.h>
 #include <afxdisp.h>
+#include <afxdlgs.h>
 #include <afxext.h>
 
 #include <vector>
@@ -313,7 +314,8 @@ class CNameForm : public CFormView {
 
 IMPLEMENT_DYNCREATE(CNameForm, CFormView)
 
-// A pane that paints itself red.
+// A pane that paints itself in one colour, red at first; its context menu
+// chooses another.
 class CColourView : public CView {
     DECLARE_DYNCREATE(CColourView)
 
@@ -321,11 +323,32 @@ class CColourView : public CView {
     void OnDraw(CDC* dc) override {
         CRect r;
         GetClientRect(&r);
-        dc->FillSolidRect(&r, RGB(255, 0, 0));
+        CBrush brush(m_colour);
+        ::FillRect(dc->m_hDC, &r, brush);
     }
+    void OnRButtonDown(UINT, CPoint point) {
+        CMenu menu;
+        if (!menu.LoadMenu(IDR_PANEMENU)) return;
+        ClientToScreen(&point);
+        menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+        menu.DestroyMenu();
+    }
+    void OnColour() {
+        CColorDialog dlg(m_colour, CC_FULLOPEN, this);
+        if (dlg.DoModal() != IDOK) return;
+        m_colour = dlg.GetColor();
+        Invalidate();
+    }
+    DECLARE_MESSAGE_MAP()
+    COLORREF m_colour = RGB(255, 0, 0);
 };
 
 IMPLEMENT_DYNCREATE(CColourView, CView)
+
+BEGIN_MESSAGE_MAP(CColourView, CView)
+    ON_WM_RBUTTONDOWN()
+    ON_COMMAND(ID_PANE_COLOUR, OnColour)
+END_MESSAGE_MAP()
 
 // A frame of its own with a form on the left and a drawing on the right.
 class CSplitFrame : public CFrameWnd {

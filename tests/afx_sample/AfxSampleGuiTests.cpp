@@ -292,6 +292,24 @@ TEST_F(AfxSampleTest, SplitterFrameHoldsAFormAndADrawing) {
             return !pixels.empty() && pixels[0] == RGB(255, 0, 0);
         },
         3000));
+    // The pane's context menu comes from the program's resources; its colour dialog picks blue.
+    PostMessageA(drawing, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
+    ASSERT_TRUE(robot::ChooseContextMenuItem("Background Colour", app.Pid()));
+    HWND colours = robot::FindTopWindow("", "#32770", app.Pid());
+    ASSERT_NE(colours, nullptr);
+    const int kRed = 706, kGreen = 707, kBlue = 708;
+    ASSERT_TRUE(robot::WaitFor([&] { return robot::GetText(colours, kRed) == "255"; }, 3000));
+    robot::SetText(colours, kRed, "0");
+    robot::SetText(colours, kGreen, "0");
+    robot::SetText(colours, kBlue, "255");
+    robot::Click(colours, IDOK);
+    ASSERT_TRUE(robot::WaitGone(colours));
+    EXPECT_TRUE(robot::WaitFor(
+        [&] {
+            std::vector<COLORREF> pixels = robot::ReadPixels(drawing, middle);
+            return !pixels.empty() && pixels[0] == RGB(0, 0, 255);
+        },
+        3000));
     robot::Close(split);
     EXPECT_TRUE(robot::WaitGone(split));
     EXPECT_TRUE(app.Exit());

@@ -5,6 +5,7 @@
 #define IDR_SAMPLETYPE 129
 #define IDR_SPLITFRAME 130
 #define IDR_LOGMENU 131
+#define IDR_PANEMENU 132
 #define IDD_ABOUTBOX 100
 #define IDD_FORM 101
 #define IDD_LOG 102
@@ -23,6 +24,7 @@
 #define ID_LOG_WRAP 32776
 #define ID_LOG_COPY 32777
 #define ID_SAMPLE_BATCH 32778
+#define ID_PANE_COLOUR 32779
 
 // The DLL's own resources.
 #define IDD_DLL_DIALOG 200
