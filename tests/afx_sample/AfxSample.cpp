@@ -301,6 +301,21 @@ BEGIN_MESSAGE_MAP(CUpperEdit, CEdit)
     ON_WM_CHAR()
 END_MESSAGE_MAP()
 
+// A label that colours itself blue.
+class CBlueLabel : public CStatic {
+  protected:
+    HBRUSH CtlColor(CDC* dc, UINT) {
+        dc->SetBkColor(RGB(0, 0, 255));
+        return m_brush;
+    }
+    DECLARE_MESSAGE_MAP()
+    CBrush m_brush{RGB(0, 0, 255)};
+};
+
+BEGIN_MESSAGE_MAP(CBlueLabel, CStatic)
+    ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
 class CNameForm : public CFormView {
     DECLARE_DYNCREATE(CNameForm)
 
@@ -308,8 +323,14 @@ class CNameForm : public CFormView {
     CNameForm() : CFormView(IDD_FORM) {}
 
   protected:
+    void OnInitialUpdate() override {
+        CFormView::OnInitialUpdate();
+        m_label.SubclassDlgItem(IDC_FORM_LABEL, this);
+        m_label.Invalidate();
+    }
     void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_FORM_NAME, m_name); }
     CUpperEdit m_name;
+    CBlueLabel m_label;
 };
 
 IMPLEMENT_DYNCREATE(CNameForm, CFormView)

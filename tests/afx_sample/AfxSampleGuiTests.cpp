@@ -282,6 +282,17 @@ TEST_F(AfxSampleTest, SplitterFrameHoldsAFormAndADrawing) {
     HWND name = GetDlgItem(form, IDC_FORM_NAME);
     ASSERT_TRUE(robot::TypeChars(name, "abc"));
     EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(name) == "ABC"; }, 3000)) << robot::WindowText(name);
+    // A label subclassed by its own class colours itself through the reflected message.
+    HWND label = GetDlgItem(form, IDC_FORM_LABEL);
+    RECT labelRect;
+    GetClientRect(label, &labelRect);
+    RECT corner{1, 1, 3, 3};
+    EXPECT_TRUE(robot::WaitFor(
+        [&] {
+            std::vector<COLORREF> pixels = robot::ReadPixels(label, corner);
+            return !pixels.empty() && pixels[0] == RGB(0, 0, 255);
+        },
+        3000));
     // The right pane draws itself red.
     RECT client;
     GetClientRect(drawing, &client);

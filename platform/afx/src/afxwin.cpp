@@ -585,7 +585,13 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         return TRUE;
     }
     if (message == WM_NOTIFY) return OnNotify(wParam, lParam, result);
-    return DispatchMessageMap(message, wParam, lParam, result);
+    if (DispatchMessageMap(message, wParam, lParam, result)) return TRUE;
+    // Colours the parent does not set itself are the control's to set.
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        CWnd* child = FromHandlePermanent(reinterpret_cast<HWND>(lParam));
+        if (child && child != this && child->OnChildNotify(message, wParam, lParam, result)) return TRUE;
+    }
+    return FALSE;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -646,7 +652,11 @@ LRESULT CWnd::OnCtlColorMessage(UINT ctlType, WPARAM wParam, LPARAM lParam) {
     return reinterpret_cast<LRESULT>(brush);
 }
 
-HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) {
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd* wnd, UINT) {
+    LRESULT result = 0;
+    CWnd* child = wnd ? FromHandlePermanent(wnd->m_hWnd) : nullptr;
+    if (child && child != this && child->OnChildNotify(m_curMsg, m_curWParam, m_curLParam, &result))
+        return reinterpret_cast<HBRUSH>(result);
     return reinterpret_cast<HBRUSH>(Default());
 }
 
