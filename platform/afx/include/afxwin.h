@@ -151,10 +151,10 @@ constexpr UINT WM_INITIALUPDATE = 0x0364;
     {WM_REFLECT_BASE + (message), 0, 0, 0,                \
      AFX_THUNK_BOOL((*result = reinterpret_cast<LRESULT>( \
                          self->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)), (type)))) != 0)},
-#define ON_WM_CTLCOLOR_REFLECT()                                                                            \
-    AFX_CTLCOLOR_REFLECT(WM_CTLCOLORSTATIC, CTLCOLOR_STATIC)                                                \
-    AFX_CTLCOLOR_REFLECT(WM_CTLCOLOREDIT, CTLCOLOR_EDIT) AFX_CTLCOLOR_REFLECT(WM_CTLCOLORBTN, CTLCOLOR_BTN) \
-        AFX_CTLCOLOR_REFLECT(WM_CTLCOLORLISTBOX, CTLCOLOR_LISTBOX)
+#define ON_WM_CTLCOLOR_REFLECT()                             \
+    AFX_CTLCOLOR_REFLECT(WM_CTLCOLORSTATIC, CTLCOLOR_STATIC) \
+    AFX_CTLCOLOR_REFLECT(WM_CTLCOLOREDIT, CTLCOLOR_EDIT)     \
+    AFX_CTLCOLOR_REFLECT(WM_CTLCOLORBTN, CTLCOLOR_BTN) AFX_CTLCOLOR_REFLECT(WM_CTLCOLORLISTBOX, CTLCOLOR_LISTBOX)
 #define ON_WM_SETCURSOR()                                                                                    \
     {WM_SETCURSOR, 0, 0, 0,                                                                                  \
      AFX_THUNK(*result = self->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), \
