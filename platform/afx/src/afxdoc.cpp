@@ -313,6 +313,11 @@ BOOL CView::PreCreateWindow(CREATESTRUCTA& cs) {
         cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ::LoadCursor(nullptr, IDC_ARROW),
                                            reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     cs.style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    // A bordered view has a sunken edge instead.
+    if (cs.style & WS_BORDER) {
+        cs.dwExStyle |= WS_EX_CLIENTEDGE;
+        cs.style &= ~static_cast<LONG>(WS_BORDER);
+    }
     return TRUE;
 }
 
@@ -462,7 +467,7 @@ END_MESSAGE_MAP()
 BOOL CCtrlView::PreCreateWindow(CREATESTRUCTA& cs) {
     cs.lpszClass = m_strClass;
     cs.style |= m_dwDefaultStyle;
-    return TRUE;
+    return CView::PreCreateWindow(cs);
 }
 
 IMPLEMENT_DYNAMIC(CTreeView, CCtrlView)

@@ -59,7 +59,17 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
     if (!cs.lpszClass)
         cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
                                            reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
-    if ((cs.style & FWS_ADDTOTITLE) && !(cs.style & WS_CHILD)) cs.style |= WS_CLIPCHILDREN;
+    // Document name first, and a sunken client edge, as frames of this generation have them.
+    if (cs.style & FWS_ADDTOTITLE) cs.style |= FWS_PREFIXTITLE;
+    cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    return TRUE;
+}
+
+BOOL CMDIFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
+    // The MDI frame keeps the application's name first and has no edge of its own.
+    if (!cs.lpszClass)
+        cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+                                           reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1));
     return TRUE;
 }
 
@@ -258,6 +268,8 @@ void CFrameWnd::UpdateFrameTitleForDocument(const char* docName) {
 }
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
+    // A frame without the style keeps the title its program gave it.
+    if (!(GetStyle() & FWS_ADDTOTITLE)) return;
     CDocument* doc = GetActiveDocument();
     UpdateFrameTitleForDocument(addToTitle && doc ? doc->GetTitle().Str().c_str() : nullptr);
 }
@@ -506,6 +518,7 @@ void CMDIFrameWnd::OnUpdateFrameMenu(HMENU menuAlt) {
 }
 
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
+    if (!(GetStyle() & FWS_ADDTOTITLE)) return;
     BOOL maximized = FALSE;
     CMDIChildWnd* child = MDIGetActive(&maximized);
     CDocument* doc = child ? child->GetActiveDocument() : nullptr;
@@ -561,7 +574,9 @@ CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const {
 
 BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCTA& cs) {
     cs.style |= WS_CHILD;
-    return CFrameWnd::PreCreateWindow(cs);
+    BOOL ok = CFrameWnd::PreCreateWindow(cs);
+    cs.dwExStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
+    return ok;
 }
 
 BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
@@ -642,7 +657,7 @@ void CMDIChildWnd::OnUpdateFrameMenu(BOOL activate, CWnd*, HMENU menuAlt) {
 
 void CMDIChildWnd::OnUpdateFrameTitle(BOOL addToTitle) {
     CDocument* doc = GetActiveDocument();
-    if (addToTitle) {
+    if (addToTitle && (GetStyle() & FWS_ADDTOTITLE)) {
         std::string title = doc ? doc->GetTitle().Str() : m_strTitle.Str();
         if (m_nWindow > 0) title += ":" + std::to_string(m_nWindow);
         CString current;
