@@ -24,6 +24,7 @@ HCURSOR g_cursorBeforeWait = nullptr;
 // that attaches it to the window before the window's first message.
 thread_local CWnd* t_wndInit = nullptr;
 thread_local HHOOK t_cbtHook = nullptr;
+thread_local int t_hookDepth = 0;
 
 LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_CREATEWND && t_wndInit) {
@@ -47,13 +48,19 @@ LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void AfxHookWindowCreate(CWnd* wnd) {
-    if (!t_cbtHook) t_cbtHook = ::SetWindowsHookExA(WH_CBT, &CbtFilterHook, nullptr, ::GetCurrentThreadId());
+    if (t_hookDepth++ == 0 || !t_cbtHook)
+        t_cbtHook = ::SetWindowsHookExA(WH_CBT, &CbtFilterHook, nullptr, ::GetCurrentThreadId());
     t_wndInit = wnd;
 }
 
 bool AfxUnhookWindowCreate() {
     bool created = t_wndInit == nullptr;
     t_wndInit = nullptr;
+    // The hook lives only while windows are created, so a DLL holding it may be unloaded.
+    if (t_hookDepth > 0 && --t_hookDepth == 0 && t_cbtHook) {
+        ::UnhookWindowsHookEx(t_cbtHook);
+        t_cbtHook = nullptr;
+    }
     return created;
 }
 
