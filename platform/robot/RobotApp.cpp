@@ -322,6 +322,20 @@ bool TreeDrag(HWND tree, HTREEITEM from, HTREEITEM to) {
     return true;
 }
 
+std::string StatusPaneText(HWND statusBar, int pane) {
+    bool ok = false;
+    LRESULT length = SendBounded(statusBar, SB_GETTEXTLENGTHA, static_cast<WPARAM>(pane), 0, &ok);
+    if (!ok) return {};
+    SIZE_T size = LOWORD(length) + 1;
+    RemoteBuffer buffer(statusBar, size);
+    std::vector<char> text(size, '\0');
+    if (!buffer.Write(text.data(), size)) return {};
+    SendBounded(statusBar, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(buffer.Address()), &ok);
+    if (!ok || !buffer.Read(text.data(), size)) return {};
+    text.back() = '\0';
+    return text.data();
+}
+
 bool ToolbarButtonRect(HWND toolbar, int index, RECT* rect) {
     RemoteBuffer buffer(toolbar, sizeof(RECT));
     bool ok = false;

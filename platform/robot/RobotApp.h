@@ -63,6 +63,9 @@ bool TreeDrag(HWND tree, HTREEITEM from, HTREEITEM to);
 bool MouseMove(HWND wnd, POINT client);
 bool MouseDrag(HWND wnd, POINT from, POINT to);
 
+// The text of a pane of a status bar.
+std::string StatusPaneText(HWND statusBar, int pane);
+
 // Toolbars: a button's rectangle in the toolbar's client area; the text of
 // the tooltip window a process shows now (empty when none is shown).
 bool ToolbarButtonRect(HWND toolbar, int index, RECT* rect);

@@ -166,6 +166,13 @@ TEST_F(AfxSampleTest, SaveAsOpenAndRecentFilesSurviveARestart) {
         ASSERT_NE(app.Frame(), nullptr);
         ASSERT_TRUE(app.AddItems(2));
         ASSERT_TRUE(app.Command({"File", "Save As..."}));
+        // The dialog's file types come from the document template's strings.
+        HWND saveAs = robot::FindTopWindow("Save As", "", app.Pid());
+        ASSERT_NE(saveAs, nullptr);
+        const int kFileTypes = 0x470;
+        EXPECT_TRUE(robot::WaitFor([&] { return robot::ComboCount(saveAs, kFileTypes) == 2; }, 3000));
+        EXPECT_EQ(robot::ComboItem(saveAs, kFileTypes, 0), "Sample Files (*.smp)");
+        EXPECT_EQ(robot::ComboItem(saveAs, kFileTypes, 1), "All Files (*.*)");
         ASSERT_TRUE(robot::AnswerFileDialog(path, "Save As", app.Pid()));
         EXPECT_TRUE(app.WaitTitle("AfxSample - list.smp"));
         EXPECT_EQ(testsupport::ReadFileText(path), "Item 1\r\nItem 2\r\n");
@@ -579,5 +586,34 @@ TEST_F(AfxSampleTest, ShellOpenThroughDdeOpensTheFile) {
     DdeFreeStringHandle(instance, topic);
     DdeUninitialize(instance);
     EXPECT_TRUE(app.WaitTitle("AfxSample - shell.smp"));
+    EXPECT_TRUE(app.Exit());
+}
+
+TEST_F(AfxSampleTest, PrintSwitchWithoutAPrinterShowsThePlatformsMessageAndEnds) {
+    std::string path = m_folder.File("print.smp");
+    testsupport::WriteFileText(path, "Page\r\n");
+    robot::Process app;
+    ASSERT_TRUE(app.Start(Program("AfxSample.exe"), "/p \"" + path + "\""));
+    robot::MessageBoxInfo box;
+    ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &box, "Print", app.Pid()));
+    EXPECT_NE(box.text.find("install a printer"), std::string::npos) << box.text;
+    EXPECT_EQ(app.Wait(10000), 0);
+}
+
+TEST_F(AfxSampleTest, StatusBarShowsTheLockKeys) {
+    SampleProgram app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("AfxSample - Sample1"));
+    HWND status = robot::FindDescendant(app.Frame(), "msctls_statusbar32");
+    // The pane shows CAP while caps lock is on, whichever way it is now.
+    std::string before = robot::StatusPaneText(status, 1);
+    bool capsOn = before == "CAP";
+    ASSERT_TRUE(robot::PressChord(app.Frame(), {VK_CAPITAL}));
+    const char* expected = capsOn ? "" : "CAP";
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::StatusPaneText(status, 1) == expected; }, 3000))
+        << robot::StatusPaneText(status, 1);
+    ASSERT_TRUE(robot::PressChord(app.Frame(), {VK_CAPITAL}));
+    const char* back = capsOn ? "CAP" : "";
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::StatusPaneText(status, 1) == back; }, 3000));
     EXPECT_TRUE(app.Exit());
 }

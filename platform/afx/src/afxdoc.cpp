@@ -391,8 +391,11 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info) {
     info->m_pPD->nMaxPage = static_cast<WORD>(info->m_nMaxPage);
     info->m_pPD->nFromPage = static_cast<WORD>(info->m_nMinPage);
     info->m_pPD->nToPage = static_cast<WORD>(info->m_nMaxPage);
-    if (info->m_bPreview) {
-        // A preview needs a printer: without one the print dialog tells the user so.
+    bool direct = (info->m_pPD->Flags & PD_RETURNDEFAULT) != 0;
+    info->m_pPD->Flags &= ~static_cast<DWORD>(PD_RETURNDEFAULT);
+    if (info->m_bPreview || direct) {
+        // A preview or a print without the dialog needs a printer: without one
+        // the print dialog tells the user so.
         if (!app->GetPrinterDeviceDefaults(info->m_pPD) && app->DoPrintDialog(info->m_pPD) != IDOK) return FALSE;
         if (!info->m_pPD->hDC) {
             DEVNAMES* names = static_cast<DEVNAMES*>(::GlobalLock(info->m_pPD->hDevNames));
