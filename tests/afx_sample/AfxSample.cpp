@@ -301,9 +301,10 @@ BEGIN_MESSAGE_MAP(CUpperEdit, CEdit)
     ON_WM_CHAR()
 END_MESSAGE_MAP()
 
-// A label that colours itself blue.
+// A label that colours itself blue and says when it was clicked.
 class CBlueLabel : public CStatic {
   protected:
+    void OnClicked() { SetWindowText("Clicked"); }
     HBRUSH CtlColor(CDC* dc, UINT) {
         dc->SetBkColor(RGB(0, 0, 255));
         return m_brush;
@@ -314,6 +315,7 @@ class CBlueLabel : public CStatic {
 
 BEGIN_MESSAGE_MAP(CBlueLabel, CStatic)
     ON_WM_CTLCOLOR_REFLECT()
+    ON_CONTROL_REFLECT(STN_CLICKED, OnClicked)
 END_MESSAGE_MAP()
 
 class CNameForm : public CFormView {

@@ -300,6 +300,10 @@ TEST_F(AfxSampleTest, SplitterFrameHoldsAFormAndADrawing) {
             return !pixels.empty() && pixels[0] == RGB(0, 0, 255);
         },
         3000));
+    // Its click comes back to it from the form.
+    PostMessageA(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    PostMessageA(label, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(label) == "Clicked"; }, 3000));
     // The right pane draws itself red.
     RECT client;
     GetClientRect(drawing, &client);

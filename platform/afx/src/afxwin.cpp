@@ -544,7 +544,7 @@ CMenu* CWnd::GetSystemMenu(BOOL revert) {
 }
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
-    if (!caption) caption = AfxGetApp() ? AfxGetApp()->m_pszAppName : "";
+    if (!caption) caption = AfxGetApp() && AfxGetApp()->m_pszAppName ? AfxGetApp()->m_pszAppName : "";
     return ::MessageBoxA(m_hWnd, text, caption, type);
 }
 
