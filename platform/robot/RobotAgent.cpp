@@ -86,7 +86,7 @@ LRESULT CALLBACK AgentProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             reply = PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0) ? "ok\n" : "";
         }
     } else if (data->dwData == robot::kAgentPopupItems) {
-        HMENU menu = reinterpret_cast<HMENU>(SendMessageA(target, 0x01E1 /* MN_GETHMENU */, 0, 0));
+        HMENU menu = reinterpret_cast<HMENU>(SendMessageA(target, robot::kMenuGetHmenu, 0, 0));
         reply = menu ? MenuItems(nullptr, menu, path) : "";
     }
     if (reply.size() >= robot::kAgentReplySize) reply.resize(robot::kAgentReplySize - 1);

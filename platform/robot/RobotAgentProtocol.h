@@ -10,6 +10,8 @@ constexpr const char* kAgentTitlePrefix = "RobotAgent ";
 constexpr const char* kAgentMappingPrefix = "RobotAgentReply";
 constexpr const char* kAgentDll = "robot_agent.dll";
 constexpr DWORD kAgentReplySize = 65536;
+// Asks a popup menu window for its menu (MN_GETHMENU).
+constexpr UINT kMenuGetHmenu = 0x01E1;
 
 // Requests (COPYDATASTRUCT::dwData); the data is "hwnd-in-hex\tstep\tstep...".
 // The items of a popup of the window's menu bar (no steps: the bar itself).

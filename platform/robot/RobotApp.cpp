@@ -421,6 +421,13 @@ bool PressChord(HWND wnd, const std::vector<UINT>& keys) {
     return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
 }
 
+HWND FocusOf(HWND wnd) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    DWORD thread = GetWindowThreadProcessId(wnd, nullptr);
+    return thread && GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
 bool FocusControl(HWND ctrl) {
     HWND top = GetAncestor(ctrl, GA_ROOT);
     DWORD thread = GetWindowThreadProcessId(ctrl, nullptr);

@@ -77,6 +77,8 @@ bool PressKey(HWND ctrl, UINT virtualKey);
 // Keys pressed together as real input, such as {VK_CONTROL, 'N'}, to the
 // window's top-level window made the foreground one.
 bool PressChord(HWND wnd, const std::vector<UINT>& keys);
+// The window that has the keyboard focus in the thread of a window.
+HWND FocusOf(HWND wnd);
 // Gives a control the focus of its window.
 bool FocusControl(HWND ctrl);
 

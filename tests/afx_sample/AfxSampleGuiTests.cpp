@@ -361,6 +361,8 @@ TEST_F(AfxSampleTest, DataExchangeRefusesTextThatIsNoNumber) {
         ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &box, "AfxSample", app.Pid())) << c.text;
         EXPECT_EQ(box.text, c.message);
         EXPECT_TRUE(IsWindowVisible(dlg));
+        // The field that failed has the focus.
+        EXPECT_TRUE(robot::WaitFor([&] { return robot::FocusOf(dlg) == robot::Control(dlg, c.field); }, 3000));
         robot::Click(dlg, IDCANCEL);
         ASSERT_TRUE(robot::WaitGone(dlg));
     }

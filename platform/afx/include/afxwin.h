@@ -526,6 +526,7 @@ class CWnd : public CCmdTarget {
     const AFX_MSGMAP* GetMessageMap() const override;
 
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT CALLBACK AfxCbtFilterHook(int, WPARAM, LPARAM);
     friend class CWinApp;
     friend class CDialog;
     friend class CFrameWnd;
@@ -544,6 +545,8 @@ class CWnd : public CCmdTarget {
 
 // The procedure of every window an object of this library owns.
 LRESULT CALLBACK AfxWndProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Attaches the object whose window is being created before its first message.
+LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam);
 // A window class with these styles, cursor, brush and icon, registered once.
 const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                                 HICON icon = nullptr);

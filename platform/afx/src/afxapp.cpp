@@ -145,7 +145,8 @@ int CWinApp::Run() {
             ::DispatchMessageA(&msg);
         }
         // Painting and timers alone do not change command states.
-        if (msg.message != WM_PAINT && msg.message != WM_TIMER && msg.message != 0x0118) idle = true;
+        constexpr UINT kSystemTimer = 0x0118;  // the caret's blink
+        if (msg.message != WM_PAINT && msg.message != WM_TIMER && msg.message != kSystemTimer) idle = true;
     }
     return ExitInstance();
 }

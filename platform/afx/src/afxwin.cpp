@@ -26,7 +26,9 @@ thread_local CWnd* t_wndInit = nullptr;
 thread_local HHOOK t_cbtHook = nullptr;
 thread_local int t_hookDepth = 0;
 
-LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
+}  // namespace
+
+LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_CREATEWND && t_wndInit) {
         CWnd* obj = t_wndInit;
         t_wndInit = nullptr;
@@ -36,20 +38,15 @@ LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
         if (old != &AfxWndProc) {
             ::SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc));
             // The procedure the window had; the object passes on to it.
-            struct Access : CWnd {
-                static void SetSuper(CWnd* w, WNDPROC p) { static_cast<Access*>(w)->m_pfnSuper = p; }
-            };
-            Access::SetSuper(obj, old);
+            obj->m_pfnSuper = old;
         }
     }
     return ::CallNextHookEx(t_cbtHook, code, wParam, lParam);
 }
 
-}  // namespace
-
 void AfxHookWindowCreate(CWnd* wnd) {
     if (t_hookDepth++ == 0 || !t_cbtHook)
-        t_cbtHook = ::SetWindowsHookExA(WH_CBT, &CbtFilterHook, nullptr, ::GetCurrentThreadId());
+        t_cbtHook = ::SetWindowsHookExA(WH_CBT, &AfxCbtFilterHook, nullptr, ::GetCurrentThreadId());
     t_wndInit = wnd;
 }
 
