@@ -26,3 +26,28 @@ class CFileDialog : public CDialog {
     std::string m_path;
     char m_fileBuffer[4096] = {};
 };
+
+class CColorDialog : public CDialog {
+  public:
+    explicit CColorDialog(COLORREF initial = 0, DWORD flags = 0, CWnd* parent = nullptr);
+    INT_PTR DoModal() override;
+    COLORREF GetColor() const { return m_cc.rgbResult; }
+    void SetCurrentColor(COLORREF color) { m_cc.rgbResult = color; }
+
+    CHOOSECOLORA m_cc{};
+
+  private:
+    COLORREF m_custom[16] = {};
+};
+
+class CPrintDialog : public CDialog {
+  public:
+    explicit CPrintDialog(BOOL printSetupOnly,
+                          DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
+                                        PD_NOSELECTION,
+                          CWnd* parent = nullptr);
+    INT_PTR DoModal() override;
+    HDC GetPrinterDC() const { return m_pd.hDC; }
+
+    PRINTDLGA m_pd{};
+};

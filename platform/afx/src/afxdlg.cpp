@@ -1,22 +1,86 @@
 #include "afxdlgs.h"
+#include "afximpl.h"
 
 #include <cstring>
 
 // ---- CDialog ---------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, OnOK)
     ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
+// The dialog manager's callback: the window itself is subclassed by the
+// dialog object, so only the start reaches here.
+INT_PTR CALLBACK AfxDlgProc(HWND wnd, UINT message, WPARAM, LPARAM) {
+    if (message != WM_INITDIALOG) return FALSE;
+    CWnd* obj = CWnd::FromHandlePermanent(wnd);
+    if (obj && obj->IsKindOf(RUNTIME_CLASS(CDialog))) return static_cast<CDialog*>(obj)->OnInitDialog();
+    return TRUE;
+}
+
 INT_PTR CDialog::DoModal() {
     HWND parent = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow();
-    return ::DialogBoxParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), parent, &CDialog::DialogProc,
-                             reinterpret_cast<LPARAM>(this));
+    if (!parent && AfxGetMainWnd()) parent = AfxGetMainWnd()->m_hWnd;
+    m_bModal = true;
+    AfxHookWindowCreate(this);
+    INT_PTR result = ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), parent, &AfxDlgProc, 0);
+    AfxUnhookWindowCreate();
+    m_bModal = false;
+    return result;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+    m_nIDTemplate = templateId;
+    if (parent) m_pParentWnd = parent;
+    HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : (AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd : nullptr);
+    AfxHookWindowCreate(this);
+    HWND wnd = ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(templateId), owner, &AfxDlgProc, 0);
+    AfxUnhookWindowCreate();
+    return wnd != nullptr;
 }
 
 void CDialog::EndDialog(int result) {
+    if (m_bContinueModal && !m_bModal) {
+        EndModalLoop(result);
+        return;
+    }
     ::EndDialog(m_hWnd, result);
+}
+
+int CDialog::RunModalLoop(DWORD) {
+    m_bContinueModal = TRUE;
+    m_nModalResult = -1;
+    MSG msg;
+    while (m_bContinueModal && m_hWnd) {
+        if (!::GetMessageA(&msg, nullptr, 0, 0)) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (!::IsDialogMessageA(m_hWnd, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    m_bContinueModal = FALSE;
+    return m_nModalResult;
+}
+
+void CDialog::EndModalLoop(int result) {
+    m_nModalResult = result;
+    if (m_bContinueModal) {
+        m_bContinueModal = FALSE;
+        // Wakes the loop.
+        ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
+    }
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg) {
+    if (m_bModal || !m_hWnd) return FALSE;
+    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) return ::IsDialogMessageA(m_hWnd, msg);
+    return FALSE;
 }
 
 BOOL CDialog::OnInitDialog() {
@@ -31,51 +95,6 @@ void CDialog::OnOK() {
 
 void CDialog::OnCancel() {
     EndDialog(IDCANCEL);
-}
-
-BOOL CDialog::OnCommand(WPARAM, LPARAM) {
-    return FALSE;
-}
-
-LRESULT CDialog::DefWindowProc(UINT, WPARAM, LPARAM) {
-    m_handled = false;
-    return 0;
-}
-
-INT_PTR CALLBACK CDialog::DialogProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    CDialog* dlg = nullptr;
-    if (message == WM_INITDIALOG) {
-        dlg = reinterpret_cast<CDialog*>(lParam);
-        ::SetWindowLongPtrA(wnd, DWLP_USER, lParam);
-        dlg->Attach(wnd);
-        return dlg->OnInitDialog();
-    }
-    dlg = reinterpret_cast<CDialog*>(::GetWindowLongPtrA(wnd, DWLP_USER));
-    if (!dlg) return FALSE;
-    bool savedHandled = dlg->m_handled;
-    dlg->m_handled = true;
-    LRESULT result = dlg->WindowProc(message, wParam, lParam);
-    bool handled = dlg->m_handled;
-    dlg->m_handled = savedHandled;
-    if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrA(wnd, DWLP_USER, 0);
-        dlg->Detach();
-        return FALSE;
-    }
-    if (!handled) return FALSE;
-    switch (message) {
-    case WM_QUERYDRAGICON:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_COMPAREITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM: return static_cast<INT_PTR>(result);
-    default: ::SetWindowLongPtrA(wnd, DWLP_MSGRESULT, result); return TRUE;
-    }
 }
 
 // ---- CFileDialog -----------------------------------------------------------
@@ -105,7 +124,7 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const char* defExt, const char* fi
 
 INT_PTR CFileDialog::DoModal() {
     m_ofn.hwndOwner = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow();
-    m_ofn.hInstance = AfxGetInstanceHandle();
+    m_ofn.hInstance = AfxGetResourceHandle();
     m_ofn.lpstrFile = m_fileBuffer;
     m_ofn.nMaxFile = sizeof m_fileBuffer;
     m_ofn.lpstrFilter = m_filter.empty() ? nullptr : m_filter.c_str();
@@ -129,4 +148,35 @@ CString CFileDialog::GetFileExt() const {
     CString name = GetFileName();
     int dot = name.ReverseFind('.');
     return dot < 0 ? CString() : name.Mid(dot + 1);
+}
+
+// ---- CColorDialog ----------------------------------------------------------
+
+CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd* parent) : CDialog(0, parent) {
+    m_cc.lStructSize = sizeof m_cc;
+    m_cc.rgbResult = initial;
+    m_cc.Flags = flags | CC_RGBINIT;
+    m_cc.lpCustColors = m_custom;
+    for (COLORREF& c : m_custom) c = RGB(255, 255, 255);
+}
+
+INT_PTR CColorDialog::DoModal() {
+    m_cc.hwndOwner = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow();
+    return ::ChooseColorA(&m_cc) ? IDOK : IDCANCEL;
+}
+
+// ---- CPrintDialog ----------------------------------------------------------
+
+CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent) : CDialog(0, parent) {
+    m_pd.lStructSize = sizeof m_pd;
+    m_pd.Flags = flags | (printSetupOnly ? PD_PRINTSETUP : PD_RETURNDC);
+    m_pd.nMinPage = 1;
+    m_pd.nMaxPage = 0xFFFF;
+    m_pd.nFromPage = 1;
+    m_pd.nToPage = 1;
+}
+
+INT_PTR CPrintDialog::DoModal() {
+    m_pd.hwndOwner = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow();
+    return AfxGetApp() ? AfxGetApp()->DoPrintDialog(&m_pd) : (::PrintDlgA(&m_pd) ? IDOK : IDCANCEL);
 }

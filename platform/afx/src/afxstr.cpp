@@ -66,9 +66,47 @@ void CString::Format(const char* format, ...) {
     va_end(args);
 }
 
+void CString::TrimLeft() {
+    size_t i = 0;
+    while (i < m_s.size() && std::isspace(static_cast<unsigned char>(m_s[i]))) ++i;
+    m_s.erase(0, i);
+}
+
+void CString::TrimRight() {
+    size_t n = m_s.size();
+    while (n > 0 && std::isspace(static_cast<unsigned char>(m_s[n - 1]))) --n;
+    m_s.resize(n);
+}
+
+int CString::Replace(char from, char to) {
+    int count = 0;
+    for (char& c : m_s) {
+        if (c == from) {
+            c = to;
+            ++count;
+        }
+    }
+    return count;
+}
+
+char* CString::GetBuffer(int minLength) {
+    if (minLength > 0 && m_s.size() < static_cast<size_t>(minLength)) m_s.resize(static_cast<size_t>(minLength));
+    return m_s.data();
+}
+
+void CString::ReleaseBuffer(int newLength) {
+    if (newLength < 0) {
+        size_t end = m_s.find('\0');
+        if (end != std::string::npos) m_s.resize(end);
+    } else if (static_cast<size_t>(newLength) <= m_s.size()) {
+        m_s.resize(static_cast<size_t>(newLength));
+    }
+}
+
 BOOL CString::LoadString(UINT id) {
     char buf[1024];
-    int n = ::LoadStringA(GetModuleHandleA(nullptr), id, buf, sizeof buf);
+    // The module that holds the library's code holds the program's strings.
+    int n = ::LoadStringA(AfxGetResourceHandle(), id, buf, sizeof buf);
     if (n <= 0) return FALSE;
     m_s.assign(buf, static_cast<size_t>(n));
     return TRUE;
