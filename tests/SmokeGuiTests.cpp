@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "TestFiles.h"
-#include "robot.h"
+#include "Robot.h"
 #include "SmokeDialog.h"
 
 TEST(SmokeGui, RobotDrivesDialogFromSecondThread) {

@@ -11,7 +11,7 @@
 
 #include "TestFiles.h"
 #include "resource.h"
-#include "robot.h"
+#include "Robot.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "RobotAgentProtocol.h"
-#include "robot_tree.h"
+#include "RobotTree.h"
 
 namespace robot {
 

@@ -1,6 +1,6 @@
 // UI robot: menus, MDI frames, tree item states and mouse work, keys,
 // the clipboard, the registry and pixels, also in another process.
-// Every wait is bounded as in robot.h.
+// Every wait is bounded as in Robot.h.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "robot.h"
+#include "Robot.h"
 
 namespace robot {
 

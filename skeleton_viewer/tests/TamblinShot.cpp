@@ -8,8 +8,8 @@
 
 #include "TextCompare.h"
 #include "resource.h"
-#include "robot.h"
-#include "robot_tree.h"
+#include "Robot.h"
+#include "RobotTree.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "robot_tree.h"
+#include "RobotTree.h"
 #include "TextCompare.h"
 #include "WindowsTestHelpers.h"
 #include "resource.h"

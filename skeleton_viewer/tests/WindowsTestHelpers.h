@@ -16,7 +16,7 @@
 
 #include "TestFiles.h"
 #include "TextCompare.h"
-#include "robot.h"
+#include "Robot.h"
 
 namespace tamblintest {
 

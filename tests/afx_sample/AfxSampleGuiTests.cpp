@@ -9,8 +9,8 @@
 #include "afxres.h"
 #include "TestFiles.h"
 #include "resource.h"
-#include "robot.h"
-#include "robot_tree.h"
+#include "Robot.h"
+#include "RobotTree.h"
 
 #include <ddeml.h>
 

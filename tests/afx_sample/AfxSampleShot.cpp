@@ -1,7 +1,7 @@
 // Brings the sample MDI program to a state worth a picture: a few items in
 // the tree, one of them bold.
 #include "RobotApp.h"
-#include "robot_tree.h"
+#include "RobotTree.h"
 #include "resource.h"
 
 int main() {

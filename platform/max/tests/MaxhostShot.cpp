@@ -7,7 +7,7 @@
 #include <string>
 
 #include "resource.h"
-#include "robot.h"
+#include "Robot.h"
 
 namespace {
 

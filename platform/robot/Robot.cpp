@@ -1,4 +1,4 @@
-#include "robot.h"
+#include "Robot.h"
 
 #include <algorithm>
 

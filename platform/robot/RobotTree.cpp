@@ -1,4 +1,4 @@
-#include "robot_tree.h"
+#include "RobotTree.h"
 
 #include <cstring>
 #include <functional>
