@@ -9,11 +9,6 @@
 #include "Tarpon.h"
 #include "TarponExport.h"
 
-#ifndef _WIN32
-#include <signal.h>
-#include <sys/resource.h>
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,28 +24,6 @@ struct Exporters {
         std::string file;
     };
     std::vector<Entry> All() { return {{&pvf, "out.pvf"}, {&pxf, "out.pxf"}, {&km1, "out.km1"}}; }
-};
-
-// Files larger than a few bytes cannot be written while one lives.
-class FileSizeLimit {
-  public:
-#ifndef _WIN32
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit small = m_old;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, m_oldHandler);
-    }
-
-  private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-#endif
 };
 
 // A host window that turns the output name into a folder while the export runs.
@@ -98,7 +71,7 @@ TEST(TarponSaves, EveryFormatReportsAFailedWrite) {
         ASSERT_TRUE(base::SaveBytes(target, "old"));
         f.shell.messages.clear();
         {
-            FileSizeLimit limit(8);
+            testsupport::FileSizeLimit limit(8);
             EXPECT_EQ(e.exp->DoExport(target.c_str(), &f.ei, &f.ip, TRUE, 0), 0) << e.file;
         }
         EXPECT_EQ(OnlyMessage(f.shell), "Write error on file " + target + ": File too large");

@@ -5,8 +5,6 @@
 
 #include <filesystem>
 #ifndef _WIN32
-#include <csignal>
-#include <sys/resource.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -110,19 +108,16 @@ TEST(SaveFile, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     testsupport::TempFolder dir("save");
     std::string path = dir.File("big.txt");
     ASSERT_TRUE(WriteFileText(path, "old"));
-    // A file-size limit stands in for a full disk: the writes fail part-way.
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     base::SaveFile f;
-    bool opened = f.Open(path);
-    bool wrote = opened && f.Write(std::string(1 << 20, 'x'));
-    bool committed = opened && f.Commit();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool opened, wrote, committed;
+    {
+        // A file-size limit stands in for a full disk: the writes fail part-way.
+        testsupport::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
+        opened = f.Open(path);
+        wrote = opened && f.Write(std::string(1 << 20, 'x'));
+        committed = opened && f.Commit();
+    }
     ASSERT_TRUE(opened);
     EXPECT_FALSE(wrote && committed);
     EXPECT_FALSE(f.Error().empty());

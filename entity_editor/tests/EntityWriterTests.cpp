@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <limits>
 #ifndef _WIN32
-#include <sys/resource.h>
 #endif
 
 namespace {
@@ -285,15 +283,11 @@ TEST(EntityWriter, FailedSavesSayWhyAndKeepTheOldFile) {
     CCollectMessages messages;
     CEntityFile big(&messages);
     AddBulkEntities(big, 50, 5);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    bool savedOk = big.SaveAs(nullptr, full.c_str());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool savedOk;
+    {
+        testsupport::FileSizeLimit limit(4096);
+        savedOk = big.SaveAs(nullptr, full.c_str());
+    }
     EXPECT_FALSE(savedOk);
     ASSERT_EQ(messages.m_messages.size(), 1u);
     EXPECT_NE(messages.m_messages[0].find("Cannot write " + big.GetPath() + ": "), std::string::npos)

@@ -9,8 +9,6 @@
 
 // File-size limits and links are what these cases need; both are POSIX.
 #ifndef _WIN32
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -60,17 +58,14 @@ TEST_F(PackageTest, AFullDiskKeepsTheOldFileAndSaysWhy) {
         StringPackage p = Hud(m_context);
         std::string path = Path(c.file);
         WriteFile(c.file, "old contents");
-        // A file-size limit stands in for a full disk: the writes fail part-way.
-        struct rlimit saved;
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = saved;
-        small.rlim_cur = 4096;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
         std::string why;
-        bool saved_ok = c.save(p, path, why);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
+        bool saved_ok;
+        {
+            // A file-size limit stands in for a full disk: the writes fail part-way.
+            testsupport::FileSizeLimit limit(4096);
+            ASSERT_TRUE(limit.Active());
+            saved_ok = c.save(p, path, why);
+        }
         EXPECT_FALSE(saved_ok);
         EXPECT_FALSE(why.empty());
         EXPECT_EQ(ReadFile(path), "old contents");

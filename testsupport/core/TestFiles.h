@@ -32,4 +32,21 @@ bool WriteFileText(const std::string& path, std::string_view bytes);
 // The folder holding the running test program, with a trailing separator.
 std::string ProgramFolder();
 
+// While one lives, no file of this process may grow past the limit: writes
+// beyond it fail as on a full disk (SIGXFSZ is ignored meanwhile). Only where
+// the system has such limits; elsewhere Active() is false and nothing changes.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(unsigned long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool Active() const { return m_active; }
+
+  private:
+    bool m_active = false;
+    unsigned long long m_old = 0;
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 }  // namespace testsupport
