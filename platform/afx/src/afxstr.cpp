@@ -1,5 +1,7 @@
 #include "afx.h"
 
+#include "StringFormat.h"
+
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -52,17 +54,7 @@ void CString::MakeUpper() {
 void CString::Format(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (n < 0) {
-        m_s.clear();
-    } else {
-        std::vector<char> buf(static_cast<size_t>(n) + 1);
-        std::vsnprintf(buf.data(), buf.size(), format, args);
-        m_s.assign(buf.data(), static_cast<size_t>(n));
-    }
+    m_s = base::FormatV(format, args);
     va_end(args);
 }
 
