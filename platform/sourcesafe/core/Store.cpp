@@ -49,15 +49,18 @@ bool IsFileFolder(const std::string& folder) {
     return fs::exists(Join(folder, kItemRecordName), ec);
 }
 
-// The entry of folder named name ignoring case ("" when there is none).
+// The entry of folder named name ignoring case, as stored ("" when there is
+// none); an exact match wins.
 std::string FindEntry(const std::string& folder, const std::string& name) {
     std::error_code ec;
-    if (fs::is_directory(Join(folder, name), ec)) return name;
+    std::string found;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
-        if (base::EqualsNoCase(entry, name) && IsFolder(it->path().string())) return entry;
+        if (!base::EqualsNoCase(entry, name) || !IsFolder(it->path().string())) continue;
+        if (entry == name) return entry;
+        if (found.empty()) found = entry;
     }
-    return {};
+    return found;
 }
 
 void SetWritable(const std::string& path, bool writable) {
