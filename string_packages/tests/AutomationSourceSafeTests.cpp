@@ -1,5 +1,6 @@
 // The editor's SourceSafe layer against the registered stand-in server.
 #include "AutomationSourceSafe.h"
+#include "Merge.h"
 #include "PackageTestFixture.h"
 #include "Store.h"
 #include "StringPackage.h"
@@ -150,6 +151,43 @@ TEST_F(AutomationTest, CheckOutRefusedWhileAnotherUserHasIt) {
     EXPECT_FALSE(m_sourceSafe.SS_CheckOutFile(m_local));
     ASSERT_EQ(m_ui.boxes.size(), 1u);
     EXPECT_EQ(m_ui.boxes[0].text, "SourceSafe: Error during _CheckOut() for file \"$/Game/skein/strings/menu.sp\"");
+}
+
+// The package code's load and save prompts, and the merge's pre-check,
+// against a file another user has checked out.
+TEST_F(AutomationTest, PackageFlowsStopAtAnotherUsersCheckOut) {
+    MakeStore(false);
+    sourcesafe::Store bob;
+    ASSERT_EQ(bob.Open(m_ini, "bob"), sourcesafe::Status::Ok);
+    sourcesafe::StoreItem item;
+    ASSERT_EQ(bob.GetItem("$/Game/skein/strings/menu.sp", item), sourcesafe::Status::Ok);
+    ASSERT_EQ(bob.CheckOut(item, Path("bob.sp")), sourcesafe::Status::Ok);
+
+    StringPackage package(m_context);
+    m_ui.answers = {false};
+    EXPECT_EQ(package.LoadFile(m_local, ALL_LANGUAGES, false), LoadResult::Aborted);
+    ASSERT_EQ(m_ui.questions.size(), 1u);
+    EXPECT_EQ(m_ui.questions[0].text.rfind("Warning: File \"" + m_local + "\" is checked out by:\n\nbob\n\n", 0), 0u);
+
+    EXPECT_FALSE(package.Save(m_local, ALL_LANGUAGES, false, false));
+    ASSERT_EQ(m_ui.boxes.size(), 1u);
+    EXPECT_EQ(
+        m_ui.boxes[0].text.rfind("File \"" + m_local + "\" is checked out by:\n\nbob\n\n... so you can't save", 0), 0u);
+    EXPECT_EQ(ReadFile(m_local), "v1");
+
+    std::filesystem::create_directories(Path("returned"));
+    WriteFile("returned/menu.spe",
+              "VERSION 1\r\nID 2\r\nCOUNT 1\r\nINDEX 0\r\n{\r\n   TEXT_LANGUAGE1 \"A\"\r\n"
+              "   TEXT_LANGUAGE2 \"B\"\r\n}\r\n");
+    SetLanguages({"english", "french"});
+    EnglishDiffersDecision decision;
+    MergeResults results =
+        MergeTranslations(Path("returned") + "\\*.spe", Path("skein/strings") + "\\*.sp", 0, m_context, decision);
+    EXPECT_FALSE(results.ran);
+    ASSERT_EQ(m_ui.boxes.size(), 2u);
+    EXPECT_NE(m_ui.boxes[1].text.find("... so you can't save over it...\r\n\r\nAborting merge..."), std::string::npos);
+    EXPECT_EQ(ReadFile(m_local), "v1");
+    EXPECT_TRUE(std::filesystem::exists(Path("returned/menu.spe")));
 }
 
 }  // namespace
