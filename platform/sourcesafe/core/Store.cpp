@@ -53,6 +53,10 @@ bool IsFileFolder(const std::string& folder) {
 // none); an exact match wins.
 std::string FindEntry(const std::string& folder, const std::string& name) {
     std::error_code ec;
+#ifndef _WIN32
+    // Where names are case-sensitive an existing exact name is the stored one.
+    if (fs::is_directory(Join(folder, name), ec)) return name;
+#endif
     std::string found;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
