@@ -277,3 +277,16 @@ MergeResults MergeTranslations(const std::string& foreignPattern, const std::str
     messages.CloseProcessingLog();
     return results;
 }
+
+void CheckOutAgainAfterMerge(const std::string& path, const PackageContext& context) {
+    SourceSafe& ss = context.sourceSafe;
+    if (path.empty() || !ss.SS_Available() || !ss.SS_IsUnderControl(path) || ss.SS_IsCheckedOutByMe(path)) return;
+    if (ss.SS_IsCheckedOut(path)) {
+        std::string users;
+        int count = 0;
+        if (ss.SS_ListCheckOuts(path, users, count))
+            context.messages.ErrorBox("File \"" + path + "\" is checked out by:\n\n" + users);
+        return;
+    }
+    if (!ss.SS_CheckOutFile(path)) context.messages.LogLine("Error during CheckOut\n");
+}

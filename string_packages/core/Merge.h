@@ -35,3 +35,7 @@ std::string MergeKey(const std::string& fileName);
 // run keeps the configuration (and SourceSafe settings) it started with.
 MergeResults MergeTranslations(const std::string& foreignPattern, const std::string& localPattern, int fallbackSlot,
                                const PackageContext& context, EnglishDiffersDecision& decision);
+
+// After a merge: the open package (path, "" when none) is checked out again
+// unless the current user has it; another user's check-out is shown instead.
+void CheckOutAgainAfterMerge(const std::string& path, const PackageContext& context);

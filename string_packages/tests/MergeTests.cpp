@@ -27,19 +27,24 @@ std::string Pkg(const std::vector<Str>& strings, const std::string& header = "")
 class CountingLayer : public SourceSafeLayer {
   public:
     bool Available(bool) override { return true; }
-    bool IsUnderControl(const std::string&) override { return true; }
+    bool IsUnderControl(const std::string& path) override { return path.find("free") == std::string::npos; }
     bool IsCheckedOut(const std::string& path) override { return path.find("taken") != std::string::npos; }
-    bool IsCheckedOutByMe(const std::string&) override { return false; }
+    bool IsCheckedOutByMe(const std::string& path) override { return path.find("mine") != std::string::npos; }
     bool ListCheckOuts(const std::string&, std::string& users, int& count) override {
         users = "bob\n";
         count = 1;
         return true;
     }
-    bool CheckOutFile(const std::string&) override { return true; }
+    bool CheckOutFile(const std::string& path) override {
+        checkedOut += path + ";";
+        return path.find("fails") == std::string::npos;
+    }
     bool CheckInFile(const std::string&) override { return true; }
     bool UndoCheckOutFile(const std::string&) override { return true; }
     bool AddToDatabase(const std::string&) override { return true; }
     void DropConnection() override {}
+
+    std::string checkedOut;
 };
 
 class MergeTest : public PackageTest {
@@ -227,6 +232,34 @@ TEST_F(MergeTest, PreCheckStopsOnAnotherUsersCheckOut) {
                                       "Aborting merge...");
     EXPECT_NE(Log().find("Pre-checking sourcesafe status, 2 files...\r\n"), std::string::npos);
     EXPECT_EQ(m_messages.RemainingFiles(), -1);
+}
+
+TEST_F(MergeTest, OpenPackageIsCheckedOutAgainAfterwards) {
+    CountingLayer layer;
+    m_sourceSafe.SetLayer(&layer);
+    m_sourceSafe.SS_SetIniPath("s:\\vss\\srcsafe.ini");
+    m_sourceSafe.SS_SetProjectRoot("$/Game/");
+    const struct {
+        const char* path;
+        const char* checkedOut;
+        size_t boxes;
+    } cases[] = {
+        {"", "", 0},
+        {"s:\\free.sp", "", 0},
+        {"s:\\mine.sp", "", 0},
+        {"s:\\taken.sp", "", 1},
+        {"s:\\a.sp", "s:\\a.sp;", 0},
+        {"s:\\fails.sp", "s:\\fails.sp;", 0},
+    };
+    for (const auto& c : cases) {
+        layer.checkedOut.clear();
+        m_ui.boxes.clear();
+        CheckOutAgainAfterMerge(c.path, m_context);
+        EXPECT_EQ(layer.checkedOut, c.checkedOut) << c.path;
+        ASSERT_EQ(m_ui.boxes.size(), c.boxes) << c.path;
+        if (c.boxes) EXPECT_EQ(m_ui.boxes[0].text, "File \"s:\\taken.sp\" is checked out by:\n\nbob\n");
+    }
+    m_sourceSafe.SetLayer(nullptr);
 }
 
 }  // namespace
