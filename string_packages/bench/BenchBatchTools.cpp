@@ -1,8 +1,9 @@
-// Benchmarks: check and ID scan over 1,000 and 2,000 packages (their ratio
-// shows how the batch tools scale), and load/save of a full package against
-// reading and writing the same bytes.
+// Benchmarks: check and ID scan over 1,000 and 2,000 packages, and the merge
+// of as many returned exports (their ratios show how the batch tools scale),
+// and load/save of a full package against reading and writing the same bytes.
 #include "BatchTools.h"
 #include "ConfigTables.h"
+#include "Merge.h"
 #include "Messages.h"
 #include "PackageContext.h"
 #include "SourceSafe.h"
@@ -70,6 +71,33 @@ double TimeBatch(const PackageContext& context, const fs::path& dir, int rounds)
     return best;
 }
 
+// count packages of 100 strings in ten languages and their returned French
+// exports, in fresh folders.
+void MakeMergeFolders(const PackageContext& context, const fs::path& dir, int count) {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "local");
+    fs::create_directories(dir / "foreign");
+    for (int i = 0; i < count; ++i) {
+        StringPackage p = MakePackage(context, i, 100, 10);
+        std::string name = "pack" + std::to_string(i);
+        base::SaveBytes((dir / "local" / (name + ".sp")).string(), p.FileText(ALL_LANGUAGES));
+        p.Save((dir / "foreign" / (name + ".spe")).string(), 1, false, true);
+    }
+}
+
+double TimeMerge(const PackageContext& context, const fs::path& dir, int count, int rounds) {
+    double best = 1e30;
+    for (int r = 0; r < rounds; ++r) {
+        MakeMergeFolders(context, dir, count);
+        EnglishDiffersDecision decision;
+        auto t0 = Clock::now();
+        MergeTranslations((dir / "foreign").string() + "/*.spe", (dir / "local").string() + "/*.sp", 1, context,
+                          decision);
+        best = std::min(best, Seconds(t0, Clock::now()));
+    }
+    return best;
+}
+
 }  // namespace
 
 int main() {
@@ -86,6 +114,11 @@ int main() {
     double t2000 = TimeBatch(context, root / "n2000", 3);
     std::printf("RESULT strings check_and_scan_1000_ms=%.1f check_and_scan_2000_ms=%.1f ratio=%.2f\n", t1000 * 1000,
                 t2000 * 1000, t2000 / t1000);
+
+    double m1000 = TimeMerge(context, root / "m1000", 1000, 2);
+    double m2000 = TimeMerge(context, root / "m2000", 2000, 2);
+    std::printf("RESULT strings merge_1000_ms=%.1f merge_2000_ms=%.1f ratio=%.2f\n", m1000 * 1000, m2000 * 1000,
+                m2000 / m1000);
 
     // One full package: 256 strings, ten languages, long texts.
     StringPackage big = MakePackage(context, 7, 256, 2000);

@@ -28,6 +28,8 @@ class UserInterface {
     virtual std::string BrowseForPackageFile(const std::string& /*hint*/) { return {}; }
     // Starts playing a sound file and returns at once (missing file: nothing).
     virtual void PlaySoundFile(const std::string& /*path*/) {}
+    // A line for the debugger's output window.
+    virtual void DebugOutput(const std::string& /*text*/) {}
 };
 
 class Messages {
@@ -50,6 +52,9 @@ class Messages {
     bool AskWarningYesNo(const std::string& text);
     // The chosen "<anyfile>.sp", or "" on Cancel or without an interface.
     std::string BrowseForPackageFile(const std::string& hint);
+    void DebugOutput(const std::string& text) {
+        if (m_ui) m_ui->DebugOutput(text);
+    }
 
     // The processing log: one at a time, filled by the batch tools.
     void OpenProcessingLog();

@@ -36,7 +36,8 @@ std::string SourceSafe::FilenameToProjectName(const std::string& path, bool quie
     std::string p = path;
     for (char& c : p)
         if (c == '\\') c = '/';
-    size_t at = p.find("/skein/");
+    // The marker matches in any letter case; what follows keeps its spelling.
+    size_t at = base::ToLower(p).find("/skein/");
     if (at == std::string::npos) {
         if (!quiet)
             m_messages.ErrorBox("SourceSafe: FilenameToProjectName(): Failed to convert \"" + path + "\" to SS path");

@@ -123,6 +123,21 @@ TEST_F(SourceSafeFlowTest, SettingsDropTheConnectionOnlyWhenChanged) {
     EXPECT_EQ(m_ui.boxes.size(), 1u);
 }
 
+TEST_F(SourceSafeFlowTest, ProjectNamesFindTheMarkerInAnyLetterCase) {
+    m_sourceSafe.SS_SetProjectRoot("$/Game/");
+    const struct {
+        const char* local;
+        const char* project;
+    } cases[] = {
+        {"s:\\base\\skein\\menu.sp", "$/Game/skein/menu.sp"},
+        {"S:\\Base\\Skein\\menu.sp", "$/Game/Skein/menu.sp"},
+        {"S:/BASE/SKEIN/Strings/HUD.sp", "$/Game/SKEIN/Strings/HUD.sp"},
+        {"s:\\skein\\a\\skein\\b.sp", "$/Game/skein/a/skein/b.sp"},
+        {"s:\\base\\skeins\\menu.sp", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(m_sourceSafe.FilenameToProjectName(c.local, true), c.project) << c.local;
+}
+
 TEST_F(PackageTest, WithoutSourceSafeNothingIsAsked) {
     m_sourceSafe.SS_SetIniPath("a.ini");
     m_sourceSafe.SS_SetProjectRoot("$/");

@@ -4,11 +4,13 @@
 #include "BatchTools.h"
 #include "ConfigTables.h"
 #include "HeaderExport.h"
+#include "Merge.h"
 #include "Messages.h"
 #include "PackageContext.h"
 #include "PackageText.h"
 #include "SourceSafe.h"
 #include "StringPackage.h"
+#include "TextCompare.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,10 @@ const char kUsage[] =
     "  dsheader PACKAGE OUT.ds   write the DS header\n"
     "  check FOLDER              translation check of FOLDER\\*.sp\n"
     "  ids FOLDER                package ID scan of FOLDER\\*.sp\n"
+    "  merge FOREIGN_DIR PACKAGE_DIR LANGUAGE\n"
+    "                            merge the returned exports FOREIGN_DIR\\*.spe into PACKAGE_DIR\\*.sp and\n"
+    "                            re-export; LANGUAGE (slot 0-9 or name, 0: none) is assumed when the\n"
+    "                            exports do not tell theirs (questions are answered No)\n"
     "  -h, --help                print this help\n";
 
 int Usage() {
@@ -136,6 +142,28 @@ bool IsFolder(const std::string& path) {
     return false;
 }
 
+// A language slot 0-9, or a language name of the configuration; -1 otherwise.
+int LanguageSlot(const std::string& text, const ConfigTables& config) {
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') return text[0] - '0';
+    for (int slot = 0; slot < kLanguageCount; ++slot)
+        if (!config.LanguageName(slot).empty() && base::EqualsNoCase(config.LanguageName(slot), text)) return slot;
+    return -1;
+}
+
+int Merge(const PackageContext& context, const std::string& foreign, const std::string& local,
+          const std::string& language) {
+    if (!IsFolder(foreign) || !IsFolder(local)) return 1;
+    int slot = LanguageSlot(language, context.config);
+    if (slot < 0) {
+        std::fprintf(stderr, "spdump: unknown language %s\n", language.c_str());
+        return 1;
+    }
+    EnglishDiffersDecision decision;
+    MergeResults results =
+        MergeTranslations(AsFolder(foreign) + "*.spe", AsFolder(local) + "*.sp", slot, context, decision);
+    return results.ran && results.errors == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,5 +215,6 @@ int main(int argc, char** argv) {
         int id = ScanPackageIds(AsFolder(argv[i]), context);
         return id > 0 ? 0 : 1;
     }
+    if (command == "merge" && rest == 3) return Merge(context, argv[i], argv[i + 1], argv[i + 2]);
     return Usage();
 }
