@@ -33,8 +33,8 @@ struct Plugin {
 struct Options {
     std::string game;
     std::vector<std::string> plugins;
-    std::string select;
-    std::vector<std::string> dispatch;
+    // --select and --dispatch in command-line order: ('s' or 'd', argument).
+    std::vector<std::pair<char, std::string>> actions;
     std::string refuse;
     std::string log;
     bool quit = false;
@@ -134,7 +134,10 @@ qtexture_t* EntryTryTextureForName(const char* name) {
     return name ? RecordFor(name) : nullptr;
 }
 void EntryHookListener(IHostListener* listener, int message) {
-    if (listener && message == kQERSelectionChangedMessage) g_host.listeners.push_back(listener);
+    if (!listener || message != kQERSelectionChangedMessage) return;
+    g_host.listeners.push_back(listener);
+    Log(base::Format("radiant: listener %d registered for message %d\n", static_cast<int>(g_host.listeners.size()),
+                     message));
 }
 
 BOOL SetupPixelFormat(HDC dc) {
@@ -435,6 +438,21 @@ LRESULT CALLBACK ViewProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(wnd, msg, wParam, lParam);
 }
 
+// The plug-ins' windows the host owns, by title, for tests.
+void LogOwnedWindows() {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND wnd, LPARAM) -> BOOL {
+            if (GetWindow(wnd, GW_OWNER) == g_host.main && IsWindowVisible(wnd)) {
+                char title[256] = {};
+                GetWindowTextA(wnd, title, sizeof title);
+                Log(base::Format("radiant: window \"%s\"\n", title));
+            }
+            return TRUE;
+        },
+        0);
+}
+
 LRESULT CALLBACK MainProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_SIZE: Layout(); return 0;
@@ -456,9 +474,16 @@ LRESULT CALLBACK MainProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case kStart:
-        if (!g_host.options.select.empty()) SelectByName(g_host.options.select);
-        for (const std::string& command : g_host.options.dispatch) DispatchByName(command);
-        if (g_host.options.quit) DestroyWindow(wnd);
+        for (const auto& [kind, argument] : g_host.options.actions) {
+            if (kind == 's')
+                SelectByName(argument);
+            else
+                DispatchByName(argument);
+        }
+        if (g_host.options.quit) {
+            LogOwnedWindows();
+            DestroyWindow(wnd);
+        }
         return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProcA(wnd, msg, wParam, lParam);
@@ -488,7 +513,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         };
         std::string text;
         if (arg == "--game" && value(options.game)) continue;
-        if (arg == "--select" && value(options.select)) continue;
+        if (arg == "--select" && value(text)) {
+            options.actions.emplace_back('s', text);
+            continue;
+        }
         if (arg == "--refuse" && value(options.refuse)) continue;
         if (arg == "--log" && value(options.log)) continue;
         if (arg == "--plugin" && value(text)) {
@@ -496,7 +524,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             continue;
         }
         if (arg == "--dispatch" && value(text)) {
-            options.dispatch.push_back(text);
+            options.actions.emplace_back('d', text);
             continue;
         }
         if (arg == "--quit") {
@@ -514,13 +542,13 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     Options& options = g_host.options;
     if (!ParseOptions(__argc, __argv, options)) {
-        MessageBoxA(nullptr,
-                    "usage: radiant [--game DIR] [--plugin DLL]... [--select TEXTURE] [--dispatch COMMAND]... "
-                    "[--refuse TABLE] [--log FILE] [--quit]",
-                    "radiant", MB_OK);
+        std::fputs(
+            "usage: radiant [--game DIR] [--plugin DLL]... [--select TEXTURE] [--dispatch COMMAND]... "
+            "[--refuse TABLE] [--log FILE] [--quit]\n",
+            stderr);
         return 2;
     }
-    if (!options.log.empty()) g_host.log = std::fopen(options.log.c_str(), "w");
+    if (!options.log.empty()) g_host.log = std::fopen(options.log.c_str(), "wb");
 
     WNDCLASSA wc{};
     wc.lpfnWndProc = &MainProc;

@@ -1,0 +1,2 @@
+// Resource ids of Tolva.dll.
+#pragma once
