@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "GLView.h"
 #include "PluginApp.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
@@ -10,6 +11,10 @@ END_MESSAGE_MAP()
 
 int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
+    CRect client;
+    GetClientRect(&client);
+    m_preview = new CGLView(m_app.Host(), *this);
+    if (!m_preview->Create(nullptr, "", WS_CHILD | WS_VISIBLE, client, this, AFX_IDW_PANE_FIRST)) return -1;
     Refresh();
     return 0;
 }
@@ -17,10 +22,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
 void CMainFrame::Refresh() {
     CHostBridge& host = m_app.Host();
     CFrameScript::Outcome outcome = m_frameScript.Refresh(host);
-    if (outcome == CFrameScript::Outcome::kReselected) return;
     if (outcome == CFrameScript::Outcome::kParseError)
         ::MessageBoxA(GetSafeHwnd(), m_frameScript.ParseMessage().c_str(), "Tolva", MB_OK);
-    SetWindowText(m_frameScript.Title().c_str());
+    if (outcome != CFrameScript::Outcome::kReselected) SetWindowText(m_frameScript.Title().c_str());
+    if (m_preview) m_preview->ReloadPreview();
 }
 
 void CMainFrame::OnSetFocus(CWnd* old) {

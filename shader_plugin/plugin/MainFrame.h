@@ -6,6 +6,7 @@
 #include "FrameScript.h"
 
 class CPluginApp;
+class CGLView;
 
 class CMainFrame : public CFrameWnd {
   public:
@@ -22,4 +23,5 @@ class CMainFrame : public CFrameWnd {
 
   private:
     CPluginApp& m_app;
+    CGLView* m_preview = nullptr;
 };

@@ -1,2 +1,7 @@
 // Resource ids of Tolva.dll.
 #pragma once
+
+#define IDR_PREVIEW_MENU 135
+#define ID_VIEW_CUBE 32771
+#define ID_VIEW_2D 32772
+#define ID_BACKGROUND_COLOUR 32781

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -104,6 +105,49 @@ TEST_F(PluginHostTest, AScriptOfAnotherGameFolderIsLoadedThroughTheHost) {
     std::string log = Run({"--game", game, "--select", "own/plain", "--dispatch", "Go..."});
     EXPECT_NE(log.find("radiant: 1 textures"), std::string::npos) << log;
     EXPECT_NE(log.find("Tolva : Loaded scripts\\own.shader\n"), std::string::npos) << log;
+}
+
+// The centre colours the host read back from the preview's frames, in order.
+std::vector<std::vector<int>> Centres(const std::string& log) {
+    std::vector<std::vector<int>> centres;
+    for (size_t at = log.find(" centre "); at != std::string::npos; at = log.find(" centre ", at + 1)) {
+        int r = 0, g = 0, b = 0;
+        if (std::sscanf(log.c_str() + at, " centre %d %d %d", &r, &g, &b) == 3) centres.push_back({r, g, b});
+    }
+    return centres;
+}
+
+TEST_F(PluginHostTest, ThePreviewDrawsTheSelectedShader) {
+    std::string red = Run({"--select", "demo/red", "--dispatch", "Go...", "--wait", "400"});
+    ASSERT_FALSE(Centres(red).empty()) << red;
+    EXPECT_EQ(Centres(red).back(), (std::vector<int>{255, 0, 0})) << red;
+
+    // An additive stage over the bricks brightens them.
+    std::string plain = Run({"--select", "demo/plainbricks", "--dispatch", "Go...", "--wait", "400"});
+    std::string lit = Run({"--select", "demo/bricks", "--dispatch", "Go...", "--wait", "400"});
+    ASSERT_FALSE(Centres(plain).empty()) << plain;
+    ASSERT_FALSE(Centres(lit).empty()) << lit;
+    const std::vector<int> base = Centres(plain).back(), added = Centres(lit).back();
+    EXPECT_GT(added[1], base[1]) << plain << lit;
+    for (int c = 0; c < 3; ++c) EXPECT_GE(added[c], base[c]) << plain << lit;
+
+    // An animated map shows its frames in turn.
+    std::string flash = Run({"--select", "demo/flash", "--dispatch", "Go...", "--wait", "1300"});
+    bool sawRed = false, sawBlue = false;
+    for (const std::vector<int>& centre : Centres(flash)) {
+        sawRed = sawRed || centre == std::vector<int>{255, 0, 0};
+        sawBlue = sawBlue || centre == std::vector<int>{0, 0, 255};
+    }
+    EXPECT_TRUE(sawRed && sawBlue) << flash;
+}
+
+TEST_F(PluginHostTest, TheCurrentPreviewFollowsTheHostsSelection) {
+    std::string log = Run({"--select", "demo/red", "--dispatch", "Go...", "--wait", "300", "--select",
+                           "demo/plainbricks", "--wait", "300"});
+    std::vector<std::vector<int>> centres = Centres(log);
+    ASSERT_GE(centres.size(), 2u) << log;
+    EXPECT_EQ(centres.front(), (std::vector<int>{255, 0, 0})) << log;
+    EXPECT_NE(centres.back(), (std::vector<int>{255, 0, 0})) << log;
 }
 
 }  // namespace

@@ -22,6 +22,15 @@ textures/demo/bricks
 	}
 }
 
+textures/demo/plainbricks
+{
+	qer_editorimage textures/demo/bricks.tga
+	{
+		map textures/demo/bricks.tga
+		rgbGen identity
+	}
+}
+
 textures/demo/pulse
 {
 	qer_editorimage textures/demo/green.tga

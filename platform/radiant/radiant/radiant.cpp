@@ -3,13 +3,14 @@
 // texture browser over the game folder and a console.
 //
 // radiant.exe [--game DIR] [--plugin DLL]... [--select TEXTURE]
-//             [--dispatch COMMAND]... [--refuse TABLE] [--log FILE] [--quit]
+//             [--dispatch COMMAND]... [--wait MS]... [--refuse TABLE] [--log FILE] [--quit]
 #include <windows.h>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -438,6 +439,23 @@ LRESULT CALLBACK ViewProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(wnd, msg, wParam, lParam);
 }
 
+// Runs the message loop for a while, as between a user's actions.
+void Pump(int milliseconds) {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
+    while (static_cast<int>(end - GetTickCount()) > 0) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(1);
+    }
+}
+
 // The plug-ins' windows the host owns, by title, for tests.
 void LogOwnedWindows() {
     EnumThreadWindows(
@@ -477,6 +495,8 @@ LRESULT CALLBACK MainProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         for (const auto& [kind, argument] : g_host.options.actions) {
             if (kind == 's')
                 SelectByName(argument);
+            else if (kind == 'w')
+                Pump(std::atoi(argument.c_str()));
             else
                 DispatchByName(argument);
         }
@@ -525,6 +545,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         }
         if (arg == "--dispatch" && value(text)) {
             options.actions.emplace_back('d', text);
+            continue;
+        }
+        if (arg == "--wait" && value(text)) {
+            options.actions.emplace_back('w', text);
             continue;
         }
         if (arg == "--quit") {
