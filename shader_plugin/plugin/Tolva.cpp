@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "AboutDlg.h"
 #include "PluginApp.h"
 
 extern "C" __declspec(dllexport) const char* QER_STDCALL QERPlug_Init(void*, void* mainWindow) {
@@ -27,7 +28,10 @@ extern "C" __declspec(dllexport) void QER_STDCALL QERPlug_Dispatch(const char* c
     if (!AfxInitDllApp()) return;
     app.Host().ConsolePrint("Command \"%s\"\n", command);
     if (!app.Host().RequestTables(app)) return;
-    if (std::strcmp(command, "Go...") == 0) {
+    if (std::strcmp(command, "About...") == 0) {
+        CPluginAboutDlg about(CWnd::FromHandle(static_cast<HWND>(app.Host().MainWindow())));
+        about.DoModal();
+    } else if (std::strcmp(command, "Go...") == 0) {
         app.Host().ConsolePrint("Starting Plugin 'tolva'\n");
         app.OpenFrame();
     }
