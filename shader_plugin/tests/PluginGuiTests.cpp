@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Robot.h"
+#include "RobotApp.h"
+#include "RobotTree.h"
 #include "TestFiles.h"
 #include "resource.h"
 
@@ -82,6 +85,84 @@ TEST_F(PluginGuiTest, FramesCloseOneByOneAndTheHostKeepsRunning) {
     robot::Close(second);
     EXPECT_TRUE(robot::WaitGone(second));
     // The plug-in still answers its menu after every frame went.
+    Quit();
+}
+
+std::vector<std::string> Roots(HWND tree) {
+    std::vector<std::string> roots;
+    for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextSibling(tree, item))
+        roots.push_back(robot::TreeItemText(tree, item));
+    return roots;
+}
+
+TEST_F(PluginGuiTest, TheTreeEditsAShadersTextAndSavesTheScript) {
+    namespace fs = std::filesystem;
+    const fs::path game = fs::path(m_folder.Path()) / "game";
+    fs::create_directories(game / "scripts");
+    ASSERT_TRUE(testsupport::WriteFileText((game / "scripts" / "own.shader").string(),
+                                           "textures/own/a\n{\n\t{\n\t\tmap $lightmap\n\t}\n}\n"
+                                           "textures/own/b\n{\n}\n"));
+    ASSERT_TRUE(Start("--game \"" + game.string() + "\" --select own/a --dispatch Go..."));
+    HWND frame = robot::FindTopWindow("scripts\\own.shader", "", m_host.Pid(), 30000);
+    ASSERT_NE(frame, nullptr) << Log();
+    HWND tree = robot::FindDescendant(frame, "SysTreeView32", IDC_SHADER_TREE);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(robot::WaitFor([&] { return Roots(tree).size() == 2; }));
+    EXPECT_EQ(Roots(tree), (std::vector<std::string>{"textures/own/a", "textures/own/b"}));
+    EXPECT_TRUE(robot::TreeItemIsBold(tree, TreeView_GetRoot(tree)));
+
+    // A text that does not parse comes back with the error; so does a rename
+    // onto the other shader.
+    struct Refused {
+        std::string text;
+        std::string message;
+    };
+    const Refused refused[] = {
+        {"textures/own/a\r\n{\r\n\t{\r\n\t\tmap $lightmap\r\n}\r\n", "Parsing error at Line "},
+        {"textures/own/b\r\n{\r\n}\r\n", "The script already has a shader named textures/own/b."},
+    };
+    ASSERT_TRUE(robot::PressKey(tree, 'E'));
+    for (const Refused& r : refused) {
+        HWND editor = robot::FindTopWindow("Shader Editor", "#32770", m_host.Pid());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(robot::SetText(editor, IDC_SHADER_TEXT, r.text));
+        ASSERT_TRUE(robot::Click(editor, IDOK));
+        robot::MessageBoxInfo info;
+        ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &info, "Tolva", m_host.Pid()));
+        EXPECT_EQ(info.text.substr(0, r.message.size()), r.message);
+        HWND again = robot::FindTopWindow("Shader Editor", "#32770", m_host.Pid());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(robot::GetText(again, IDC_SHADER_TEXT), r.text);
+    }
+    HWND editor = robot::FindTopWindow("Shader Editor", "#32770", m_host.Pid());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(robot::SetText(editor, IDC_SHADER_TEXT, "textures/own/c\r\n{\r\n\tcull none\r\n}\r\n"));
+    ASSERT_TRUE(robot::Click(editor, IDOK));
+    EXPECT_TRUE(robot::WaitGone(editor));
+    // The preview's shader went with the old name.
+    robot::MessageBoxInfo notFound;
+    ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &notFound, "Tolva", m_host.Pid()));
+    EXPECT_EQ(notFound.text, "Shader not found");
+    ASSERT_TRUE(robot::WaitFor([&] {
+        return Roots(tree) == std::vector<std::string>{"textures/own/b", "textures/own/c"};
+    })) << Roots(tree).size();
+
+    // S saves the whole script where the save dialog says.
+    const std::string saved = m_folder.File("saved.shader");
+    ASSERT_TRUE(robot::PressKey(tree, 'S'));
+    ASSERT_TRUE(robot::AnswerFileDialog(saved, "", m_host.Pid()));
+    ASSERT_TRUE(robot::WaitFor([&] { return fs::exists(saved); }));
+    const std::string text = testsupport::ReadFileText(saved);
+    EXPECT_NE(text.find("textures/own/b\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("textures/own/c\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("textures/own/a"), std::string::npos) << text;
+
+    // A save does not clear the modified flag: closing asks.
+    ASSERT_TRUE(robot::Close(frame));
+    robot::MessageBoxInfo info;
+    ASSERT_TRUE(robot::AnswerMessageBox(IDNO, &info, "Tolva", m_host.Pid()));
+    EXPECT_EQ(info.text, "Save Shader before exiting ?");
+    EXPECT_TRUE(robot::WaitGone(frame));
     Quit();
 }
 
