@@ -76,7 +76,9 @@ TEST(ShaderEditTest, EditsRenamesAndRefusals) {
         std::vector<std::string> names;
         for (const SPSTWord& name : script.Names()) names.push_back(name.value);
         EXPECT_EQ(names, c.names);
-        if (c.result == ShaderEdit::Result::kParseError) EXPECT_GE(edit.line, 1);
+        if (c.result == ShaderEdit::Result::kParseError) {
+            EXPECT_GE(edit.line, 1);
+        }
     }
     ShaderScript script = Parse(kScript);
     EXPECT_EQ(ApplyShaderEdit(script, "textures/none", "x\n{\n}\n").result, ShaderEdit::Result::kNotFound);
