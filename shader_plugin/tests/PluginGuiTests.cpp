@@ -12,6 +12,7 @@
 #include "RobotApp.h"
 #include "RobotTree.h"
 #include "TestFiles.h"
+#include "radiant/resource.h"
 #include "resource.h"
 
 namespace {
@@ -163,6 +164,30 @@ TEST_F(PluginGuiTest, TheTreeEditsAShadersTextAndSavesTheScript) {
     ASSERT_TRUE(robot::AnswerMessageBox(IDNO, &info, "Tolva", m_host.Pid()));
     EXPECT_EQ(info.text, "Save Shader before exiting ?");
     EXPECT_TRUE(robot::WaitGone(frame));
+    Quit();
+}
+
+TEST_F(PluginGuiTest, AHostSelectionWaitsForTheShaderEditorToClose) {
+    ASSERT_TRUE(Start("--select demo/red --dispatch Go..."));
+    HWND frame = robot::FindTopWindow("scripts\\demo.shader", "", m_host.Pid(), 30000);
+    ASSERT_NE(frame, nullptr) << Log();
+    HWND tree = robot::FindDescendant(frame, "SysTreeView32", IDC_SHADER_TREE);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(robot::WaitFor([&] { return !Roots(tree).empty(); }));
+    ASSERT_TRUE(robot::PressKey(tree, 'E'));
+    HWND editor = robot::FindTopWindow("Shader Editor", "#32770", m_host.Pid());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(robot::GetText(editor, IDC_SHADER_TEXT).rfind("textures/demo/red\r\n", 0), 0u);
+    // The host selects a texture without a script while the dialog is open.
+    ASSERT_TRUE(robot::SelectListItem(Main(), IDC_TEXTURES, "tolva/tolva_white"));
+    ASSERT_TRUE(robot::WaitFor([&] { return Log().find("selected tolva/tolva_white") != std::string::npos; }));
+    Sleep(300);
+    EXPECT_EQ(robot::WindowText(frame), "scripts\\demo.shader");
+    EXPECT_EQ(Roots(tree).size(), 6u);
+    ASSERT_TRUE(robot::Click(editor, IDCANCEL));
+    EXPECT_TRUE(robot::WaitGone(editor));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(frame) == "Not a Shader"; })) << Log();
+    EXPECT_TRUE(robot::WaitFor([&] { return Roots(tree).empty(); }));
     Quit();
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Robot.h"
-#include "resource.h"
+#include "radiant/resource.h"
 
 int main(int argc, char** argv) {
     const std::string texture = argc > 1 ? argv[1] : "demo/pulse";

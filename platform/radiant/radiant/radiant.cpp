@@ -19,7 +19,7 @@
 #include "GameFolder.h"
 #include "QERPlugin.h"
 #include "StringFormat.h"
-#include "resource.h"
+#include "radiant/resource.h"
 
 namespace {
 
