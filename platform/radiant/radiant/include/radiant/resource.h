@@ -1,0 +1,9 @@
+// Control and command ids of radiant.exe, for its GUI tests.
+#pragma once
+
+#define IDC_TEXTURES 1001
+#define IDC_CONSOLE 1002
+#define IDC_GLVIEW 1003
+#define ID_FILE_EXIT 2001
+// Plug-in commands get ids from here up, in menu order.
+#define ID_PLUGIN_FIRST 3000
