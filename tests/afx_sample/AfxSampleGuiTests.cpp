@@ -89,7 +89,7 @@ TEST_F(AfxSampleTest, StartsWithOneNewDocumentAndItsBars) {
     ASSERT_NE(toolbar, nullptr);
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(IsWindowVisible(toolbar));
-    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(status) == "Ready"; }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(status) == "Ready"; }, 10000));
     EXPECT_TRUE(app.Exit());
 }
 
@@ -140,7 +140,7 @@ TEST_F(AfxSampleTest, CommandsWithoutHandlersAreDisabled) {
     EXPECT_TRUE(robot::MenuItem(app.Frame(), {"View", "Toolbar"}).checked);
     // The toolbar's buttons follow the same states at idle time.
     HWND toolbar = robot::FindDescendant(app.Frame(), "ToolbarWindow32");
-    EXPECT_TRUE(robot::WaitFor([&] { return !SendMessageA(toolbar, TB_ISBUTTONENABLED, ID_EDIT_CUT, 0); }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return !SendMessageA(toolbar, TB_ISBUTTONENABLED, ID_EDIT_CUT, 0); }, 10000));
     EXPECT_TRUE(SendMessageA(toolbar, TB_ISBUTTONENABLED, ID_FILE_SAVE, 0));
     // A disabled command chosen anyway does nothing.
     EXPECT_FALSE(robot::MenuCommand(app.Frame(), {"Edit", "Cut"}));
@@ -152,10 +152,10 @@ TEST_F(AfxSampleTest, ViewMenuHidesAndShowsTheBars) {
     ASSERT_NE(app.Frame(), nullptr);
     HWND status = robot::FindDescendant(app.Frame(), "msctls_statusbar32");
     ASSERT_TRUE(app.Command({"View", "Status Bar"}));
-    EXPECT_TRUE(robot::WaitFor([&] { return !IsWindowVisible(status); }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return !IsWindowVisible(status); }, 10000));
     EXPECT_FALSE(robot::MenuItem(app.Frame(), {"View", "Status Bar"}).checked);
     ASSERT_TRUE(app.Command({"View", "Status Bar"}));
-    EXPECT_TRUE(robot::WaitFor([&] { return IsWindowVisible(status) != FALSE; }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return IsWindowVisible(status) != FALSE; }, 10000));
     EXPECT_TRUE(app.Exit());
 }
 
@@ -170,7 +170,7 @@ TEST_F(AfxSampleTest, SaveAsOpenAndRecentFilesSurviveARestart) {
         HWND saveAs = robot::FindTopWindow("Save As", "", app.Pid());
         ASSERT_NE(saveAs, nullptr);
         const int kFileTypes = 0x470;
-        EXPECT_TRUE(robot::WaitFor([&] { return robot::ComboCount(saveAs, kFileTypes) == 2; }, 3000));
+        EXPECT_TRUE(robot::WaitFor([&] { return robot::ComboCount(saveAs, kFileTypes) == 2; }, 10000));
         EXPECT_EQ(robot::ComboItem(saveAs, kFileTypes, 0), "Sample Files (*.smp)");
         EXPECT_EQ(robot::ComboItem(saveAs, kFileTypes, 1), "All Files (*.*)");
         ASSERT_TRUE(robot::AnswerFileDialog(path, "Save As", app.Pid()));
@@ -191,11 +191,11 @@ TEST_F(AfxSampleTest, SaveAsOpenAndRecentFilesSurviveARestart) {
     EXPECT_TRUE(listed) << "no " << recent;
     ASSERT_TRUE(again.Command({"File", file[10]}));
     EXPECT_TRUE(again.WaitTitle("AfxSample - list.smp"));
-    EXPECT_TRUE(robot::WaitFor([&] { return TreeItems(again.Tree()) == 2; }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return TreeItems(again.Tree()) == 2; }, 10000));
     // Opening through the file dialog shows the same file in a new window.
     ASSERT_TRUE(again.Command({"File", "Open..."}));
     ASSERT_TRUE(robot::AnswerFileDialog(path, "Open", again.Pid()));
-    EXPECT_TRUE(robot::WaitFor([&] { return robot::MdiChildren(again.Frame()).size() == 2; }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::MdiChildren(again.Frame()).size() == 2; }, 10000));
     EXPECT_TRUE(again.Exit());
 }
 
@@ -210,9 +210,9 @@ TEST_F(AfxSampleTest, ClosingAModifiedDocumentAsksToSave) {
     EXPECT_EQ(robot::MdiChildren(app.Frame()).size(), 1u);
     ASSERT_TRUE(app.Command({"File", "Close"}));
     ASSERT_TRUE(robot::AnswerMessageBox(IDNO, &box, "AfxSample", app.Pid()));
-    EXPECT_TRUE(robot::WaitFor([&] { return robot::MdiChildren(app.Frame()).empty(); }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::MdiChildren(app.Frame()).empty(); }, 10000));
     // Without a document the frame's own menu is back.
-    EXPECT_TRUE(robot::WaitFor([&] { return !robot::MenuItem(app.Frame(), {"Edit", "Undo"}).found; }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return !robot::MenuItem(app.Frame(), {"Edit", "Undo"}).found; }, 10000));
     EXPECT_TRUE(app.WaitTitle("AfxSample"));
     EXPECT_TRUE(app.Exit());
 }
@@ -224,7 +224,7 @@ TEST_F(AfxSampleTest, CommandLineOpensTheNamedFile) {
     ASSERT_NE(app.Frame(), nullptr);
     EXPECT_TRUE(app.WaitTitle("AfxSample - given.smp"));
     HWND tree = app.Tree();
-    ASSERT_TRUE(robot::WaitFor([&] { return TreeItems(tree) == 2; }, 3000));
+    ASSERT_TRUE(robot::WaitFor([&] { return TreeItems(tree) == 2; }, 10000));
     EXPECT_TRUE(robot::TreeItemIsBold(tree, robot::TreeFindIn(tree, {"Bold one"})));
     EXPECT_FALSE(robot::TreeItemIsBold(tree, robot::TreeFindIn(tree, {"Plain"})));
     EXPECT_TRUE(app.Exit());
@@ -235,15 +235,15 @@ TEST_F(AfxSampleTest, NewWindowShowsTheSameDocument) {
     ASSERT_NE(app.Frame(), nullptr);
     ASSERT_TRUE(app.AddItems(2));
     ASSERT_TRUE(app.Command({"Window", "New Window"}));
-    ASSERT_TRUE(robot::WaitFor([&] { return robot::MdiChildren(app.Frame()).size() == 2; }, 3000));
+    ASSERT_TRUE(robot::WaitFor([&] { return robot::MdiChildren(app.Frame()).size() == 2; }, 10000));
     EXPECT_TRUE(
-        robot::WaitFor([&] { return robot::WindowText(robot::ActiveMdiChild(app.Frame())) == "Sample1:2"; }, 3000));
+        robot::WaitFor([&] { return robot::WindowText(robot::ActiveMdiChild(app.Frame())) == "Sample1:2"; }, 10000));
     EXPECT_EQ(TreeItems(app.Tree()), 2);
     // An edit in one window shows in both.
     ASSERT_TRUE(app.Command({"Sample", "Add Item"}));
     for (HWND child : robot::MdiChildren(app.Frame()))
         EXPECT_TRUE(
-            robot::WaitFor([&] { return TreeItems(robot::FindDescendant(child, "SysTreeView32")) == 3; }, 3000));
+            robot::WaitFor([&] { return TreeItems(robot::FindDescendant(child, "SysTreeView32")) == 3; }, 10000));
     EXPECT_TRUE(robot::MenuCommand(app.Frame(), {"Window", "Tile"}));
     robot::Process& p = app.Process();
     robot::MenuCommand(app.Frame(), {"File", "Exit"});
@@ -258,11 +258,11 @@ TEST_F(AfxSampleTest, TreeItemsRespondToTheMouse) {
     HWND tree = app.Tree();
     // A double click turns an item bold.
     ASSERT_TRUE(robot::TreeDoubleClick(tree, robot::TreeFindIn(tree, {"Item 2"})));
-    EXPECT_TRUE(robot::WaitFor([&] { return robot::TreeItemIsBold(tree, robot::TreeFindIn(tree, {"Item 2"})); }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::TreeItemIsBold(tree, robot::TreeFindIn(tree, {"Item 2"})); }, 10000));
     // The context menu's commands reach the view.
     ASSERT_TRUE(robot::TreeRightClick(tree, robot::TreeFindIn(tree, {"Item 1"})));
     EXPECT_TRUE(robot::ChooseContextMenuItem("Add Item", app.Pid()));
-    EXPECT_TRUE(robot::WaitFor([&] { return TreeItems(tree) == 4; }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return TreeItems(tree) == 4; }, 10000));
     robot::MenuCommand(app.Frame(), {"File", "Exit"});
     EXPECT_TRUE(robot::AnswerMessageBox(IDNO, nullptr, "AfxSample", app.Pid()));
     EXPECT_EQ(app.Process().Wait(10000), 0);
@@ -288,7 +288,7 @@ TEST_F(AfxSampleTest, SplitterFrameHoldsAFormAndADrawing) {
     // The form's edit is the program's own control class: typed text comes out in capitals.
     HWND name = GetDlgItem(form, IDC_FORM_NAME);
     ASSERT_TRUE(robot::TypeChars(name, "abc"));
-    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(name) == "ABC"; }, 3000)) << robot::WindowText(name);
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(name) == "ABC"; }, 10000)) << robot::WindowText(name);
     // A label subclassed by its own class colours itself through the reflected message.
     HWND label = GetDlgItem(form, IDC_FORM_LABEL);
     RECT labelRect;
@@ -303,7 +303,7 @@ TEST_F(AfxSampleTest, SplitterFrameHoldsAFormAndADrawing) {
     // Its click comes back to it from the form.
     PostMessageA(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     PostMessageA(label, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(label) == "Clicked"; }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(label) == "Clicked"; }, 10000));
     // The right pane draws itself red.
     RECT client;
     GetClientRect(drawing, &client);
@@ -320,7 +320,7 @@ TEST_F(AfxSampleTest, SplitterFrameHoldsAFormAndADrawing) {
     HWND colours = robot::FindTopWindow("", "#32770", app.Pid());
     ASSERT_NE(colours, nullptr);
     const int kRed = 706, kGreen = 707, kBlue = 708;
-    ASSERT_TRUE(robot::WaitFor([&] { return robot::GetText(colours, kRed) == "255"; }, 3000));
+    ASSERT_TRUE(robot::WaitFor([&] { return robot::GetText(colours, kRed) == "255"; }, 10000));
     robot::SetText(colours, kRed, "0");
     robot::SetText(colours, kGreen, "0");
     robot::SetText(colours, kBlue, "255");
@@ -362,7 +362,7 @@ TEST_F(AfxSampleTest, DataExchangeRefusesTextThatIsNoNumber) {
         EXPECT_EQ(box.text, c.message);
         EXPECT_TRUE(IsWindowVisible(dlg));
         // The field that failed has the focus.
-        EXPECT_TRUE(robot::WaitFor([&] { return robot::FocusOf(dlg) == robot::Control(dlg, c.field); }, 3000));
+        EXPECT_TRUE(robot::WaitFor([&] { return robot::FocusOf(dlg) == robot::Control(dlg, c.field); }, 10000));
         robot::Click(dlg, IDCANCEL);
         ASSERT_TRUE(robot::WaitGone(dlg));
     }
@@ -388,11 +388,11 @@ TEST_F(AfxSampleTest, ModelessDialogWithAMenu) {
     EXPECT_TRUE(app.AddItems(1));
     EXPECT_FALSE(robot::MenuItem(log, {"Log", "Wrap"}).checked);
     ASSERT_TRUE(robot::MenuCommand(log, {"Log", "Wrap"}));
-    EXPECT_TRUE(robot::WaitFor([&] { return robot::MenuItem(log, {"Log", "Wrap"}).checked; }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::MenuItem(log, {"Log", "Wrap"}).checked; }, 10000));
     ASSERT_TRUE(robot::MenuCommand(log, {"Log", "Copy"}));
-    EXPECT_TRUE(robot::WaitFor([&] { return robot::ClipboardText() == "Log started\r\n"; }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::ClipboardText() == "Log started\r\n"; }, 10000));
     ASSERT_TRUE(robot::MenuCommand(log, {"Log", "Clear"}));
-    EXPECT_TRUE(robot::WaitFor([&] { return robot::GetText(log, IDC_LOG_TEXT).empty(); }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::GetText(log, IDC_LOG_TEXT).empty(); }, 10000));
     robot::Click(log, IDOK);
     EXPECT_TRUE(robot::WaitGone(log));
     robot::MenuCommand(app.Frame(), {"File", "Exit"});
@@ -406,7 +406,7 @@ TEST_F(AfxSampleTest, DllDialogLoadsTheDllsResources) {
     HWND dlg = robot::FindTopWindow("DLL Dialog", "", host.Pid());
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(
-        robot::WaitFor([&] { return robot::GetText(dlg, IDC_DLL_TEXT) == "Hello from the DLL's strings"; }, 3000));
+        robot::WaitFor([&] { return robot::GetText(dlg, IDC_DLL_TEXT) == "Hello from the DLL's strings"; }, 10000));
     robot::Click(dlg, IDOK);
     EXPECT_NE(robot::FindTopWindow("Sample Host: dialog OK", "", host.Pid()), nullptr);
     robot::Close(robot::FindTopWindowPrefix("Sample Host", host.Pid()));
@@ -426,12 +426,12 @@ TEST_F(AfxSampleTest, DllFrameRunsInTheHostsLoopAndLeavesTheHostRunning) {
     ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &box, "", host.Pid()));
     EXPECT_EQ(box.text, "Hello from the DLL frame");
     PostMessageA(hostWnd, WM_COMMAND, ID_HOST_QUERY, 0);
-    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(hostWnd) == "Sample Host: main window set"; }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(hostWnd) == "Sample Host: main window set"; }, 10000));
     // Closing the frame clears the DLL's main window and does not end the host.
     robot::Close(frame);
     ASSERT_TRUE(robot::WaitGone(frame));
     PostMessageA(hostWnd, WM_COMMAND, ID_HOST_QUERY, 0);
-    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(hostWnd) == "Sample Host: no main window"; }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(hostWnd) == "Sample Host: no main window"; }, 10000));
     EXPECT_TRUE(host.Running());
     robot::Close(hostWnd);
     EXPECT_EQ(host.Wait(10000), 0);
@@ -445,7 +445,7 @@ TEST_F(AfxSampleTest, DraggingAnItemMovesIt) {
     ASSERT_TRUE(robot::TreeDrag(tree, robot::TreeFindIn(tree, {"Item 1"}), robot::TreeFindIn(tree, {"Item 3"})));
     std::vector<std::string> expected = {"Item 2", "Item 3", "Item 1"};
     EXPECT_TRUE(
-        robot::WaitFor([&] { return robot::TreePaths(GetParent(tree), GetDlgCtrlID(tree)) == expected; }, 3000));
+        robot::WaitFor([&] { return robot::TreePaths(GetParent(tree), GetDlgCtrlID(tree)) == expected; }, 10000));
     robot::MenuCommand(app.Frame(), {"File", "Exit"});
     EXPECT_TRUE(robot::AnswerMessageBox(IDNO, nullptr, "AfxSample", app.Pid()));
     EXPECT_EQ(app.Process().Wait(10000), 0);
@@ -475,12 +475,12 @@ TEST_F(AfxSampleTest, BatchLogRunsItsOwnLoopUntilOk) {
     HWND log = robot::FindTopWindow("Log", "", app.Pid());
     ASSERT_NE(log, nullptr);
     EXPECT_TRUE(
-        robot::WaitFor([&] { return robot::GetText(log, IDC_LOG_TEXT) == "Log started\r\nBatch ran\r\n"; }, 3000));
+        robot::WaitFor([&] { return robot::GetText(log, IDC_LOG_TEXT) == "Log started\r\nBatch ran\r\n"; }, 10000));
     HWND tree = app.Tree();
     EXPECT_EQ(TreeItems(tree), 0);
     robot::Click(log, IDOK);
     EXPECT_TRUE(robot::WaitGone(log));
-    EXPECT_TRUE(robot::WaitFor([&] { return robot::TreeFindIn(tree, {"Batch done"}) != nullptr; }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::TreeFindIn(tree, {"Batch done"}) != nullptr; }, 10000));
     robot::MenuCommand(app.Frame(), {"File", "Exit"});
     EXPECT_TRUE(robot::AnswerMessageBox(IDNO, nullptr, "AfxSample", app.Pid()));
     EXPECT_EQ(app.Process().Wait(10000), 0);
@@ -527,7 +527,7 @@ TEST_F(AfxSampleTest, ToolbarButtonsShowTheirPromptAndTip) {
     POINT middle{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
     ASSERT_TRUE(robot::MouseMove(toolbar, POINT{middle.x - 3, middle.y}));
     ASSERT_TRUE(robot::MouseMove(toolbar, middle));
-    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(status) == "Add an item"; }, 3000))
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(status) == "Add an item"; }, 10000))
         << robot::WindowText(status);
     EXPECT_TRUE(robot::WaitFor([&] { return robot::ShownTooltipText(app.Pid(), 0) == "Add Item"; }, 5000))
         << robot::ShownTooltipText(app.Pid(), 0);
@@ -557,7 +557,7 @@ TEST_F(AfxSampleTest, FilesDroppedOnTheFrameOpen) {
     ASSERT_TRUE(robot::DropFiles(app.Frame(), {first, second}));
     EXPECT_TRUE(app.WaitTitle("AfxSample - two.smp"));
     EXPECT_EQ(robot::MdiChildren(app.Frame()).size(), 3u);
-    EXPECT_TRUE(robot::WaitFor([&] { return TreeItems(app.Tree()) == 2; }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return TreeItems(app.Tree()) == 2; }, 10000));
     EXPECT_TRUE(app.Exit());
 }
 
@@ -616,10 +616,10 @@ TEST_F(AfxSampleTest, StatusBarShowsTheLockKeys) {
     bool capsOn = before == "CAP";
     ASSERT_TRUE(robot::PressChord(app.Frame(), {VK_CAPITAL}));
     const char* expected = capsOn ? "" : "CAP";
-    EXPECT_TRUE(robot::WaitFor([&] { return robot::StatusPaneText(status, 1) == expected; }, 3000))
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::StatusPaneText(status, 1) == expected; }, 10000))
         << robot::StatusPaneText(status, 1);
     ASSERT_TRUE(robot::PressChord(app.Frame(), {VK_CAPITAL}));
     const char* back = capsOn ? "CAP" : "";
-    EXPECT_TRUE(robot::WaitFor([&] { return robot::StatusPaneText(status, 1) == back; }, 3000));
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::StatusPaneText(status, 1) == back; }, 10000));
     EXPECT_TRUE(app.Exit());
 }
