@@ -1,0 +1,20 @@
+// Reads arbitrary bytes as parameter-set and null records, copied into a
+// block of exactly their size.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "XsiRecords.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::vector<unsigned char> block(data, data + size);
+    XsiPSetRecord record;
+    if (ReadPSetRecord(block.data(), block.size(), record) &&
+        (int32_t)record.m_parameters.size() > record.m_declaredCount)
+        std::abort();
+    std::string name;
+    ReadNullRecord(block.data(), block.size(), name);
+    return 0;
+}
