@@ -11,6 +11,7 @@
 #include "XsiSceneTemplates.h"
 #include "XsiTestSupport.h"
 #include "XsiTextFile.h"
+#include "XsiWriter.h"
 
 namespace {
 
@@ -171,6 +172,88 @@ TEST(XsiWriter, SavesWholeOrNotAtAll) {
     EXPECT_FALSE(f.Save(folder.File("missing/out.xsi"), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(f.Save(folder.Path(), &error));  // a folder is not overwritten
+}
+
+}  // namespace
+
+namespace {
+
+TEST(XsiWriter, PointsAndThePositionClamp) {
+    struct Case {
+        float x, y, z;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 2, 3, "1.000000,3.000000,-2.000000,"},
+        {40000, 32000, -32000, "0.000000,-32000.000000,-32000.000000,"},
+        {-32000.5f, 4e-7f, -40000, "0.000000,0.000000,0.000000,"},
+    };
+    for (const Case& c : cases) {
+        CXsiWriter w;
+        w.WritePoint(c.x, c.y, c.z);
+        EXPECT_EQ(w.Text(), c.text);
+    }
+    CXsiWriter w;
+    w.WriteIdentifier("/maps/Stone Wall.tga");
+    w.WriteString(" ");
+    w.WriteName("Stone Wall");
+    EXPECT_EQ(w.Text(), "maps_Stone_Walltga Stone_Wall");
+}
+
+TEST(XsiWriter, FileTimeHasTwentyFourCharacters) {
+    std::tm when{};
+    when.tm_year = 126;
+    when.tm_mon = 11;
+    when.tm_mday = 18;
+    when.tm_wday = 5;
+    when.tm_hour = 8;
+    when.tm_min = 17;
+    when.tm_sec = 29;
+    EXPECT_EQ(XsiFileTime(when), "Fri Dec 18 08:17:29 2026");
+    when.tm_mday = 8;
+    when.tm_hour = 23;
+    EXPECT_EQ(XsiFileTime(when), "Fri Dec  8 23:17:29 2026");
+}
+
+// The scene-level templates, read back by the reader.
+TEST(XsiWriter, SceneTemplatesReadBack) {
+    std::tm when{};
+    when.tm_year = 126;
+    when.tm_mday = 1;
+    CXsiWriter w;
+    w.WriteHeader(0);
+    w.NewLine();
+    w.WriteFileInfo(0, "artist", when);
+    w.NewLine();
+    w.WriteScene(0, 0, 16000, 160, 30.0f);
+    w.NewLine();
+    w.WriteCoordinateSystem(0);
+    w.NewLine();
+    w.WriteAngle(0);
+    w.NewLine();
+    w.WriteAmbience(0);
+    w.NewLine();
+    EXPECT_NE(w.Text().find("SI_Scene Scene {\n    \"FRAMES\",\n    0.000000,\n    100,\n    30.000000,\n}\n"),
+              std::string::npos)
+        << w.Text();
+
+    CReadResult read = ReadXsi(w.Text(), false);
+    ASSERT_TRUE(read.result.ok) << read.result.text << " line " << read.result.line;
+    CXsiScene& scene = *read.scene;
+    EXPECT_STREQ(scene.m_FileInfo.GetProjectName(), "3D Max Export");
+    EXPECT_STREQ(scene.m_FileInfo.m_UserName.Get(), "artist");
+    EXPECT_STREQ(scene.m_FileInfo.m_SavedDateTime.Get(), "Sun Jan  1 00:00:00 2026");
+    EXPECT_STREQ(scene.m_FileInfo.m_Originator.Get(), "3DMax Version 4.0 XSI Exporter");
+    EXPECT_EQ(scene.GetSceneInfo()->m_dEnd, 100.0);
+    EXPECT_EQ(scene.GetSceneInfo()->GetFrameRate(), 30.0);
+    EXPECT_FALSE(scene.GetSceneInfo()->IsSeconds());
+    const CSICoordinateSystem& cs = scene.m_CoordinateSystem;
+    EXPECT_EQ(cs.m_nHandRotation, 1);
+    EXPECT_EQ(cs.m_nYAxis, 2);
+    EXPECT_EQ(cs.m_nZAxis, 5);
+    EXPECT_EQ(scene.m_Angle.m_nUnit, 0);
+    EXPECT_NEAR(scene.m_Ambience.m_dRed, 0.3, 1e-6);
+    EXPECT_NEAR(scene.m_Ambience.m_dBlue, 0.3, 1e-6);
 }
 
 }  // namespace
