@@ -36,8 +36,8 @@ TEST(XsiWriter, FloatRule) {
         {5.1e-07, 6, "0.000001"},
         {-0.0, 6, "0.000000"},
         {std::nan(""), 6, "0.000000"},
-        {inf, 6, "340282346638528859811704183484516925440.000000"},
-        {-inf, 6, "-340282346638528859811704183484516925440.000000"},
+        {inf, 6, "4294967295.000000"},
+        {-inf, 6, "-4294967295.000000"},
         {1.25, 1, "1.2"},
         {1.25, 3, "1.250"},
         {1.25, 0, "1.25"},
@@ -153,6 +153,9 @@ TEST(XsiWriter, ReaderReadsBackWhatIsWritten) {
 
     CReadResult read = ReadXsi(f.Text());
     ASSERT_TRUE(read.result.ok) << read.result.text << " line " << read.result.line << "\n" << f.Text();
+    EXPECT_NEAR(read.scene->m_Ambience.m_dRed, kXsiLargestValue, 1.0);  // read through a float
+    EXPECT_NEAR(read.scene->m_Ambience.m_dGreen, -kXsiLargestValue, 1.0);
+    EXPECT_EQ(read.scene->m_Ambience.m_dBlue, 0.0);
     for (const std::string& name : written) {
         CSIMaterial* m = read.scene->GetMaterialLibrary()->FindMaterial(name.c_str());
         ASSERT_NE(m, nullptr) << name;

@@ -1,6 +1,5 @@
 #include "XsiTextFile.h"
 
-#include <cfloat>
 #include <cctype>
 #include <cmath>
 
@@ -44,7 +43,7 @@ void CXsiTextFile::WriteDouble(double value, int decimals) {
         value = 0;
     } else if (std::isinf(value)) {
         m_nonFinite = true;
-        value = value < 0 ? -FLT_MAX : FLT_MAX;
+        value = value < 0 ? -kXsiLargestValue : kXsiLargestValue;
     }
     if (std::fabs(value) <= kZeroBelow) value = 0;  // also turns -0 into 0
     if (decimals >= 1 && decimals <= 6)

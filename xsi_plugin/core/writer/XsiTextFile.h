@@ -8,6 +8,10 @@
 #include <string_view>
 #include <utility>
 
+// The largest value an infinity is written as: the reader reads the integer
+// part of a number in 32 bits.
+constexpr double kXsiLargestValue = 4294967295.0;
+
 class CXsiTextFile {
   public:
     CXsiTextFile() = default;
@@ -22,7 +26,7 @@ class CXsiTextFile {
     void WriteQuoted(std::string_view text);
     void WriteIndent(int n);
     // Values within 5e-7 of zero, negative zero and NaN as 0; an infinity as
-    // the largest finite float of its sign. Decimals 1 to 6 give that many,
+    // kXsiLargestValue with its sign. Decimals 1 to 6 give that many,
     // any other count the shortest form.
     void WriteFloat(float value, int decimals);
     void WriteDouble(double value, int decimals);
