@@ -2,13 +2,18 @@
 
 #include <commctrl.h>
 
+#include <array>
+#include <cstring>
+#include <map>
+
 #include "max.h"
 
 HINSTANCE hInstance = nullptr;
 
 namespace {
 bool g_controlsInit = false;
-char g_text[256];
+// One buffer a string id, so texts used together stay apart.
+std::map<int, std::array<char, 256>> g_texts;
 }  // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD, LPVOID) {
@@ -23,7 +28,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD, LPVOID) {
 
 const char* LoadResourceString(int id) {
     if (!hInstance) return nullptr;
-    int n = LoadStringA(hInstance, (UINT)id, g_text, (int)sizeof g_text);
+    char buffer[256];
+    int n = LoadStringA(hInstance, (UINT)id, buffer, (int)sizeof buffer);
     if (n <= 0) return nullptr;
-    return g_text;
+    std::array<char, 256>& text = g_texts[id];
+    std::memcpy(text.data(), buffer, sizeof buffer);
+    return text.data();
 }

@@ -6,9 +6,9 @@
 // Module handle of the plug-in, kept by DllMain.
 extern HINSTANCE hInstance;
 
-// The string of the DLL's table in a static 256-byte buffer that every call
-// overwrites, or null when no module handle is known or the string is
-// missing or empty.
+// The string of the DLL's table (at most 255 characters) in a buffer of its
+// own id that lives as long as the module, or null when no module handle is
+// known or the string is missing or empty.
 const char* LoadResourceString(int id);
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);

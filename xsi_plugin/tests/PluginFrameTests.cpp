@@ -18,8 +18,11 @@ TEST(PluginFrame, HandleStringsAndOnceOnlyControls) {
     ASSERT_NE(a, nullptr);
     EXPECT_STREQ(a, "first text");
     const char* b = LoadResourceString(IDS_SECOND_TEXT);
-    EXPECT_EQ(a, b);  // one buffer, overwritten
-    EXPECT_STREQ(a, "second text");
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);  // a buffer for each id: both texts can be used together
+    EXPECT_STREQ(a, "first text");
+    EXPECT_STREQ(b, "second text");
+    EXPECT_EQ(LoadResourceString(IDS_FIRST_TEXT), a);
     EXPECT_EQ(LoadResourceString(IDS_MISSING), nullptr);
     const char* longText = LoadResourceString(IDS_LONG_TEXT);
     ASSERT_NE(longText, nullptr);
