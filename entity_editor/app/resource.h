@@ -1,0 +1,15 @@
+// Resource ids of QuaverEditor.
+#pragma once
+
+#define IDD_ABOUTBOX 100
+#define IDR_MAINFRAME 128
+#define IDR_QUAVERTYPE 129
+#define IDD_ENTITY 130
+#define IDR_TREEMENU 132
+
+#define ID_ADD_HOOK 32771
+#define IDS_DELETE_HOOK 32772
+#define ID_ADD_ENTITY 32773
+#define ID_DELETE_ENTITY 32774
+#define ID_DELETE_HOOK 32775
+#define ID_PROPERTIES 32776
