@@ -1,6 +1,8 @@
 #include "QuaverEditorView.h"
 
+#include "EntityDialog.h"
 #include "EntityFile.h"
+#include "HookDialogs.h"
 #include "QuaverEditor.h"
 #include "QuaverEditorDoc.h"
 #include "TreeItems.h"
@@ -17,6 +19,10 @@ BEGIN_MESSAGE_MAP(CQuaverEditorView, CTreeView)
     ON_NOTIFY_REFLECT(TVN_BEGINDRAGW, OnBeginDrag)
     ON_COMMAND(ID_DELETE_ENTITY, OnDeleteEntity)
     ON_COMMAND(ID_DELETE_HOOK, OnDeleteHook)
+    ON_COMMAND(ID_ADD_ENTITY, OnAddEntity)
+    ON_COMMAND(ID_ADD_HOOK, OnAddHook)
+    ON_COMMAND(ID_PROPERTIES, OnProperties)
+    ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CQuaverEditorDoc* CQuaverEditorView::GetDocument() const {
@@ -178,6 +184,69 @@ void CQuaverEditorView::OnDeleteHook() {
     delete hook;
     DeleteRow(row);
     Edited();
+}
+
+// ---- adding ------------------------------------------------------------------
+
+void CQuaverEditorView::OnAddEntity() {
+    auto* entity = new CEntity;
+    CEntityDialog dialog;
+    dialog.SetEntity(entity);
+    if (dialog.DoModal() != IDOK) {
+        delete entity;
+        return;
+    }
+    CQuaverEditorDoc* doc = GetDocument();
+    doc->CreateEntityFile()->AddEntity(entity);
+    AppendEntityRows(entity);
+    Edited();
+}
+
+void CQuaverEditorView::OnAddHook() {
+    CHookTypeDialog chooser;
+    if (chooser.DoModal() != IDOK) return;
+    HTREEITEM row = GetTreeCtrl().GetSelectedItem();
+    CTreeItem* item = ItemOf(row);
+    // A row that cannot take a hook stops here, before the user fills in a dialog.
+    if (!item || !item->CanTakeHooks()) return;
+    CQuaverEdHook* hook = CreateHook(chooser.GetHookType());
+    if (!hook) return;
+    CHookDialog* dialog = item->CreateHookDialog(hook->GetType(), this);
+    if (!dialog) {
+        delete hook;
+        return;
+    }
+    dialog->SetHook(hook);
+    if (dialog->DoModal() == IDOK) {
+        if (InsertHookAt(row, hook)) Edited();
+    } else {
+        delete hook;
+    }
+    delete dialog;
+}
+
+// ---- properties ----------------------------------------------------------------
+
+void CQuaverEditorView::EditProperties(HTREEITEM row) {
+    CTreeItem* item = ItemOf(row);
+    if (!item) return;
+    bool changed = item->EditProperties(GetDocument(), this);
+    GetTreeCtrl().SetItemText(row, item->GetText().c_str());
+    if (changed) Edited();
+}
+
+void CQuaverEditorView::OnProperties() {
+    HTREEITEM row = GetTreeCtrl().GetSelectedItem();
+    if (row) EditProperties(row);
+}
+
+void CQuaverEditorView::OnLButtonDblClk(UINT, CPoint point) {
+    HTREEITEM row = GetTreeCtrl().HitTest(point);
+    if (!row) {
+        Default();
+        return;
+    }
+    EditProperties(row);
 }
 
 // ---- drag and drop ---------------------------------------------------------------

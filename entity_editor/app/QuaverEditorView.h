@@ -29,6 +29,10 @@ class CQuaverEditorView : public CTreeView {
     void OnLButtonUp(UINT flags, CPoint point);
     void OnDeleteEntity();
     void OnDeleteHook();
+    void OnAddEntity();
+    void OnAddHook();
+    void OnProperties();
+    void OnLButtonDblClk(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
   private:
@@ -42,6 +46,7 @@ class CQuaverEditorView : public CTreeView {
     bool InsertHookAt(HTREEITEM row, CQuaverEdHook* hook);
     bool CanDropOn(HTREEITEM row) const;
     void MoveHook(HTREEITEM from, HTREEITEM to);
+    void EditProperties(HTREEITEM row);
     // After an edit: the document is modified and its other views show it.
     void Edited();
 

@@ -1,7 +1,10 @@
 #include "TreeItems.h"
 
+#include "EntityDialog.h"
 #include "EntityFile.h"
+#include "HookDialogs.h"
 #include "Model.h"
+#include "QuaverEditorDoc.h"
 #include "QuaverEditorView.h"
 
 // ---- CTreeItem ---------------------------------------------------------------
@@ -30,6 +33,16 @@ CModel* CTreeItem::GetModel(CQuaverEditorView* view) {
     return above ? above->GetModel(view) : nullptr;
 }
 
+bool CTreeItem::EditProperties(CQuaverEditorDoc*, CQuaverEditorView*) {
+    return false;
+}
+
+CHookDialog* CTreeItem::CreateHookDialog(int hookType, CQuaverEditorView* view) {
+    CHookDialog* dialog = NewHookDialog(hookType);
+    if (dialog && dialog->UsesModel()) dialog->SetModel(GetModel(view));
+    return dialog;
+}
+
 // ---- CTreeEntity -------------------------------------------------------------
 
 CTreeEntity::CTreeEntity(CEntity* entity, CEntityFile* file, CMessageSink* messages)
@@ -53,6 +66,15 @@ CModel* CTreeEntity::GetModel(CQuaverEditorView*) {
     std::string folder = std::string("../") + "base";
     m_model = new CModel(folder.c_str(), modelFile, m_messages);
     return m_model;
+}
+
+bool CTreeEntity::EditProperties(CQuaverEditorDoc* document, CQuaverEditorView*) {
+    CEntityDialog dialog;
+    dialog.SetEntity(m_entity);
+    if (dialog.DoModal() != IDOK || !dialog.IsChanged()) return false;
+    document->SetModifiedFlag();
+    ForgetModel();
+    return true;
 }
 
 void CTreeEntity::ForgetModel() {
@@ -113,6 +135,18 @@ CQuaverEdHook* CTreeHook::DetachHook(CQuaverEditorView* view, HTREEITEM row) {
         delete eventRow;
     }
     return m_hook;
+}
+
+bool CTreeHook::EditProperties(CQuaverEditorDoc* document, CQuaverEditorView* view) {
+    CHookDialog* dialog = CreateHookDialog(m_hook->GetType(), view);
+    if (!dialog) return false;
+    dialog->SetHook(m_hook);
+    bool changed = dialog->DoModal() == IDOK && dialog->IsChanged();
+    delete dialog;
+    if (!changed) return false;
+    document->SetModifiedFlag();
+    m_hook->InvalidateDisplayName();
+    return true;
 }
 
 CTreeItem* CTreeHook::AcceptHook(CQuaverEdHook* hook) {

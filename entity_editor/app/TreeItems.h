@@ -12,6 +12,8 @@ class CEntityFile;
 class CMessageSink;
 class CModel;
 class CQuaverEdHook;
+class CHookDialog;
+class CQuaverEditorDoc;
 class CQuaverEditorView;
 
 class CTreeItem {
@@ -31,10 +33,17 @@ class CTreeItem {
     virtual CTreeItem* CreateChildItem(CQuaverEdHook* hook);
     virtual int GetMenuIndex() const { return 0; }
     virtual CModel* GetModel(CQuaverEditorView* view);
+    // Shows the row's properties; true when the user changed something (the
+    // document is then marked modified).
+    virtual bool EditProperties(CQuaverEditorDoc* document, CQuaverEditorView* view);
     virtual std::string GetText() const { return ""; }
     virtual CEntityEvent* GetEvent() const { return nullptr; }
     virtual CQuaverEdHook* GetHook() const { return nullptr; }
     virtual CEntity* GetEntity() const { return nullptr; }
+
+    // The dialog of a hook type (33 to 54), given the entity's model when it
+    // lists names from it; null for any other type. The caller deletes it.
+    CHookDialog* CreateHookDialog(int hookType, CQuaverEditorView* view);
 
     HTREEITEM m_hItem = nullptr;
 
@@ -48,6 +57,7 @@ class CTreeEntity : public CTreeItem {
     ~CTreeEntity() override;
     CEntity* DetachEntity(CQuaverEditorView* view, HTREEITEM row) override;
     CModel* GetModel(CQuaverEditorView* view) override;
+    bool EditProperties(CQuaverEditorDoc* document, CQuaverEditorView* view) override;
     std::string GetText() const override;
     CEntity* GetEntity() const override { return m_entity; }
     // Drops the cached model: the next GetModel reads it again.
@@ -102,6 +112,7 @@ class CTreeHook : public CTreeItem {
     CTreeItem* AcceptHook(CQuaverEdHook* hook) override;
     CTreeItem* CreateChildItem(CQuaverEdHook* hook) override;
     int GetMenuIndex() const override { return 1; }
+    bool EditProperties(CQuaverEditorDoc* document, CQuaverEditorView* view) override;
     std::string GetText() const override;
     CEntityEvent* GetEvent() const override { return m_event; }
     CQuaverEdHook* GetHook() const override { return m_hook; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EntityFile.h"
+#include "Model.h"
 #include "Robot.h"
 #include "RobotApp.h"
 #include "RobotTree.h"
@@ -22,14 +23,14 @@ std::string Examples() {
     return QUAVER_EXAMPLES_DIR;
 }
 
-// QuaverEditor started for one test in the example's entity folder, so that
+// QuaverEditor started for one test in the example's base folder, so that
 // "../base" finds the example models.
 class Editor {
   public:
     // Messages shown while starting (a reader's) are answered with OK and
     // counted in startMessages.
     explicit Editor(const std::string& args = "", int* startMessages = nullptr) {
-        if (!m_process.Start(testsupport::ProgramFolder() + "QuaverEditor.exe", args, Examples() + "/entities")) return;
+        if (!m_process.Start(testsupport::ProgramFolder() + "QuaverEditor.exe", args, Examples())) return;
         for (int i = 0; i < 10; ++i) {
             HWND wnd = robot::FindTopWindowPrefix(kCaption, m_process.Pid());
             if (!wnd || robot::ClassOf(wnd) != "#32770") {
@@ -361,6 +362,173 @@ TEST_F(QuaverEditorTest, DraggingAHookMovesItOntoAnotherEventAndRefusedTargetsCh
         blockedEvent->SetName("Blocked");
         entity->SetEvent(blockedEvent);
         blockedEvent->AddHook(hook);
+    });
+    EXPECT_TRUE(robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000));
+    EXPECT_TRUE(app.Exit());
+}
+
+namespace {
+
+// Names of a model list as the model reader gives them.
+template <class Record>
+std::vector<std::string> NamesOf(const Record* record) {
+    std::vector<std::string> names;
+    for (; record; record = record->GetNext()) names.push_back(record->GetName() ? record->GetName() : "");
+    return names;
+}
+
+std::vector<std::string> ComboItems(HWND dialog, int id) {
+    std::vector<std::string> items;
+    for (int i = 0; i < robot::ComboCount(dialog, id); ++i) items.push_back(robot::ComboItem(dialog, id, i));
+    return items;
+}
+
+// Chooses a hook type in Add Hook's chooser.
+bool ChooseHookType(DWORD pid, const std::string& name) {
+    HWND chooser = robot::FindTopWindow("Add Hook", "", pid);
+    if (!chooser || !robot::SelectComboItem(chooser, IDC_HOOK_TYPE, name)) return false;
+    return robot::Click(chooser, IDOK) && robot::WaitGone(chooser);
+}
+
+}  // namespace
+
+TEST_F(QuaverEditorTest, AddEntityInANewDocumentAndSaveIt) {
+    Editor app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("QuaverEditor - Quaver1"));
+    ASSERT_TRUE(app.Command({"Entities", "Add Entity"}));
+    HWND dialog = robot::FindTopWindow("QuaverEd Entity", "", app.Pid());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ComboItems(dialog, IDC_PHYSICS_TYPE),
+              std::vector<std::string>({"PHYSICS_TYPE_NONE", "PHYSICS_TYPE_OBJECT", "PHYSICS_TYPE_MOVER",
+                                        "PHYSICS_TYPE_NPC", "PHYSICS_TYPE_OLD_Q3A"}));
+    ASSERT_TRUE(robot::SetText(dialog, IDC_CLASSNAME, "crate"));
+    ASSERT_TRUE(robot::SetText(dialog, IDC_HEALTH, "25"));
+    ASSERT_TRUE(robot::Click(dialog, IDOK));
+    ASSERT_TRUE(robot::WaitGone(dialog));
+    HWND tree = app.Tree();
+    ASSERT_TRUE(robot::WaitFor([&] { return Paths(tree).size() == 10u; }, 3000));
+    EXPECT_EQ(Paths(tree)[0], "crate");
+    std::string saved = m_folder.File("new.ent");
+    ASSERT_TRUE(app.Command({"File", "Save"}));
+    ASSERT_TRUE(robot::AnswerFileDialog(saved, "Save As", app.Pid()));
+    ASSERT_TRUE(app.WaitTitle("QuaverEditor - new.ent"));
+    std::string expected = WrittenAfter("", m_folder.File("expected.ent"), [](CEntityFile& file) {
+        auto* entity = new CEntity;
+        entity->SetClassname("crate");
+        entity->SetHealth(25);
+        entity->SetDesignerComment("");
+        entity->SetSkinFile("");
+        auto* loadModel = new CLoadModel;
+        loadModel->SetModelFile("");
+        entity->SetLoadModel(loadModel);
+        file.AddEntity(entity);
+    });
+    EXPECT_EQ(testsupport::ReadFileText(saved), expected);
+    EXPECT_TRUE(app.Exit());
+}
+
+TEST_F(QuaverEditorTest, AddHookIntoAnEmptySlotWithANameFromTheModel) {
+    CModel model((Examples()).c_str(), "models/soldier/soldier.QMX");
+    std::vector<std::string> animations = NamesOf(model.GetAnimations());
+    ASSERT_FALSE(animations.empty());
+    std::string chosen = animations.back();
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    HWND tree = app.Tree();
+    ASSERT_TRUE(robot::WaitFor([&] { return !Paths(tree).empty(); }, 5000));
+    ExpandAll(tree);
+    HTREEITEM blocked = robot::TreeFindIn(tree, {"npc_soldier", "Blocked"});
+    ASSERT_TRUE(robot::TreeRightClick(tree, blocked));
+    ASSERT_TRUE(robot::ChooseContextMenuItem("Add Hook", app.Pid()));
+    // The chooser lists the type names sorted, the first one chosen.
+    HWND chooser = robot::FindTopWindow("Add Hook", "", app.Pid());
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(robot::ComboCount(chooser, IDC_HOOK_TYPE), 22);
+    EXPECT_EQ(robot::ComboItem(chooser, IDC_HOOK_TYPE, 0), "Acivate");
+    ASSERT_TRUE(ChooseHookType(app.Pid(), "Play Animation"));
+    HWND dialog = robot::FindTopWindow("Play Animation Hook", "", app.Pid());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ComboItems(dialog, IDC_ANIMATION), animations);
+    EXPECT_EQ(robot::ComboItem(dialog, IDC_HOOK_CONDITION, 0), "HOOKEXEC_ALWAYS");
+    ASSERT_TRUE(robot::SelectComboItem(dialog, IDC_ANIMATION, chosen));
+    ASSERT_TRUE(robot::Click(dialog, IDOK));
+    ASSERT_TRUE(robot::WaitGone(dialog));
+    ASSERT_TRUE(robot::WaitFor([&] { return TreeView_GetChild(tree, blocked) != nullptr; }, 3000));
+    EXPECT_TRUE(robot::TreeItemIsBold(tree, blocked));
+    ASSERT_TRUE(app.Command({"File", "Save"}));
+    std::string expected = WrittenAfter(m_soldier, m_folder.File("expected.ent"), [&](CEntityFile& file) {
+        auto* hook = new CQuaverEdHookPlayAnimation;
+        hook->SetAnimation(chosen.c_str());
+        hook->SetComment("");
+        auto* event = new CEntityEvent;
+        event->SetName("Blocked");
+        file.GetFirstEntity()->SetEvent(event);
+        event->AddHook(hook);
+    });
+    EXPECT_TRUE(robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000));
+    EXPECT_TRUE(app.Exit());
+}
+
+TEST_F(QuaverEditorTest, AddHookOnAnEntityRowStopsAfterTheChooser) {
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    HWND tree = app.Tree();
+    ASSERT_TRUE(robot::WaitFor([&] { return !Paths(tree).empty(); }, 5000));
+    std::vector<std::string> before = Paths(tree);
+    ASSERT_TRUE(robot::TreeSelect(GetParent(tree), GetDlgCtrlID(tree), {"npc_soldier"}));
+    ASSERT_TRUE(robot::WaitFor([&] { return TreeView_GetSelection(tree) != nullptr; }, 3000));
+    PostMessageA(app.Frame(), WM_COMMAND, ID_ADD_HOOK, 0);
+    ASSERT_TRUE(ChooseHookType(app.Pid(), "Timer"));
+    EXPECT_EQ(robot::FindTopWindow("Timer Hook", "", app.Pid(), 1500), nullptr);
+    EXPECT_EQ(Paths(tree), before);
+    EXPECT_TRUE(app.Exit());
+}
+
+TEST_F(QuaverEditorTest, EntityDialogWithoutEditsChangesNothing) {
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    HWND tree = app.Tree();
+    ASSERT_TRUE(robot::WaitFor([&] { return !Paths(tree).empty(); }, 5000));
+    ASSERT_TRUE(robot::TreeDoubleClick(tree, robot::TreeFindIn(tree, {"npc_soldier"})));
+    HWND dialog = robot::FindTopWindow("QuaverEd Entity", "", app.Pid());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(robot::GetText(dialog, IDC_CLASSNAME), "npc_soldier");
+    EXPECT_EQ(robot::GetText(dialog, IDC_MODEL_FILE), "models/soldier/soldier.QMX");
+    ASSERT_TRUE(robot::Click(dialog, IDOK));
+    ASSERT_TRUE(robot::WaitGone(dialog));
+    // Not modified: the program ends without asking.
+    EXPECT_TRUE(app.Exit());
+}
+
+TEST_F(QuaverEditorTest, HookDialogsRefuseTextsTheFileCannotHoldAndJoinCommentLines) {
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    HWND tree = app.Tree();
+    ASSERT_TRUE(robot::WaitFor([&] { return !Paths(tree).empty(); }, 5000));
+    ExpandAll(tree);
+    HTREEITEM die = robot::TreeFindIn(tree, {"npc_soldier", "Die"});
+    HTREEITEM timer = TreeView_GetNextSibling(tree, TreeView_GetChild(tree, die));
+    ASSERT_EQ(robot::TreeItemText(tree, timer), "Timer");
+    ASSERT_TRUE(robot::TreeDoubleClick(tree, timer));
+    HWND dialog = robot::FindTopWindow("Timer Hook", "", app.Pid());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(robot::GetText(dialog, IDC_TIMER_PERIOD), "5");
+    ASSERT_TRUE(robot::SetText(dialog, IDC_HOOK_COMMENT, "say \"hi\""));
+    ASSERT_TRUE(robot::Click(dialog, IDOK));
+    robot::MessageBoxInfo box;
+    ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &box, kCaption, app.Pid()));
+    EXPECT_EQ(box.text, "The comment cannot be saved: it holds a double quote.");
+    ASSERT_TRUE(IsWindow(dialog));
+    ASSERT_TRUE(robot::SetText(dialog, IDC_HOOK_COMMENT, "first line\r\nsecond line"));
+    ASSERT_TRUE(robot::SetText(dialog, IDC_TIMER_PERIOD, "7.5"));
+    ASSERT_TRUE(robot::Click(dialog, IDOK));
+    ASSERT_TRUE(robot::WaitGone(dialog));
+    ASSERT_TRUE(app.Command({"File", "Save"}));
+    std::string expected = WrittenAfter(m_soldier, m_folder.File("expected.ent"), [](CEntityFile& file) {
+        auto* hook = static_cast<CQuaverEdHookTimer*>(file.GetFirstEntity()->GetDieEvent()->GetFirstHook()->GetNext());
+        hook->SetComment("first line second line");
+        hook->SetPeriod(7.5f);
     });
     EXPECT_TRUE(robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000));
     EXPECT_TRUE(app.Exit());
