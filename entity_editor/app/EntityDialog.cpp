@@ -183,7 +183,8 @@ void CEntityDialog::OnOK() {
                 id = g_PhysicsTypeTable[i].id;
                 break;
             }
-        if (id != e.GetPhysicsType()) {
+        // A choice that names no entry leaves the type as it was.
+        if (id != 0 && id != e.GetPhysicsType()) {
             e.SetPhysicsType(id);
             m_bChanged = true;
         }
