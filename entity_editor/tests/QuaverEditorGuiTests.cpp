@@ -533,3 +533,119 @@ TEST_F(QuaverEditorTest, HookDialogsRefuseTextsTheFileCannotHoldAndJoinCommentLi
     EXPECT_TRUE(robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000));
     EXPECT_TRUE(app.Exit());
 }
+
+TEST_F(QuaverEditorTest, AnEmptyModelFileIsNoModel) {
+    std::string text = testsupport::ReadFileText(m_soldier);
+    const std::string model = "\"models/soldier/soldier.QMX\"";
+    ASSERT_NE(text.find(model), std::string::npos);
+    text.replace(text.find(model), model.size(), "\"\"");
+    testsupport::WriteFileText(m_soldier, text);
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    HWND tree = app.Tree();
+    ASSERT_TRUE(robot::WaitFor([&] { return !Paths(tree).empty(); }, 5000));
+    ExpandAll(tree);
+    HTREEITEM blocked = robot::TreeFindIn(tree, {"npc_soldier", "Blocked"});
+    ASSERT_TRUE(robot::TreeRightClick(tree, blocked));
+    ASSERT_TRUE(robot::ChooseContextMenuItem("Add Hook", app.Pid()));
+    ASSERT_TRUE(ChooseHookType(app.Pid(), "Play Animation"));
+    // No model is read, so no message comes before the dialog, and its list is empty.
+    HWND dialog = robot::FindTopWindow("Play Animation Hook", "", app.Pid(), 5000);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(robot::ComboCount(dialog, IDC_ANIMATION), 0);
+    ASSERT_TRUE(robot::Click(dialog, IDCANCEL));
+    ASSERT_TRUE(robot::WaitGone(dialog));
+    EXPECT_EQ(TreeView_GetChild(tree, blocked), nullptr);
+    EXPECT_TRUE(app.Exit());
+}
+
+namespace {
+
+// The hook a tree path names in the model: entity, event slot, then display names.
+CQuaverEdHook* HookIn(CQuaverEdHook* first, const std::vector<std::string>& path, size_t i) {
+    for (CQuaverEdHook* hook = first; hook; hook = hook->GetNext()) {
+        if (path[i] != hook->GetDisplayName()) continue;
+        return i + 1 == path.size() ? hook : HookIn(hook->GetFirstSubHook(), path, i + 1);
+    }
+    return nullptr;
+}
+
+CQuaverEdHook* HookAt(CEntityFile& file, const std::vector<std::string>& path) {
+    CEntity* entity = file.GetFirstEntity();
+    for (int slot = 0; slot < kEventSlotCount; ++slot)
+        if (path[1] == EventSlotName(slot) && entity->GetEvent(slot))
+            return HookIn(entity->GetEvent(slot)->GetFirstHook(), path, 2);
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(QuaverEditorTest, OneHookDialogOfEachFieldFamilyWritesWhatWasEdited) {
+    struct Case {
+        std::vector<std::string> row;
+        const char* caption;
+        int control;
+        bool check;         // a check box to set, else a text or list entry
+        const char* value;  // typed or chosen
+        void (*edit)(CQuaverEdHook* hook);
+    };
+    const Case cases[] = {
+        {{"npc_soldier", "Think", "Random", "Rotate head"},
+         "Rotate Hook",
+         IDC_ROTATION_Y,
+         false,
+         "30",
+         [](CQuaverEdHook* h) { h->SetFloatParam(1, 30.0f, 1); }},
+        {{"npc_soldier", "Pain", "Health Check"},
+         "Health Check Hook",
+         IDC_COMPARISON,
+         false,
+         "HOOK_GREATERTHAN",
+         [](CQuaverEdHook* h) { static_cast<CQuaverEdHookHealthCheck*>(h)->SetComparison(HOOK_GREATERTHAN); }},
+        {{"npc_soldier", "Think", "Random"},
+         "Random Hook",
+         IDC_RANDOM_PERCENT,
+         false,
+         "30",
+         [](CQuaverEdHook* h) { static_cast<CQuaverEdHookRandom*>(h)->SetPercent(30); }},
+        {{"npc_soldier", "Use", "Play Effect effects/muzzleflash"},
+         "Play Effect Hook",
+         IDC_EFFECT_AT_IMPACT,
+         true,
+         "",
+         [](CQuaverEdHook* h) { static_cast<CQuaverEdHookPlayEffect*>(h)->SetPlayAtImpact(true); }},
+    };
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    HWND tree = app.Tree();
+    ASSERT_TRUE(robot::WaitFor([&] { return !Paths(tree).empty(); }, 5000));
+    ExpandAll(tree);
+    for (const Case& c : cases) {
+        HTREEITEM row = robot::TreeFindIn(tree, c.row);
+        ASSERT_NE(row, nullptr) << c.caption;
+        ASSERT_TRUE(robot::TreeDoubleClick(tree, row));
+        HWND dialog = robot::FindTopWindow(c.caption, "", app.Pid());
+        ASSERT_NE(dialog, nullptr) << c.caption;
+        if (c.check)
+            ASSERT_TRUE(robot::SetCheck(dialog, c.control, true));
+        else if (robot::ComboCount(dialog, c.control) > 0)
+            ASSERT_TRUE(robot::SelectComboItem(dialog, c.control, c.value));
+        else
+            ASSERT_TRUE(robot::SetText(dialog, c.control, c.value));
+        ASSERT_TRUE(robot::Click(dialog, IDOK));
+        ASSERT_TRUE(robot::WaitGone(dialog)) << c.caption;
+    }
+    ASSERT_TRUE(app.Command({"File", "Save"}));
+    std::string expected = WrittenAfter(m_soldier, m_folder.File("expected.ent"), [&](CEntityFile& file) {
+        for (const Case& c : cases) {
+            CQuaverEdHook* hook = HookAt(file, c.row);
+            ASSERT_NE(hook, nullptr) << c.caption;
+            c.edit(hook);
+            // OK gives a hook without a comment an empty one.
+            if (!hook->GetComment()) hook->SetComment("");
+        }
+    });
+    robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000);
+    EXPECT_EQ(testsupport::ReadFileText(m_soldier), expected);
+    EXPECT_TRUE(app.Exit());
+}
