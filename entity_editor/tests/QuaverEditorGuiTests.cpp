@@ -2,6 +2,7 @@
 // entity tree, checked against what the entity model itself reads and writes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -647,5 +648,66 @@ TEST_F(QuaverEditorTest, OneHookDialogOfEachFieldFamilyWritesWhatWasEdited) {
     });
     robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000);
     EXPECT_EQ(testsupport::ReadFileText(m_soldier), expected);
+    EXPECT_TRUE(app.Exit());
+}
+
+TEST_F(QuaverEditorTest, AddHookOnAHookMakesASubHook) {
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    HWND tree = app.Tree();
+    ASSERT_TRUE(robot::WaitFor([&] { return !Paths(tree).empty(); }, 5000));
+    ExpandAll(tree);
+    HTREEITEM sound = robot::TreeFindIn(tree, {"npc_soldier", "Pain", "Play Sound sound/soldier/pain1.wav"});
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(robot::TreeRightClick(tree, sound));
+    ASSERT_TRUE(robot::ChooseContextMenuItem("Add Hook...", app.Pid()));
+    ASSERT_TRUE(ChooseHookType(app.Pid(), "Kill Entity"));
+    HWND dialog = robot::FindTopWindow("Kill Entity Hook", "", app.Pid());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(robot::Click(dialog, IDOK));
+    ASSERT_TRUE(robot::WaitGone(dialog));
+    ASSERT_TRUE(robot::WaitFor([&] { return TreeView_GetChild(tree, sound) != nullptr; }, 3000));
+    EXPECT_EQ(robot::TreeItemText(tree, TreeView_GetChild(tree, sound)), "Kill Entity");
+    ASSERT_TRUE(app.Command({"File", "Save"}));
+    std::string expected = WrittenAfter(m_soldier, m_folder.File("expected.ent"), [](CEntityFile& file) {
+        auto* hook = new CQuaverEdHookKillEntity;
+        hook->SetComment("");
+        HookAt(file, {"npc_soldier", "Pain", "Play Sound sound/soldier/pain1.wav"})->AddSubHook(hook);
+    });
+    robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000);
+    EXPECT_EQ(testsupport::ReadFileText(m_soldier), expected);
+    EXPECT_TRUE(app.Exit());
+}
+
+TEST_F(QuaverEditorTest, ChoosingAModelFillsTheEntityBoxesFromItsBounds) {
+    CModel model(Examples().c_str(), "models/soldier/soldier.QMX");
+    CVector3 mins, maxs;
+    ASSERT_TRUE(model.GetBounds(0, 0, mins, maxs));
+    float expected[2][3];
+    mins.Get(expected[0][0], expected[0][1], expected[0][2]);
+    maxs.Get(expected[1][0], expected[1][1], expected[1][2]);
+    Editor app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.Command({"Entities", "Add Entity"}));
+    HWND dialog = robot::FindTopWindow("QuaverEd Entity", "", app.Pid());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(robot::Click(dialog, IDC_BROWSE_MODEL));
+    std::string chosen = Examples() + "\\models\\soldier\\soldier.QMX";
+    for (char& c : chosen)
+        if (c == '/') c = '\\';
+    ASSERT_TRUE(robot::AnswerFileDialog(chosen, "", app.Pid()));
+    EXPECT_TRUE(
+        robot::WaitFor([&] { return robot::GetText(dialog, IDC_MODEL_FILE) == "models/soldier/soldier.QMX"; }, 3000))
+        << robot::GetText(dialog, IDC_MODEL_FILE);
+    const int boxes[4] = {IDC_MIN_EXTENT_X, IDC_MAX_EXTENT_X, IDC_MIN_SHOT_X, IDC_MAX_SHOT_X};
+    for (int box = 0; box < 4; ++box)
+        for (int i = 0; i < 3; ++i) {
+            char shown[32];
+            std::snprintf(shown, sizeof shown, "%.6g", static_cast<double>(expected[box % 2][i]));
+            EXPECT_EQ(robot::GetText(dialog, boxes[box] + i), shown) << box << "," << i;
+        }
+    ASSERT_TRUE(robot::Click(dialog, IDCANCEL));
+    ASSERT_TRUE(robot::WaitGone(dialog));
+    EXPECT_TRUE(Paths(app.Tree()).empty());
     EXPECT_TRUE(app.Exit());
 }
