@@ -124,11 +124,15 @@ class QuaverEditorTest : public ::testing::Test {
         robot::DeleteRegistryKey(HKEY_CURRENT_USER, kProfileKey);
         m_soldier = m_folder.File("soldier.ent");
         testsupport::WriteFileText(m_soldier, testsupport::ReadFileText(Examples() + "/entities/soldier.ent"));
+        // What the program opened, untouched by its saves.
+        m_original = m_folder.File("original.ent");
+        testsupport::WriteFileText(m_original, testsupport::ReadFileText(m_soldier));
     }
     static std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
     testsupport::TempFolder m_folder;
     std::string m_soldier;
+    std::string m_original;
 };
 
 }  // namespace
@@ -195,7 +199,7 @@ TEST_F(QuaverEditorTest, DeletingAnEventsLastHookLeavesAnEmptySlot) {
     robot::PressKey(robot::FocusOf(tree), VK_ESCAPE);
     // The saved file is the model's after the same edit.
     ASSERT_TRUE(app.Command({"File", "Save"}));
-    std::string expected = WrittenAfter(m_soldier, m_folder.File("expected.ent"), [](CEntityFile& file) {
+    std::string expected = WrittenAfter(m_original, m_folder.File("expected.ent"), [](CEntityFile& file) {
         CEntity* entity = file.GetFirstEntity();
         CEntityEvent* event = entity->GetTouchEvent();
         CQuaverEdHook* last = event->GetFirstHook();
@@ -354,7 +358,7 @@ TEST_F(QuaverEditorTest, DraggingAHookMovesItOntoAnotherEventAndRefusedTargetsCh
     EXPECT_TRUE(robot::WaitFor([&] { return TreeView_GetChild(tree, blocked) != nullptr; }, 3000));
     EXPECT_TRUE(robot::TreeItemIsBold(tree, blocked));
     ASSERT_TRUE(app.Command({"File", "Save"}));
-    std::string expected = WrittenAfter(m_soldier, m_folder.File("expected.ent"), [](CEntityFile& file) {
+    std::string expected = WrittenAfter(m_original, m_folder.File("expected.ent"), [](CEntityFile& file) {
         CEntity* entity = file.GetFirstEntity();
         CEntityEvent* event = entity->GetDieEvent();
         CQuaverEdHook* hook = event->GetFirstHook();
@@ -458,7 +462,7 @@ TEST_F(QuaverEditorTest, AddHookIntoAnEmptySlotWithANameFromTheModel) {
     ASSERT_TRUE(robot::WaitFor([&] { return TreeView_GetChild(tree, blocked) != nullptr; }, 3000));
     EXPECT_TRUE(robot::TreeItemIsBold(tree, blocked));
     ASSERT_TRUE(app.Command({"File", "Save"}));
-    std::string expected = WrittenAfter(m_soldier, m_folder.File("expected.ent"), [&](CEntityFile& file) {
+    std::string expected = WrittenAfter(m_original, m_folder.File("expected.ent"), [&](CEntityFile& file) {
         auto* hook = new CQuaverEdHookPlayAnimation;
         hook->SetAnimation(chosen.c_str());
         hook->SetComment("");
@@ -526,7 +530,7 @@ TEST_F(QuaverEditorTest, HookDialogsRefuseTextsTheFileCannotHoldAndJoinCommentLi
     ASSERT_TRUE(robot::Click(dialog, IDOK));
     ASSERT_TRUE(robot::WaitGone(dialog));
     ASSERT_TRUE(app.Command({"File", "Save"}));
-    std::string expected = WrittenAfter(m_soldier, m_folder.File("expected.ent"), [](CEntityFile& file) {
+    std::string expected = WrittenAfter(m_original, m_folder.File("expected.ent"), [](CEntityFile& file) {
         auto* hook = static_cast<CQuaverEdHookTimer*>(file.GetFirstEntity()->GetDieEvent()->GetFirstHook()->GetNext());
         hook->SetComment("first line second line");
         hook->SetPeriod(7.5f);
@@ -637,7 +641,7 @@ TEST_F(QuaverEditorTest, OneHookDialogOfEachFieldFamilyWritesWhatWasEdited) {
         ASSERT_TRUE(robot::WaitGone(dialog)) << c.caption;
     }
     ASSERT_TRUE(app.Command({"File", "Save"}));
-    std::string expected = WrittenAfter(m_soldier, m_folder.File("expected.ent"), [&](CEntityFile& file) {
+    std::string expected = WrittenAfter(m_original, m_folder.File("expected.ent"), [&](CEntityFile& file) {
         for (const Case& c : cases) {
             CQuaverEdHook* hook = HookAt(file, c.row);
             ASSERT_NE(hook, nullptr) << c.caption;
@@ -669,7 +673,7 @@ TEST_F(QuaverEditorTest, AddHookOnAHookMakesASubHook) {
     ASSERT_TRUE(robot::WaitFor([&] { return TreeView_GetChild(tree, sound) != nullptr; }, 3000));
     EXPECT_EQ(robot::TreeItemText(tree, TreeView_GetChild(tree, sound)), "Kill Entity");
     ASSERT_TRUE(app.Command({"File", "Save"}));
-    std::string expected = WrittenAfter(m_soldier, m_folder.File("expected.ent"), [](CEntityFile& file) {
+    std::string expected = WrittenAfter(m_original, m_folder.File("expected.ent"), [](CEntityFile& file) {
         auto* hook = new CQuaverEdHookKillEntity;
         hook->SetComment("");
         HookAt(file, {"npc_soldier", "Pain", "Play Sound sound/soldier/pain1.wav"})->AddSubHook(hook);
