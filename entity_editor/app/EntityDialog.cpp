@@ -86,8 +86,8 @@ void CEntityDialog::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CEntityDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_bChanged = false;
-    const CEntity& e = *m_pEntity;
+    m_changed = false;
+    const CEntity& e = *m_entity;
     for (int box = 0; box < 4; ++box) GetBox(e, box, m_boxes[box]);
     m_className = e.GetClassname() ? e.GetClassname() : "";
     m_comment = e.GetDesignerComment() ? e.GetDesignerComment() : "";
@@ -118,38 +118,38 @@ void CEntityDialog::OnOK() {
         !TakeDialogText(*this, IDC_SKIN_FILE, "skin file", false, skinFile) ||
         !TakeDialogText(*this, IDC_MODEL_FILE, "model file", false, modelFile))
         return;
-    CEntity& e = *m_pEntity;
+    CEntity& e = *m_entity;
     for (int box = 0; box < 4; ++box) {
         float stored[3];
         GetBox(e, box, stored);
         if (stored[0] != m_boxes[box][0] || stored[1] != m_boxes[box][1] || stored[2] != m_boxes[box][2]) {
             SetBox(e, box, m_boxes[box]);
-            m_bChanged = true;
+            m_changed = true;
         }
     }
     if (TextDiffers(e.GetClassname(), className)) {
         e.SetClassname(className.c_str());
-        m_bChanged = true;
+        m_changed = true;
     }
     if (TextDiffers(e.GetDesignerComment(), comment)) {
         e.SetDesignerComment(comment.c_str());
-        m_bChanged = true;
+        m_changed = true;
     }
     if ((m_defyGravity != 0) != e.GetDefyGravity()) {
         e.SetDefyGravity(m_defyGravity != 0);
-        m_bChanged = true;
+        m_changed = true;
     }
     if (m_explosionHealth != e.GetExplosionHealth()) {
         e.SetExplosionHealth(m_explosionHealth);
-        m_bChanged = true;
+        m_changed = true;
     }
     if (m_health != e.GetHealth()) {
         e.SetHealth(m_health);
-        m_bChanged = true;
+        m_changed = true;
     }
     if ((m_noCollision != 0) != e.GetNothingCollides()) {
         e.SetNothingCollides(m_noCollision != 0);
-        m_bChanged = true;
+        m_changed = true;
     }
     CLoadModel* loadModel = e.GetLoadModel();
     const char* storedModel = loadModel && loadModel->GetModelFile() ? loadModel->GetModelFile() : "";
@@ -159,19 +159,19 @@ void CEntityDialog::OnOK() {
             e.SetLoadModel(loadModel);
         }
         loadModel->SetModelFile(modelFile.c_str());
-        m_bChanged = true;
+        m_changed = true;
     }
     if (TextDiffers(e.GetSkinFile(), skinFile)) {
         e.SetSkinFile(skinFile.c_str());
-        m_bChanged = true;
+        m_changed = true;
     }
     if (m_skinVariations != e.GetSkinVariations()) {
         e.SetSkinVariations(m_skinVariations);
-        m_bChanged = true;
+        m_changed = true;
     }
     if ((m_useExplosionHealth != 0) != e.GetUseExplosionHealth()) {
         e.SetUseExplosionHealth(m_useExplosionHealth != 0);
-        m_bChanged = true;
+        m_changed = true;
     }
     int selected = m_physics.GetCurSel();
     if (selected >= 0) {
@@ -186,7 +186,7 @@ void CEntityDialog::OnOK() {
         // A choice that names no entry leaves the type as it was.
         if (id != 0 && id != e.GetPhysicsType()) {
             e.SetPhysicsType(id);
-            m_bChanged = true;
+            m_changed = true;
         }
     }
     CDialog::OnOK();

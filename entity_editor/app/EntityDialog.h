@@ -8,8 +8,8 @@ class CEntity;
 class CEntityDialog : public CDialog {
   public:
     explicit CEntityDialog(CWnd* parent = nullptr);
-    void SetEntity(CEntity* entity) { m_pEntity = entity; }
-    bool IsChanged() const { return m_bChanged; }
+    void SetEntity(CEntity* entity) { m_entity = entity; }
+    bool IsChanged() const { return m_changed; }
 
   protected:
     BOOL OnInitDialog() override;
@@ -20,8 +20,8 @@ class CEntityDialog : public CDialog {
     DECLARE_MESSAGE_MAP()
 
   private:
-    CEntity* m_pEntity = nullptr;
-    bool m_bChanged = false;
+    CEntity* m_entity = nullptr;
+    bool m_changed = false;
     CComboBox m_physics;
     // The four boxes: minimum extent, maximum extent, minimum and maximum when shot at.
     float m_boxes[4][3] = {};

@@ -145,14 +145,14 @@ bool CHookDialog::UsesModel() const {
 
 int CHookDialog::TextControl() const {
     for (int i = 0; i < m_desc.controlCount; ++i)
-        if (m_pHook->GetParamDesc(m_desc.controls[i].param)->type == EHookField::Text) return i;
+        if (m_hook->GetParamDesc(m_desc.controls[i].param)->type == EHookField::Text) return i;
     return -1;
 }
 
 void CHookDialog::DoDataExchange(CDataExchange* pDX) {
     for (int i = 0; i < m_desc.controlCount; ++i) {
         const SHookControl& c = m_desc.controls[i];
-        switch (m_pHook->GetParamDesc(c.param)->type) {
+        switch (m_hook->GetParamDesc(c.param)->type) {
         case EHookField::Float:
         case EHookField::Vec3: DDX_Text(pDX, c.id, m_floats[i]); break;
         case EHookField::Int: DDX_Text(pDX, c.id, m_ints[i]); break;
@@ -190,11 +190,11 @@ int CHookDialog::SelectedId(int id, const KeywordEntry* table) {
 void CHookDialog::FillNames(const SHookControl& control, const char* value) {
     auto* combo = static_cast<CComboBox*>(GetDlgItem(control.id));
     if (!combo) return;
-    if (m_pModel) {
+    if (m_model) {
         switch (control.names) {
-        case EHookNames::Bones: AddNames(*combo, m_pModel->GetBones()); break;
-        case EHookNames::Surfaces: AddNames(*combo, m_pModel->GetSurfaces()); break;
-        case EHookNames::Animations: AddNames(*combo, m_pModel->GetAnimations()); break;
+        case EHookNames::Bones: AddNames(*combo, m_model->GetBones()); break;
+        case EHookNames::Surfaces: AddNames(*combo, m_model->GetSurfaces()); break;
+        case EHookNames::Animations: AddNames(*combo, m_model->GetAnimations()); break;
         case EHookNames::None: break;
         }
     }
@@ -214,24 +214,24 @@ void CHookDialog::FillNames(const SHookControl& control, const char* value) {
 
 BOOL CHookDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_bChanged = false;
-    SetDlgItemText(IDC_HOOK_COMMENT, m_pHook->GetComment() ? m_pHook->GetComment() : "");
-    FillList(IDC_HOOK_CONDITION, g_ExecConditionTable, m_pHook->GetCondition());
+    m_changed = false;
+    SetDlgItemText(IDC_HOOK_COMMENT, m_hook->GetComment() ? m_hook->GetComment() : "");
+    FillList(IDC_HOOK_CONDITION, g_ExecConditionTable, m_hook->GetCondition());
     for (int i = 0; i < m_desc.controlCount; ++i) {
         const SHookControl& c = m_desc.controls[i];
-        const SHookFieldDesc* field = m_pHook->GetParamDesc(c.param);
+        const SHookFieldDesc* field = m_hook->GetParamDesc(c.param);
         switch (field->type) {
         case EHookField::Float:
-        case EHookField::Vec3: m_floats[i] = m_pHook->GetFloatParam(c.param, c.component); break;
-        case EHookField::Int: m_ints[i] = m_pHook->GetIntParam(c.param); break;
-        case EHookField::Bool: m_ints[i] = m_pHook->GetBoolParam(c.param) ? 1 : 0; break;
+        case EHookField::Vec3: m_floats[i] = m_hook->GetFloatParam(c.param, c.component); break;
+        case EHookField::Int: m_ints[i] = m_hook->GetIntParam(c.param); break;
+        case EHookField::Bool: m_ints[i] = m_hook->GetBoolParam(c.param) ? 1 : 0; break;
         case EHookField::Text:
             if (c.names == EHookNames::None)
-                m_texts[i] = m_pHook->GetTextParam(c.param) ? m_pHook->GetTextParam(c.param) : "";
+                m_texts[i] = m_hook->GetTextParam(c.param) ? m_hook->GetTextParam(c.param) : "";
             else
-                FillNames(c, m_pHook->GetTextParam(c.param));
+                FillNames(c, m_hook->GetTextParam(c.param));
             break;
-        case EHookField::Enum: FillList(c.id, field->table, m_pHook->GetIntParam(c.param)); break;
+        case EHookField::Enum: FillList(c.id, field->table, m_hook->GetIntParam(c.param)); break;
         }
     }
     UpdateData(FALSE);
@@ -244,7 +244,7 @@ void CHookDialog::OnOK() {
     std::string texts[kMaxControls];
     for (int i = 0; i < m_desc.controlCount; ++i) {
         const SHookControl& c = m_desc.controls[i];
-        const SHookFieldDesc* field = m_pHook->GetParamDesc(c.param);
+        const SHookFieldDesc* field = m_hook->GetParamDesc(c.param);
         if (field->type == EHookField::Text && !TakeDialogText(*this, c.id, field->key, false, texts[i])) return;
     }
     std::string comment;
@@ -252,12 +252,12 @@ void CHookDialog::OnOK() {
 
     for (int i = 0; i < m_desc.controlCount; ++i) {
         const SHookControl& c = m_desc.controls[i];
-        const SHookFieldDesc* field = m_pHook->GetParamDesc(c.param);
+        const SHookFieldDesc* field = m_hook->GetParamDesc(c.param);
         switch (field->type) {
         case EHookField::Text:
-            if (TextDiffers(m_pHook->GetTextParam(c.param), texts[i])) {
-                m_pHook->SetTextParam(c.param, texts[i].c_str());
-                m_bChanged = true;
+            if (TextDiffers(m_hook->GetTextParam(c.param), texts[i])) {
+                m_hook->SetTextParam(c.param, texts[i].c_str());
+                m_changed = true;
             }
             break;
         case EHookField::Float:
@@ -266,45 +266,45 @@ void CHookDialog::OnOK() {
             if (c.component == 0) {
                 bool differs = false;
                 for (int j = i; j < m_desc.controlCount && m_desc.controls[j].param == c.param; ++j)
-                    differs = differs || m_floats[j] != m_pHook->GetFloatParam(c.param, m_desc.controls[j].component);
+                    differs = differs || m_floats[j] != m_hook->GetFloatParam(c.param, m_desc.controls[j].component);
                 if (differs) {
                     for (int j = i; j < m_desc.controlCount && m_desc.controls[j].param == c.param; ++j)
-                        m_pHook->SetFloatParam(c.param, m_floats[j], m_desc.controls[j].component);
-                    m_bChanged = true;
+                        m_hook->SetFloatParam(c.param, m_floats[j], m_desc.controls[j].component);
+                    m_changed = true;
                 }
             }
             break;
         case EHookField::Int:
-            if (m_ints[i] != m_pHook->GetIntParam(c.param)) {
-                m_pHook->SetIntParam(c.param, m_ints[i]);
-                m_bChanged = true;
+            if (m_ints[i] != m_hook->GetIntParam(c.param)) {
+                m_hook->SetIntParam(c.param, m_ints[i]);
+                m_changed = true;
             }
             break;
         case EHookField::Bool:
-            if ((m_ints[i] != 0) != m_pHook->GetBoolParam(c.param)) {
-                m_pHook->SetBoolParam(c.param, m_ints[i] != 0);
-                m_bChanged = true;
+            if ((m_ints[i] != 0) != m_hook->GetBoolParam(c.param)) {
+                m_hook->SetBoolParam(c.param, m_ints[i] != 0);
+                m_changed = true;
             }
             break;
         case EHookField::Enum: {
             // A choice that names no entry leaves the value as it was.
             int id = SelectedId(c.id, field->table);
-            if (id >= 0 && id != m_pHook->GetIntParam(c.param)) {
-                m_pHook->SetIntParam(c.param, id);
-                m_bChanged = true;
+            if (id >= 0 && id != m_hook->GetIntParam(c.param)) {
+                m_hook->SetIntParam(c.param, id);
+                m_changed = true;
             }
             break;
         }
         }
     }
-    if (TextDiffers(m_pHook->GetComment(), comment)) {
-        m_pHook->SetComment(comment.c_str());
-        m_bChanged = true;
+    if (TextDiffers(m_hook->GetComment(), comment)) {
+        m_hook->SetComment(comment.c_str());
+        m_changed = true;
     }
     int condition = SelectedId(IDC_HOOK_CONDITION, g_ExecConditionTable);
-    if (condition >= 0 && condition != m_pHook->GetCondition()) {
-        m_pHook->SetCondition(condition);
-        m_bChanged = true;
+    if (condition >= 0 && condition != m_hook->GetCondition()) {
+        m_hook->SetCondition(condition);
+        m_changed = true;
     }
     CDialog::OnOK();
 }

@@ -40,9 +40,9 @@ const SHookDialogDesc* FindHookDialog(int type);
 class CHookDialog : public CDialog {
   public:
     explicit CHookDialog(const SHookDialogDesc& desc, CWnd* parent = nullptr);
-    void SetHook(CQuaverEdHook* hook) { m_pHook = hook; }
-    void SetModel(CModel* model) { m_pModel = model; }
-    bool IsChanged() const { return m_bChanged; }
+    void SetHook(CQuaverEdHook* hook) { m_hook = hook; }
+    void SetModel(CModel* model) { m_model = model; }
+    bool IsChanged() const { return m_changed; }
     // Whether the kind lists names from the entity's model.
     bool UsesModel() const;
 
@@ -62,9 +62,9 @@ class CHookDialog : public CDialog {
     int TextControl() const;
 
     const SHookDialogDesc& m_desc;
-    CQuaverEdHook* m_pHook = nullptr;
-    CModel* m_pModel = nullptr;
-    bool m_bChanged = false;
+    CQuaverEdHook* m_hook = nullptr;
+    CModel* m_model = nullptr;
+    bool m_changed = false;
     float m_floats[kMaxControls] = {};
     int m_ints[kMaxControls] = {};
     CString m_texts[kMaxControls];

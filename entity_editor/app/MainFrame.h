@@ -9,6 +9,6 @@ class CMainFrame : public CMDIFrameWnd {
     int OnCreate(LPCREATESTRUCTA cs);
     DECLARE_MESSAGE_MAP()
 
-    CStatusBar m_wndStatusBar;
-    CToolBar m_wndToolBar;
+    CStatusBar m_statusBar;
+    CToolBar m_toolBar;
 };

@@ -13,11 +13,11 @@ CQuaverEditorDoc::~CQuaverEditorDoc() {
 }
 
 void CQuaverEditorDoc::DiscardEntityFile() {
-    if (!m_pEntityFile) return;
-    const char* filePart = m_pEntityFile->GetFilePart();
+    if (!m_entityFile) return;
+    const char* filePart = m_entityFile->GetFilePart();
     theApp.GetSourceControl().ReleaseFile(filePart ? filePart : "");
-    delete m_pEntityFile;
-    m_pEntityFile = nullptr;
+    delete m_entityFile;
+    m_entityFile = nullptr;
     m_warnBeforeSavingOver = false;
 }
 
@@ -32,14 +32,14 @@ void CQuaverEditorDoc::Serialize(CArchive& ar) {
     DiscardEntityFile();
     CString path = ar.GetFile()->GetFilePath();
     theApp.GetSourceControl().PrepareFile(path);
-    m_pEntityFile = new CEntityFile(nullptr, path, theApp.GetMessages());
-    m_warnBeforeSavingOver = m_pEntityFile->IsIncomplete();
+    m_entityFile = new CEntityFile(nullptr, path, theApp.GetMessages());
+    m_warnBeforeSavingOver = m_entityFile->IsIncomplete();
     UpdateAllViews(nullptr, kHintRebuild);
 }
 
 CEntityFile* CQuaverEditorDoc::CreateEntityFile() {
-    if (!m_pEntityFile) m_pEntityFile = new CEntityFile(theApp.GetMessages());
-    return m_pEntityFile;
+    if (!m_entityFile) m_entityFile = new CEntityFile(theApp.GetMessages());
+    return m_entityFile;
 }
 
 BOOL CQuaverEditorDoc::OnSaveDocument(const char* path) {

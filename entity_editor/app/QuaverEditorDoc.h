@@ -19,13 +19,13 @@ class CQuaverEditorDoc : public CDocument {
     void Serialize(CArchive& ar) override;
     BOOL OnSaveDocument(const char* path) override;
 
-    CEntityFile* GetEntityFile() const { return m_pEntityFile; }
+    CEntityFile* GetEntityFile() const { return m_entityFile; }
     CEntityFile* CreateEntityFile();
 
   private:
     void DiscardEntityFile();
 
-    CEntityFile* m_pEntityFile = nullptr;
+    CEntityFile* m_entityFile = nullptr;
     // A file read only in part was not yet saved over: ask before doing so.
     bool m_warnBeforeSavingOver = false;
 };

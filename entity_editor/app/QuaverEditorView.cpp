@@ -81,7 +81,7 @@ HTREEITEM CQuaverEditorView::AppendRow(CTreeItem* item, HTREEITEM parent, bool b
     HTREEITEM row =
         GetTreeCtrl().InsertItem(TVIF_TEXT | TVIF_PARAM | TVIF_STATE, text.c_str(), 0, 0, bold ? TVIS_BOLD : 0,
                                  TVIS_BOLD, reinterpret_cast<LPARAM>(item), parent ? parent : TVI_ROOT, TVI_LAST);
-    item->m_hItem = row;
+    item->m_item = row;
     return row;
 }
 
@@ -126,7 +126,7 @@ bool CQuaverEditorView::InsertHookAt(HTREEITEM row, CQuaverEdHook* hook) {
     }
     if (taker != item) {
         // An empty slot now holds an event.
-        taker->m_hItem = row;
+        taker->m_item = row;
         tree.SetItemData(row, reinterpret_cast<DWORD_PTR>(taker));
         tree.SetItemState(row, tree.GetItemState(row, TVIS_BOLD) ^ TVIS_BOLD, TVIS_BOLD);
         delete item;
@@ -253,44 +253,44 @@ void CQuaverEditorView::OnLButtonDblClk(UINT, CPoint point) {
 
 void CQuaverEditorView::OnBeginDrag(NMHDR* hdr, LRESULT* result) {
     *result = 0;
-    if (m_bDragging) return;
+    if (m_dragging) return;
     auto* tv = reinterpret_cast<NMTREEVIEWA*>(hdr);
     CTreeItem* item = ItemOf(tv->itemNew.hItem);
     if (!item || !item->IsDraggable()) return;
     SetCapture();
-    m_bDragging = true;
-    m_hDragged = tv->itemNew.hItem;
-    m_hDropTarget = nullptr;
+    m_dragging = true;
+    m_dragged = tv->itemNew.hItem;
+    m_dropTarget = nullptr;
     CTreeCtrl& tree = GetTreeCtrl();
-    tree.SelectItem(m_hDragged);
-    m_pDragImage = tree.CreateDragImage(m_hDragged);
-    if (m_pDragImage) {
-        m_pDragImage->BeginDrag(0, CPoint(0, 0));
+    tree.SelectItem(m_dragged);
+    m_dragImage = tree.CreateDragImage(m_dragged);
+    if (m_dragImage) {
+        m_dragImage->BeginDrag(0, CPoint(0, 0));
         CImageList::DragEnter(this, tv->ptDrag);
     }
 }
 
 bool CQuaverEditorView::CanDropOn(HTREEITEM row) const {
-    if (!row || row == m_hDragged) return false;
+    if (!row || row == m_dragged) return false;
     CTreeCtrl& tree = GetTreeCtrl();
-    if (row == tree.GetParentItem(m_hDragged)) return false;
+    if (row == tree.GetParentItem(m_dragged)) return false;
     for (HTREEITEM above = tree.GetParentItem(row); above; above = tree.GetParentItem(above))
-        if (above == m_hDragged) return false;
+        if (above == m_dragged) return false;
     CTreeItem* item = ItemOf(row);
     return item && item->CanTakeHooks();
 }
 
 void CQuaverEditorView::OnMouseMove(UINT, CPoint point) {
-    if (m_bDragging) {
-        if (m_pDragImage) CImageList::DragMove(point);
+    if (m_dragging) {
+        if (m_dragImage) CImageList::DragMove(point);
         CTreeCtrl& tree = GetTreeCtrl();
         HTREEITEM over = tree.HitTest(point);
         if (over) {
             if (CanDropOn(over)) {
-                if (m_pDragImage) CImageList::DragLeave(this);
+                if (m_dragImage) CImageList::DragLeave(this);
                 tree.SelectDropTarget(over);
-                m_hDropTarget = over;
-                if (m_pDragImage) CImageList::DragEnter(this, point);
+                m_dropTarget = over;
+                if (m_dragImage) CImageList::DragEnter(this, point);
             } else {
                 tree.SelectDropTarget(nullptr);
             }
@@ -300,18 +300,18 @@ void CQuaverEditorView::OnMouseMove(UINT, CPoint point) {
 }
 
 void CQuaverEditorView::OnLButtonUp(UINT, CPoint) {
-    if (m_bDragging) {
-        if (m_pDragImage) {
+    if (m_dragging) {
+        if (m_dragImage) {
             CImageList::DragLeave(this);
             CImageList::EndDrag();
-            delete m_pDragImage;
-            m_pDragImage = nullptr;
+            delete m_dragImage;
+            m_dragImage = nullptr;
         }
-        HTREEITEM from = m_hDragged;
-        HTREEITEM to = m_hDropTarget;
+        HTREEITEM from = m_dragged;
+        HTREEITEM to = m_dropTarget;
         ::ReleaseCapture();
-        m_bDragging = false;
-        m_hDropTarget = m_hDragged = nullptr;
+        m_dragging = false;
+        m_dropTarget = m_dragged = nullptr;
         GetTreeCtrl().SelectDropTarget(nullptr);
         if (to && to != from) MoveHook(from, to);
     }

@@ -50,8 +50,8 @@ class CQuaverEditorView : public CTreeView {
     // After an edit: the document is modified and its other views show it.
     void Edited();
 
-    bool m_bDragging = false;
-    CImageList* m_pDragImage = nullptr;
-    HTREEITEM m_hDropTarget = nullptr;
-    HTREEITEM m_hDragged = nullptr;
+    bool m_dragging = false;
+    CImageList* m_dragImage = nullptr;
+    HTREEITEM m_dropTarget = nullptr;
+    HTREEITEM m_dragged = nullptr;
 };

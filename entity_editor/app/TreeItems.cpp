@@ -28,7 +28,7 @@ CTreeItem* CTreeItem::CreateChildItem(CQuaverEdHook*) {
 // Rows below an entity ask the row above them.
 CModel* CTreeItem::GetModel(CQuaverEditorView* view) {
     CTreeCtrl& tree = view->GetTreeCtrl();
-    HTREEITEM parent = m_hItem ? tree.GetParentItem(m_hItem) : nullptr;
+    HTREEITEM parent = m_item ? tree.GetParentItem(m_item) : nullptr;
     CTreeItem* above = parent ? reinterpret_cast<CTreeItem*>(tree.GetItemData(parent)) : nullptr;
     return above ? above->GetModel(view) : nullptr;
 }
@@ -129,7 +129,7 @@ CQuaverEdHook* CTreeHook::DetachHook(CQuaverEditorView* view, HTREEITEM row) {
     if (!event->RemoveHook(m_hook, entity, m_messages)) return nullptr;
     if (lastHook) {
         auto* header = new CTreeEventHeader(name.c_str(), entity, m_messages);
-        header->m_hItem = parent;
+        header->m_item = parent;
         tree.SetItemData(parent, reinterpret_cast<DWORD_PTR>(header));
         tree.SetItemState(parent, 0, TVIS_BOLD);
         delete eventRow;

@@ -45,7 +45,7 @@ class CTreeItem {
     // lists names from it; null for any other type. The caller deletes it.
     CHookDialog* CreateHookDialog(int hookType, CQuaverEditorView* view);
 
-    HTREEITEM m_hItem = nullptr;
+    HTREEITEM m_item = nullptr;
 
   protected:
     CMessageSink* m_messages;
