@@ -136,7 +136,8 @@ namespace {
 
 constexpr std::size_t kMaxWritableText = 2047;
 
-// Why a text cannot be written so that it reads back, or null.
+}  // namespace
+
 const char* TextProblem(const char* text) {
     if (!text) return nullptr;
     std::size_t n = 0;
@@ -147,6 +148,8 @@ const char* TextProblem(const char* text) {
     if (n > kMaxWritableText) return "it is longer than 2047 characters";
     return nullptr;
 }
+
+namespace {
 
 std::string Quote(const char* text) {
     std::string t = text ? text : "";

@@ -214,6 +214,10 @@ class CEntityFile {
 // Lower case (ASCII), every '/' turned into '\'.
 std::string NormalisePathPart(const char* part);
 
+// Why a text cannot be written so that it reads back (a double quote, a
+// line break, more than 2047 characters), or null.
+const char* TextProblem(const char* text);
+
 // Checks that every text of the model has a written form that reads back:
 // no double quote or line break, at most 2047 characters, finite numbers.
 // Returns "" when all is well, else a message naming the problem.
