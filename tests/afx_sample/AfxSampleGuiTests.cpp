@@ -258,7 +258,8 @@ TEST_F(AfxSampleTest, TreeItemsRespondToTheMouse) {
     HWND tree = app.Tree();
     // A double click turns an item bold.
     ASSERT_TRUE(robot::TreeDoubleClick(tree, robot::TreeFindIn(tree, {"Item 2"})));
-    EXPECT_TRUE(robot::WaitFor([&] { return robot::TreeItemIsBold(tree, robot::TreeFindIn(tree, {"Item 2"})); }, 10000));
+    EXPECT_TRUE(
+        robot::WaitFor([&] { return robot::TreeItemIsBold(tree, robot::TreeFindIn(tree, {"Item 2"})); }, 10000));
     // The context menu's commands reach the view.
     ASSERT_TRUE(robot::TreeRightClick(tree, robot::TreeFindIn(tree, {"Item 1"})));
     EXPECT_TRUE(robot::ChooseContextMenuItem("Add Item", app.Pid()));
