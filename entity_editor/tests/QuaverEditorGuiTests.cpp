@@ -26,7 +26,7 @@ std::string Examples() {
 
 // QuaverEditor started for one test in the example's base folder, so that
 // "../base" finds the example models.
-class Editor {
+class Editor : public robot::MdiProgram {
   public:
     // Messages shown while starting (a reader's) are answered with OK and
     // counted in startMessages.
@@ -42,31 +42,12 @@ class Editor {
             robot::AnswerMessageBox(IDOK, nullptr, "", m_process.Pid());
         }
     }
-    ~Editor() {
-        if (m_process.Running()) m_process.Kill();
-    }
-    HWND Frame() const { return m_frame; }
-    DWORD Pid() const { return m_process.Pid(); }
-    robot::Process& Process() { return m_process; }
-    HWND Tree() const {
-        HWND child = nullptr;
-        robot::WaitFor([&] { return (child = robot::ActiveMdiChild(m_frame)) != nullptr; }, 5000);
-        return child ? robot::FindDescendant(child, "SysTreeView32") : nullptr;
-    }
-    bool Command(const std::vector<std::string>& path) { return robot::MenuCommand(m_frame, path); }
-    bool WaitTitle(const std::string& title) {
-        return robot::WaitFor([&] { return robot::WindowText(m_frame) == title; }, 5000);
-    }
     // Ends the program; answers the save question with the given button if one comes.
     bool Exit(int answer = 0) {
         robot::MenuCommand(m_frame, {"File", "Exit"});
         if (answer && !robot::AnswerMessageBox(answer, nullptr, kCaption, Pid())) return false;
         return m_process.Wait(10000) == 0;
     }
-
-  private:
-    robot::Process m_process;
-    HWND m_frame = nullptr;
 };
 
 std::vector<std::string> Paths(HWND tree) {

@@ -95,4 +95,34 @@ bool DeleteRegistryKey(HKEY root, const std::string& key);
 // screen shows them (the window must not be covered).
 std::vector<COLORREF> ReadPixels(HWND wnd, const RECT& region);
 
+// A program with an MDI frame, started for one test and ended (killed if
+// need be) when the object goes. A test's own class starts it and finds the
+// frame.
+class MdiProgram {
+  public:
+    MdiProgram() = default;
+    MdiProgram(const MdiProgram&) = delete;
+    MdiProgram& operator=(const MdiProgram&) = delete;
+    virtual ~MdiProgram() {
+        if (m_process.Running()) m_process.Kill();
+    }
+    HWND Frame() const { return m_frame; }
+    DWORD Pid() const { return m_process.Pid(); }
+    ::robot::Process& Process() { return m_process; }
+    // The tree of the active document window.
+    HWND Tree() const {
+        HWND child = nullptr;
+        WaitFor([&] { return (child = ActiveMdiChild(m_frame)) != nullptr; }, 5000);
+        return child ? FindDescendant(child, "SysTreeView32") : nullptr;
+    }
+    bool Command(const std::vector<std::string>& path) { return MenuCommand(m_frame, path); }
+    bool WaitTitle(const std::string& title) {
+        return WaitFor([&] { return WindowText(m_frame) == title; }, 5000);
+    }
+
+  protected:
+    ::robot::Process m_process;
+    HWND m_frame = nullptr;
+};
+
 }  // namespace robot

@@ -23,27 +23,11 @@ std::string Program(const char* name) {
 }
 
 // The sample program, started for one test with a profile of its own.
-class SampleProgram {
+class SampleProgram : public robot::MdiProgram {
   public:
     explicit SampleProgram(const std::string& args = "") {
         m_started = m_process.Start(Program("AfxSample.exe"), args);
         if (m_started) m_frame = robot::FindTopWindowPrefix("AfxSample", m_process.Pid());
-    }
-    ~SampleProgram() {
-        if (m_process.Running()) m_process.Kill();
-    }
-    HWND Frame() const { return m_frame; }
-    DWORD Pid() const { return m_process.Pid(); }
-    robot::Process& Process() { return m_process; }
-    // The tree of the active document window.
-    HWND Tree() const {
-        HWND child = nullptr;
-        robot::WaitFor([&] { return (child = robot::ActiveMdiChild(m_frame)) != nullptr; }, 5000);
-        return child ? robot::FindDescendant(child, "SysTreeView32") : nullptr;
-    }
-    bool Command(const std::vector<std::string>& path) { return robot::MenuCommand(m_frame, path); }
-    bool WaitTitle(const std::string& title) {
-        return robot::WaitFor([&] { return robot::WindowText(m_frame) == title; }, 5000);
     }
     // Adds items and waits until the tree shows them.
     bool AddItems(int count) {
@@ -59,9 +43,7 @@ class SampleProgram {
     }
 
   private:
-    robot::Process m_process;
     bool m_started = false;
-    HWND m_frame = nullptr;
 };
 
 int TreeItems(HWND tree) {
