@@ -305,8 +305,8 @@ bool Close(HWND wnd) {
 
 Process::~Process() {
     if (Running()) Kill();
-    if (info_.hProcess) CloseHandle(info_.hProcess);
-    if (info_.hThread) CloseHandle(info_.hThread);
+    if (m_info.hProcess) CloseHandle(m_info.hProcess);
+    if (m_info.hThread) CloseHandle(m_info.hThread);
 }
 
 bool Process::Start(const std::string& exe, const std::string& args, const std::string& dir) {
@@ -318,25 +318,25 @@ bool Process::Start(const std::string& exe, const std::string& args, const std::
     // runner's output pipe open for as long as it lives.
     si.dwFlags = STARTF_USESTDHANDLES;
     return CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          dir.empty() ? nullptr : dir.c_str(), &si, &info_) != 0;
+                          dir.empty() ? nullptr : dir.c_str(), &si, &m_info) != 0;
 }
 
 long Process::Wait(int waitMs) {
-    if (!info_.hProcess) return -1;
-    if (WaitForSingleObject(info_.hProcess, static_cast<DWORD>(waitMs)) != WAIT_OBJECT_0) return -1;
+    if (!m_info.hProcess) return -1;
+    if (WaitForSingleObject(m_info.hProcess, static_cast<DWORD>(waitMs)) != WAIT_OBJECT_0) return -1;
     DWORD code = 0;
-    GetExitCodeProcess(info_.hProcess, &code);
+    GetExitCodeProcess(m_info.hProcess, &code);
     return static_cast<long>(code);
 }
 
 bool Process::Running() const {
-    return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+    return m_info.hProcess && WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT;
 }
 
 void Process::Kill() {
-    if (!info_.hProcess) return;
-    TerminateProcess(info_.hProcess, 1);
-    WaitForSingleObject(info_.hProcess, 5000);
+    if (!m_info.hProcess) return;
+    TerminateProcess(m_info.hProcess, 1);
+    WaitForSingleObject(m_info.hProcess, 5000);
 }
 
 }  // namespace robot

@@ -80,15 +80,15 @@ class Process {
     // Starts exe with the given arguments (already quoted as needed) in dir
     // (empty: the current folder).
     bool Start(const std::string& exe, const std::string& args = "", const std::string& dir = "");
-    DWORD Pid() const { return info_.dwProcessId; }
-    HANDLE Handle() const { return info_.hProcess; }
+    DWORD Pid() const { return m_info.dwProcessId; }
+    HANDLE Handle() const { return m_info.hProcess; }
     // Waits for the end; returns the exit code, or -1 on time-out.
     long Wait(int waitMs = kDefaultWaitMs);
     bool Running() const;
     void Kill();
 
   private:
-    PROCESS_INFORMATION info_{};
+    PROCESS_INFORMATION m_info{};
 };
 
 // Sleeps in small steps while cond() is false; true if it became true.

@@ -26,8 +26,8 @@ std::string Program(const char* name) {
 class SampleProgram : public robot::MdiProgram {
   public:
     explicit SampleProgram(const std::string& args = "") {
-        m_started = m_process.Start(Program("AfxSample.exe"), args);
-        if (m_started) m_frame = robot::FindTopWindowPrefix("AfxSample", m_process.Pid());
+        if (m_process.Start(Program("AfxSample.exe"), args))
+            m_frame = robot::FindTopWindowPrefix("AfxSample", m_process.Pid());
     }
     // Adds items and waits until the tree shows them.
     bool AddItems(int count) {
@@ -41,9 +41,6 @@ class SampleProgram : public robot::MdiProgram {
         robot::MenuCommand(m_frame, {"File", "Exit"});
         return m_process.Wait(10000) == 0;
     }
-
-  private:
-    bool m_started = false;
 };
 
 int TreeItems(HWND tree) {
