@@ -154,10 +154,22 @@ function(suite_golden name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS "${SUITE_LABEL}")
 endfunction()
 
-# suite_bench(NAME SOURCES src... [LIBS lib...])
-# A benchmark program; built only in the bench build, run by ./suite bench.
+# suite_bench(NAME SOURCES src... [LIBS lib...] [WINDOWS])
+# A benchmark program run by ./suite bench: Google Benchmark in the bench
+# build, or with WINDOWS a plain program of the Windows tree (optimised, run
+# under wine on a display) that prints its figures and exits non-zero when a
+# measurement could not be made.
 function(suite_bench name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "WINDOWS" "" "SOURCES;LIBS" ${ARGN})
+  if(B_WINDOWS)
+    if(NOT WIN32)
+      return()
+    endif()
+    add_executable(bench_${name} ${B_SOURCES})
+    target_link_libraries(bench_${name} PRIVATE ${B_LIBS})
+    target_compile_options(bench_${name} PRIVATE -O2)
+    return()
+  endif()
   if(NOT SUITE_BENCH)
     return()
   endif()
