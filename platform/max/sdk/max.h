@@ -1027,7 +1027,7 @@ class Interface {
     virtual void RedrawViews(TimeValue t) = 0;
 };
 
-constexpr int APP_PLUGCFG_DIR = 8;
+constexpr int APP_PLUGCFG_DIR = 9;
 constexpr int APP_EXPORT_DIR = 2;
 constexpr int APP_IMPORT_DIR = 3;
 

@@ -3,6 +3,9 @@
 // table, MessageBox and dialogs 103 and 102; tests and benchmarks give their own.
 #pragma once
 
+#include <ctime>
+#include <string>
+
 #include "XsiOptions.h"
 #include "max.h"
 
@@ -23,6 +26,9 @@ class CalderaShell {
     // 1 for OK, 0 for Cancel or the close box, -1 when it could not be shown.
     virtual int RunImportOptionsDialog(HWND owner, CXsiImportOptions& options) = 0;
     virtual int RunExportOptionsDialog(HWND owner, CXsiExportOptions& options) = 0;
+    // The current user's name and the local time, as SI_FileInfo names them.
+    virtual std::string UserName();
+    virtual std::tm LocalTime();
 };
 
 // The shell of this build of the plug-in, which the class descriptors give the
