@@ -1,0 +1,41 @@
+// The dotXSI scene exporter: the option sequence, then the whole scene
+// written to the file at once.
+#pragma once
+
+#include <cstdint>
+
+#include "CalderaShell.h"
+#include "XsiOptions.h"
+#include "max.h"
+
+class CXsiExport : public SceneExport {
+  public:
+    explicit CXsiExport(CalderaShell& shell);
+    ~CXsiExport() override;
+
+    int ExtCount() override { return 1; }
+    const char* Ext(int) override { return "xsi"; }
+    const char* LongDesc() override { return "SoftImage XSI version 3.0 xsi File"; }
+    const char* ShortDesc() override { return "XSI 3.0"; }
+    const char* AuthorName() override;
+    const char* CopyrightMessage() override;
+    const char* OtherMessage1() override { return ""; }
+    const char* OtherMessage2() override { return ""; }
+    unsigned int Version() override { return 100; }
+    void ShowAbout(HWND) override {}
+    // 1 when the file was written or the user cancelled the options; 0 when
+    // the dialog could not be shown or the file could not be written (the
+    // error shown, no file left behind).
+    int DoExport(const char* name, ExpInterface* ei, Interface* i, BOOL suppressPrompts = FALSE,
+                 uint32_t options = 0) override;
+    BOOL SupportsOptions(int, uint32_t) override { return FALSE; }
+
+    CXsiExportOptions& Options() { return m_options; }
+
+  private:
+    CalderaShell& m_shell;
+    CXsiExportOptions m_options;
+    uint32_t m_optionsWord = 0;
+    BOOL m_suppressPrompts = FALSE;
+    Interface* m_ip = nullptr;
+};
