@@ -418,6 +418,120 @@ class Reader {
         return true;
     }
 
+    // The node's outermost derived object, made over its object when it has none.
+    IDerivedObject* Derived(HostNode* node, const Line& l) {
+        Object* o = node->GetObjectRef();
+        if (!o) {
+            Fail(l, "'" + l.words[0] + "' needs an object before it");
+            return nullptr;
+        }
+        if (o->SuperClassID() == GEN_DERIVOB_CLASS_ID) return static_cast<IDerivedObject*>(o);
+        IDerivedObject* d = CreateDerivedObject(o);
+        node->SetObjectRef(d);
+        return d;
+    }
+
+    // The number of vertices of the node's base mesh (0 without one).
+    static int BaseVertexCount(HostNode* node) {
+        Object* o = node->GetObjectRef() ? node->GetObjectRef()->FindBaseObject() : nullptr;
+        auto* tri = dynamic_cast<TriObject*>(o);
+        return tri ? tri->GetMesh().getNumVerts() : 0;
+    }
+
+    HostNode* NamedNode(const Line& l, size_t i) {
+        auto found = m_nodes.find(l.words[i]);
+        if (found == m_nodes.end()) {
+            Fail(l, "unknown node '" + l.words[i] + "'");
+            return nullptr;
+        }
+        return found->second;
+    }
+
+    // skin ... end: bone NAME | point VERTEX BONE WEIGHT [BONE WEIGHT]...
+    bool ReadSkin(HostNode* node, IDerivedObject* derived) {
+        const Line& head = m_lines[m_pos];
+        auto* skin = new SkinModifier;
+        derived->AddModifier(skin, nullptr, derived->NumModifiers());
+        for (++m_pos; m_pos < m_lines.size(); ++m_pos) {
+            const Line& l = m_lines[m_pos];
+            const std::string& k = l.words[0];
+            if (k == "end") {
+                if (!Arity(l, 0)) return false;
+                const int n = BaseVertexCount(node);
+                if (skin->GetNumPoints() < n) skin->AddWeights(node, n - 1, {}, {});
+                return true;
+            } else if (k == "bone") {
+                if (!Arity(l, 1)) return false;
+                HostNode* bone = NamedNode(l, 1);
+                if (!bone) return false;
+                if (!skin->AddBoneEx(bone, FALSE)) return Fail(l, "bone '" + l.words[1] + "' named twice");
+            } else if (k == "point") {
+                long long v;
+                if (l.words.size() < 4 || l.words.size() % 2 != 0)
+                    return Fail(l, "'point' takes a vertex and pairs of bone and weight");
+                if (!Int(l, 1, v, 0, 0xffffff)) return false;
+                std::vector<INode*> bones;
+                std::vector<float> weights;
+                for (size_t i = 2; i + 1 < l.words.size(); i += 2) {
+                    HostNode* bone = NamedNode(l, i);
+                    float w;
+                    if (!bone || !Float(l, i + 1, w)) return false;
+                    bool known = false;
+                    for (int b = 0; b < skin->GetNumBones(); ++b) known = known || skin->GetBone(b) == bone;
+                    if (!known) return Fail(l, "'" + l.words[i] + "' is no bone of this skin");
+                    bones.push_back(bone);
+                    weights.push_back(w);
+                }
+                skin->AddWeights(node, (int)v, bones, weights);
+            } else {
+                return Fail(l, "unknown skin statement '" + k + "'");
+            }
+        }
+        return Fail(head, "'skin' has no 'end'");
+    }
+
+    // physique ... end: vertex VERTEX BONE [WEIGHT [BONE WEIGHT]...]
+    bool ReadPhysique(HostNode* node, IDerivedObject* derived) {
+        const Line& head = m_lines[m_pos];
+        auto* physique = new PhysiqueModifier;
+        physique->skinNode = node;
+        derived->AddModifier(physique, nullptr, derived->NumModifiers());
+        for (++m_pos; m_pos < m_lines.size(); ++m_pos) {
+            const Line& l = m_lines[m_pos];
+            const std::string& k = l.words[0];
+            if (k == "end") {
+                if (!Arity(l, 0)) return false;
+                const int n = BaseVertexCount(node);
+                if ((int)physique->vertices.size() < n) physique->vertices.resize((size_t)n);
+                return true;
+            } else if (k == "vertex") {
+                long long v;
+                if (l.words.size() < 3 || !Int(l, 1, v, 0, 0xffffff)) {
+                    return l.words.size() < 3 ? Fail(l, "'vertex' takes a vertex and its bones") : false;
+                }
+                std::vector<PhysiqueModifier::Link> links;
+                if (l.words.size() == 3) {
+                    HostNode* bone = NamedNode(l, 2);
+                    if (!bone) return false;
+                    links.push_back({bone, 1.0f});
+                } else {
+                    if (l.words.size() % 2 != 0) return Fail(l, "'vertex' takes pairs of bone and weight");
+                    for (size_t i = 2; i + 1 < l.words.size(); i += 2) {
+                        HostNode* bone = NamedNode(l, i);
+                        float w;
+                        if (!bone || !Float(l, i + 1, w)) return false;
+                        links.push_back({bone, w});
+                    }
+                }
+                if (physique->vertices.size() <= (size_t)v) physique->vertices.resize((size_t)v + 1);
+                physique->vertices[(size_t)v] = links;
+            } else {
+                return Fail(l, "unknown physique statement '" + k + "'");
+            }
+        }
+        return Fail(head, "'physique' has no 'end'");
+    }
+
     GenLight* Light(HostNode* node, const Line& l) {
         auto* light = dynamic_cast<GenLight*>(node->GetObjectRef());
         if (!light) Fail(l, "'" + l.words[0] + "' needs a light object before it");
@@ -500,6 +614,16 @@ class Reader {
                     return Fail(l, base::Format("the host has no object class 0x%x 0x%x 0x%x", (unsigned)sc,
                                                 (unsigned)a, (unsigned)b));
                 if (!SetObject(node, o, l)) return false;
+            } else if (k == "derived") {
+                if (!Arity(l, 0)) return false;
+                Object* o = node->GetObjectRef();
+                if (!o) return Fail(l, "'derived' needs an object before it");
+                node->SetObjectRef(CreateDerivedObject(o));
+            } else if (k == "skin" || k == "physique") {
+                if (!Arity(l, 0)) return false;
+                IDerivedObject* d = Derived(node, l);
+                if (!d) return false;
+                if (!(k == "skin" ? ReadSkin(node, d) : ReadPhysique(node, d))) return false;
             } else if (k == "color") {
                 Point3 c;
                 GenLight* lt = Light(node, l);
@@ -678,6 +802,14 @@ void DumpObject(std::ostringstream& o, Object* obj, INode* node) {
                     o << "    point " << v;
                     for (int j = 0; j < ctx->GetNumAssignedBones(v); ++j)
                         o << " " << ctx->GetAssignedBone(v, j) << ":" << G(ctx->GetBoneWeight(v, j));
+                    o << "\n";
+                }
+            }
+            if (auto* phy = dynamic_cast<PhysiqueModifier*>(m)) {
+                for (size_t v = 0; v < phy->vertices.size(); ++v) {
+                    o << "    vertex " << v;
+                    for (const auto& link : phy->vertices[v])
+                        o << " " << Q(link.node ? link.node->GetName() : "") << ":" << G(link.weight);
                     o << "\n";
                 }
             }

@@ -125,6 +125,13 @@ TEST(HostScene, SceneErrorsNameTheLine) {
         {"maxscene 1\nnode A\n  object 2 1 8\nend\n", "t:3: the host has no object class 0x2 0x1 0x8"},
         {"maxscene 1\nnode A\n  object 0x10 1 1\nend\n", "t:3: the host has no object class 0x10 0x1 0x1"},
         {"maxscene 1\nnode A\n  object 0x30 0x1011 1\nend\n", "t:3: the host has no object class 0x30 0x1011 0x1"},
+        {"maxscene 1\nnode A\n  skin\n  end\nend\n", "t:3: 'skin' needs an object"},
+        {"maxscene 1\nnode A\n  dummy\n  skin\n    bone Nope\n  end\nend\n", "t:5: unknown node 'Nope'"},
+        {"maxscene 1\nnode B\nend\nnode A\n  dummy\n  skin\n    point 0 B 1\n  end\nend\n",
+         "t:7: 'B' is no bone of this skin"},
+        {"maxscene 1\nnode A\n  dummy\n  skin\n    point 0\n  end\nend\n", "t:5: 'point' takes a vertex"},
+        {"maxscene 1\nnode A\n  dummy\n  physique\n    vertex 0 A 1 A\n  end\nend\n", "t:5: 'vertex' takes pairs"},
+        {"maxscene 1\nnode A\n  dummy\n  physique\n", "t:4: 'physique' has no 'end'"},
     };
     for (const auto& c : cases) {
         HostScene scene;
@@ -195,6 +202,60 @@ TEST(HostScene, SkinModifierOnDerivedObject) {
     EXPECT_FLOAT_EQ(ctx->GetBoneWeight(1, 0), 0.5f);
     // The world state is the mesh under the modifier.
     EXPECT_EQ(n->EvalWorldState(0).obj, tri);
+}
+
+TEST(HostScene, SkinPhysiqueAndDerivedStatementsStackModifiers) {
+    HostScene scene;
+    std::string err;
+    ASSERT_TRUE(LoadSceneText(R"(maxscene 1
+node Bone1
+  bone
+end
+node Bone2
+  bone
+end
+node Body
+  mesh
+    v 0 0 0
+    v 1 0 0
+    v 0 1 0
+    f 0 1 2
+  end
+  skin
+    bone Bone1
+    bone Bone2
+    point 1 Bone1 0.25 Bone2 0.75
+  end
+  derived
+  physique
+    vertex 0 Bone2
+    vertex 2 Bone1 0.5 Bone2 0.5
+  end
+end
+)",
+                              "t", scene, err))
+        << err;
+    auto* outer = dynamic_cast<IDerivedObject*>(scene.FindNode("Body")->GetObjectRef());
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->NumModifiers(), 1);
+    auto* physique = dynamic_cast<PhysiqueModifier*>(outer->GetModifier(0));
+    ASSERT_NE(physique, nullptr);
+    ASSERT_EQ(physique->vertices.size(), 3u);
+    EXPECT_TRUE(physique->vertices[1].empty());
+    ASSERT_EQ(physique->vertices[2].size(), 2u);
+    EXPECT_EQ(physique->vertices[2][1].node, scene.FindNode("Bone2"));
+    auto* inner = dynamic_cast<IDerivedObject*>(outer->GetObjRef());
+    ASSERT_NE(inner, nullptr);
+    auto* skin = static_cast<ISkin*>(inner->GetModifier(0)->GetInterface(I_SKIN));
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->GetNumBones(), 2);
+    ISkinContextData* points = skin->GetContextInterface(scene.FindNode("Body"));
+    EXPECT_EQ(points->GetNumPoints(), 3);  // as many as the mesh has vertices
+    ASSERT_EQ(points->GetNumAssignedBones(1), 2);
+    EXPECT_EQ(points->GetAssignedBone(1, 1), 1);
+    EXPECT_FLOAT_EQ(points->GetBoneWeight(1, 1), 0.75f);
+    EXPECT_NE(DumpScene(scene).find("    vertex 2 \"Bone1\":0.5 \"Bone2\":0.5\n"), std::string::npos);
+    EXPECT_NE(dynamic_cast<TriObject*>(outer->FindBaseObject()), nullptr);
 }
 
 TEST(HostScene, DeepAndWideScenesReadInLinearTime) {
