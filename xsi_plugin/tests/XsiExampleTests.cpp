@@ -26,8 +26,8 @@ std::string DumpOrError(const std::string& file) {
 }
 
 TEST(XsiExamples, DumpsMatch) {
-    const char* names[] = {"all_templates",   "box",        "animated",  "bad_version", "bad_revision", "bad_format",
-                           "bad_compression", "bin_format", "com_format"};
+    const char* names[] = {"all_templates",   "box",        "animated",   "bad_version", "bad_revision", "bad_format",
+                           "bad_compression", "bin_format", "com_format", "character"};
     for (const char* name : names) {
         std::string expected = ReadFileText(ExamplesDir() + name + ".dump");
         ASSERT_FALSE(expected.empty()) << name;

@@ -44,10 +44,15 @@ CSIModel* FindModel(CSIModel* first, const std::string& name) {
     return nullptr;
 }
 
-std::string WithoutUserAndTime(const std::string& text) {
+std::string LfText(const std::string& text) {
     std::string lf;
     for (char c : text)
         if (c != '\r') lf += c;
+    return lf;
+}
+
+std::string WithoutUserAndTime(const std::string& text) {
+    const std::string lf = LfText(text);
     const size_t info = lf.find("SI_FileInfo {\n");
     if (info == std::string::npos) return lf;
     // The user's name and the time are the template's second and third lines.
@@ -61,7 +66,7 @@ void ExpectGolden(const std::string& text, const std::string& name) {
     const std::string produced = WithoutUserAndTime(text);
     const char* update = std::getenv("XSI_UPDATE_GOLDEN");
     if (update && *update == '1') {
-        testsupport::WriteFileText(path, produced);
+        testsupport::WriteFileText(path, LfText(text));
         return;
     }
     const std::string expected = WithoutUserAndTime(testsupport::ReadFileText(path));

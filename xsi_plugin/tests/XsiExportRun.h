@@ -45,6 +45,8 @@ struct XsiExportRun {
     bool sceneOk = false;
 };
 
+// The text with LF line ends.
+std::string LfText(const std::string& text);
 // The file's text with LF line ends and SI_FileInfo's user and time left out.
 std::string WithoutUserAndTime(const std::string& text);
 // Compares with the golden file of that name; XSI_UPDATE_GOLDEN=1 writes it instead.

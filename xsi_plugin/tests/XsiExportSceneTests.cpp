@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -273,6 +274,26 @@ end
         ++nulls;
     EXPECT_EQ(games, 1u) << run.text;
     EXPECT_EQ(nulls, 1u) << run.text;
+}
+
+}  // namespace
+
+namespace {
+
+// The example character exports to the example file beside it (which the
+// importer's tests read); XSI_UPDATE_GOLDEN=1 writes it again.
+TEST(XsiExportScene, TheCharacterExampleExportsToItsExampleFile) {
+    XsiExportRun run(testsupport::ReadFileText(std::string(XSI_EXAMPLES_MAX) + "/character.scene"));
+    ASSERT_EQ(run.Export({}, TRUE), 1);
+    run.Read();
+    const std::string path = std::string(XSI_EXAMPLES_XSI) + "/character.xsi";
+    const std::string produced = WithoutUserAndTime(run.text);
+    const char* update = std::getenv("XSI_UPDATE_GOLDEN");
+    if (update && *update == '1') testsupport::WriteFileText(path, LfText(run.text));
+    EXPECT_TRUE(produced == WithoutUserAndTime(testsupport::ReadFileText(path))) << produced;
+    for (const char* model : {"Pelvis", "Thigh-Root", "Thigh", "Shin", "Foot", "Body", "Target"})
+        EXPECT_NE(run.Model(model), nullptr) << model;
+    EXPECT_NE(run.read->GetEnvelopeLists(), nullptr);
 }
 
 }  // namespace
