@@ -10,6 +10,7 @@
 #include "HostScene.h"
 #include "TestFiles.h"
 #include "XsiExport.h"
+#include "XsiGoldenText.h"
 #include "XsiLoad.h"
 #include "XsiModel.h"
 #include "XsiScene.h"
@@ -45,10 +46,6 @@ struct XsiExportRun {
     bool sceneOk = false;
 };
 
-// The text with LF line ends.
-std::string LfText(const std::string& text);
-// The file's text with LF line ends and SI_FileInfo's user and time left out.
-std::string WithoutUserAndTime(const std::string& text);
 // Compares with the golden file of that name; XSI_UPDATE_GOLDEN=1 writes it instead.
 void ExpectGolden(const std::string& text, const std::string& name);
 // The model of that name anywhere below first (and its siblings).

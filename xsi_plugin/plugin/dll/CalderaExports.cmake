@@ -1,0 +1,27 @@
+# Writes the module definition of Caldera.dle: the four library exports and,
+# from the tokenizer archive, GetTokenizer and the members, tables and type
+# information of CTokenizer, CToken and CTokenizerExceptionError.
+# cmake -DNM=... -DARCHIVE=... -DOUT=... -P CalderaExports.cmake
+execute_process(COMMAND ${NM} -g --defined-only ${ARCHIVE} OUTPUT_VARIABLE _symbols RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "cannot list the symbols of ${ARCHIVE}")
+endif()
+string(REPLACE "\n" ";" _lines "${_symbols}")
+set(_names "")
+foreach(_line IN LISTS _lines)
+  if(_line MATCHES " [TDRB] (_Z(N|TVN|TIN|TSN)17tokenizer_reduced(10CTokenizer|6CToken|24CTokenizerExceptionError|12GetTokenizer)[A-Za-z0-9_]*)$")
+    list(APPEND _names ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES _names)
+list(SORT _names)
+list(LENGTH _names _count)
+if(_count EQUAL 0)
+  message(FATAL_ERROR "no tokenizer interface in ${ARCHIVE}")
+endif()
+set(_def "EXPORTS\n    LibDescription\n    LibNumberClasses\n    LibClassDesc\n    LibVersion\n")
+foreach(_name IN LISTS _names)
+  string(APPEND _def "    ${_name}\n")
+endforeach()
+file(WRITE ${OUT}.new "${_def}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${OUT}.new ${OUT})

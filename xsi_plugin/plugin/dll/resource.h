@@ -1,0 +1,24 @@
+// Resource ids of Caldera.dle: the option dialogs and their controls.
+#pragma once
+
+#define IDD_XSI_EXPORT 102
+#define IDD_XSI_IMPORT 103
+
+#define IDC_MESHS 1001
+#define IDC_ANIMATIONS 1002
+#define IDC_BONES 1003
+#define IDC_POINT_WEIGHTS 1004
+#define IDC_LIGHTS 1005
+#define IDC_IK_CHAINS 1006
+#define IDC_BONES_AS_NULLS 1007
+#define IDC_ANIMATION_SUBRANGE 1008
+#define IDC_START_FRAME 1009
+#define IDC_END_FRAME 1010
+#define IDC_BASEPOSE 1011
+#define IDC_SRT 1012
+#define IDC_LOCAL_TEXTURE_NAMES 1013
+#define IDC_SHADER_NAMES_PSET 1014
+#define IDC_STRIP_TEXT 1015
+#define IDC_SUBSTITUTE 1018
+#define IDC_FLATTEN 1019
+#define IDC_RESCALE 1020
