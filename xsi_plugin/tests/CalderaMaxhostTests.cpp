@@ -2,6 +2,7 @@
 // example scenes like the native build, and runs the export dialog, whose
 // options reach Corrie.cfg.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <string>
@@ -100,22 +101,22 @@ TEST(CalderaMaxhost, ExportDialogOptionsReachTheConfigFile) {
     EXPECT_FALSE(robot::IsEnabled(dialog, IDC_END_FRAME));
 
     ASSERT_TRUE(robot::Click(dialog, IDC_BONES));  // cannot be changed
-    EXPECT_TRUE(robot::IsChecked(dialog, IDC_BONES));
     ASSERT_TRUE(robot::Click(dialog, IDC_MESHS));
-    EXPECT_FALSE(robot::IsChecked(dialog, IDC_MESHS));
-    // The edit takes no more than the config file keeps.
-    ASSERT_TRUE(robot::SetText(dialog, IDC_STRIP_TEXT, std::string(300, 'x')));
-    EXPECT_EQ(robot::GetText(dialog, IDC_STRIP_TEXT).size(), 255u);
-    ASSERT_TRUE(robot::SetText(dialog, IDC_STRIP_TEXT, "\\textures\\"));
+    EXPECT_TRUE(robot::WaitFor([&] { return !robot::IsChecked(dialog, IDC_MESHS); }, kWait));
+    EXPECT_TRUE(robot::IsChecked(dialog, IDC_BONES));
+    // The edit takes no more than the config file keeps, typed or set.
+    EXPECT_EQ(SendMessageA(robot::Control(dialog, IDC_STRIP_TEXT), EM_GETLIMITTEXT, 0, 0), 255);
+    ASSERT_TRUE(robot::SetText(dialog, IDC_STRIP_TEXT, "\\textures\\" + std::string(300, 'x')));
     ASSERT_TRUE(robot::Click(dialog, IDOK));
     EXPECT_EQ(p.Wait(60000), 0);
 
     const std::string cfg = ReadFileText(out.dir + "Corrie.cfg");
-    ASSERT_EQ(cfg.size(), 27u + 10u);
+    ASSERT_EQ(cfg.size(), 27u + 255u);
     EXPECT_EQ(cfg[12], 0);  // "Meshs"
     EXPECT_EQ(cfg[13], 1);  // "Bones"
     EXPECT_EQ(cfg[8], 20);  // the end frame from the scene
-    EXPECT_EQ(cfg.substr(23, 11), std::string("\x0a") + "\\textures\\");
+    EXPECT_EQ((unsigned char)cfg[23], 255);
+    EXPECT_EQ(cfg.substr(24, 10), "\\textures\\");
     const std::string made = ReadFileText(out.dir + "d.xsi");
     EXPECT_NE(made.find("SI_Model MDL-Body"), std::string::npos);
     EXPECT_EQ(made.find("SI_Mesh"), std::string::npos);
