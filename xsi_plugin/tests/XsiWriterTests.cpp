@@ -4,8 +4,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "TestFiles.h"
 #include "XsiSceneTemplates.h"
@@ -54,6 +57,31 @@ TEST(XsiWriter, FloatRule) {
     f.ClearNonFinite();
     f.WriteDouble(std::nan(""), 6);
     EXPECT_TRUE(f.WroteNonFinite());
+}
+
+// The writer's own six-decimal form agrees with the formatting routine
+// wherever it answers: halves, neighbours of halves, powers of ten, random.
+TEST(XsiWriter, SixDecimalsAsTheFormattingRoutinePrintsThem) {
+    std::vector<double> values = {0.0000005,  0.0000015, 0.0000025, 0.1234565, 999999.9999995, 999999.4,
+                                  -0.0000006, -12.5,     0.3,       1e-7,      123456.7890125, 2.675};
+    for (double p = 1e-6; p < 1e6; p *= 10) values.insert(values.end(), {p, -p, p * 0.5, std::nextafter(p, 0.0)});
+    uint64_t state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const double unit = double(state >> 11) / double(1ull << 53);
+        values.push_back((unit - 0.5) * std::pow(10.0, double(i % 13) - 6));
+        values.push_back(std::round(unit * 2e6) / 2e6 + (i % 3 - 1) * 1e-12);  // near halves of the last digit
+    }
+    int answered = 0;
+    for (double v : values) {
+        std::string fast;
+        if (!XsiFixed6(v, fast)) continue;
+        ++answered;
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.6f", v);
+        ASSERT_EQ(fast, expected) << std::hexfloat << v;
+    }
+    EXPECT_GT(answered, 250000);
 }
 
 TEST(XsiWriter, PlainValues) {

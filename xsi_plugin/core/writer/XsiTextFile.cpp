@@ -1,7 +1,9 @@
 #include "XsiTextFile.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "SaveFile.h"
 #include "StringFormat.h"
@@ -19,8 +21,33 @@ bool IsNameChar(unsigned char c) {
 
 }  // namespace
 
+bool XsiFixed6(double value, std::string& out) {
+    if (!(std::fabs(value) < 1e6)) return false;
+    // The scaled value is within 1.2e-4 of the exact one: its rounding is
+    // sure unless the fraction is near one half.
+    const double scaled = std::fabs(value) * 1e6;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-3) return false;
+    const uint64_t n = (uint64_t)whole + (fraction > 0.5 ? 1 : 0);
+    if (n == 0 && std::signbit(value)) return false;  // "-0.000000"
+    char digits[32];
+    char* end = std::to_chars(digits, digits + sizeof digits, n / 1000000).ptr;
+    *end++ = '.';
+    uint64_t part = n % 1000000;
+    for (int i = 5; i >= 0; --i) {
+        end[i] = char('0' + part % 10);
+        part /= 10;
+    }
+    end += 6;
+    if (value < 0) out += '-';
+    out.append(digits, end);
+    return true;
+}
+
 void CXsiTextFile::WriteInt(int value) {
-    m_text += base::Format("%d", value);
+    char digits[16];
+    m_text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 void CXsiTextFile::WriteQuoted(std::string_view text) {
@@ -46,6 +73,7 @@ void CXsiTextFile::WriteDouble(double value, int decimals) {
         value = value < 0 ? -kXsiLargestValue : kXsiLargestValue;
     }
     if (std::fabs(value) <= kZeroBelow) value = 0;  // also turns -0 into 0
+    if (decimals == 6 && XsiFixed6(value, m_text)) return;
     if (decimals >= 1 && decimals <= 6)
         m_text += base::Format("%.*f", decimals, value);
     else
@@ -54,7 +82,12 @@ void CXsiTextFile::WriteDouble(double value, int decimals) {
 
 bool CXsiTextFile::Save(const std::string& path, std::string* error) const {
     base::SaveFile file;
-    const bool saved = file.Open(path) && file.WriteText(m_text) && file.Commit();
+    // CR LF line ends, a piece at a time so the file is not held twice.
+    constexpr size_t kPiece = 1 << 20;
+    bool saved = file.Open(path);
+    for (size_t at = 0; saved && at < m_text.size(); at += kPiece)
+        saved = file.WriteText(std::string_view(m_text).substr(at, kPiece));
+    saved = saved && file.Commit();
     if (!saved && error) *error = file.Error();
     return saved;
 }

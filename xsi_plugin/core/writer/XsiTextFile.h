@@ -45,6 +45,10 @@ class CXsiTextFile {
     bool m_nonFinite = false;
 };
 
+// Appends value as "%.6f" prints it, without the formatting routine; false
+// (nothing appended) for the values it cannot be sure of.
+bool XsiFixed6(double value, std::string& out);
+
 // The writer's name rules.
 // Spaces become '_'; every character the reader does not take in a name also
 // becomes '_', and so does a first character other than a letter or digit;
