@@ -105,7 +105,7 @@ void BM_ExportMesh(benchmark::State& state) {
     MakeMeshScene(scene, (int)state.range(0), sceneBytes);
     Export(state, "mesh_" + std::to_string(state.range(0)), scene, sceneBytes);
 }
-BENCHMARK(BM_ExportMesh)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ExportMesh)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ExportAnimation(benchmark::State& state) {
     HostScene scene;
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
         const char* key;
     };
     const Pair pairs[] = {
-        {"mesh", "BM_ExportMesh/500000/iterations:2", "BM_ExportMesh/1000000/iterations:2",
+        {"mesh", "BM_ExportMesh/500000/iterations:3", "BM_ExportMesh/1000000/iterations:3",
          "BM_PlainWriteMesh/iterations:2", "mesh_1000000"},
         {"animation", "BM_ExportAnimation/5000/iterations:1", "BM_ExportAnimation/10000/iterations:1",
          "BM_PlainWriteAnimation/iterations:1", "animation_10000"},
