@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "SaveFile.h"
 #include "StringFormat.h"
@@ -85,8 +86,21 @@ bool CXsiTextFile::Save(const std::string& path, std::string* error) const {
     // CR LF line ends, a piece at a time so the file is not held twice.
     constexpr size_t kPiece = 1 << 20;
     bool saved = file.Open(path);
-    for (size_t at = 0; saved && at < m_text.size(); at += kPiece)
-        saved = file.WriteText(std::string_view(m_text).substr(at, kPiece));
+    std::string piece;
+    piece.reserve(kPiece + kPiece / 8);
+    const char* at = m_text.data();
+    const char* const end = at + m_text.size();
+    while (saved && at < end) {
+        piece.clear();
+        while (at < end && piece.size() < kPiece) {
+            const char* line = static_cast<const char*>(std::memchr(at, '\n', (size_t)(end - at)));
+            const char* stop = line ? line : end;
+            piece.append(at, stop);
+            if (line) piece += "\r\n";
+            at = line ? line + 1 : end;
+        }
+        saved = file.Write(piece.data(), piece.size());
+    }
     saved = saved && file.Commit();
     if (!saved && error) *error = file.Error();
     return saved;
