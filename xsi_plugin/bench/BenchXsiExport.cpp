@@ -80,14 +80,17 @@ void Export(benchmark::State& state, const std::string& key, HostScene& scene, s
         const size_t before = g_current;
         g_peak = g_current;
         CXsiWriter writer;
+        std::string error;
+        if (!writer.OpenStream(path, &error)) state.SkipWithError(error.c_str());
         CXsiSceneExport exporter(writer, &ip, options);
         std::tm when{};
         exporter.WriteScene(scene.Root(), "bench", when);
-        std::string error;
-        if (!writer.Save(path, &error)) state.SkipWithError(error.c_str());
-        bytes = writer.Text().size();
+        if (!writer.CommitStream(&error)) state.SkipWithError(error.c_str());
         peak = g_peak - before;
-        if (g_texts[key].empty()) g_texts[key] = writer.Text();
+        state.PauseTiming();
+        if (g_texts[key].empty()) g_texts[key] = testsupport::ReadFileText(path);
+        bytes = g_texts[key].size();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes);
     state.counters["written_mb"] = bytes / 1048576.0;

@@ -2,10 +2,12 @@
 // reads back of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -208,6 +210,50 @@ TEST(XsiWriter, SavesWholeOrNotAtAll) {
 }  // namespace
 
 namespace {
+
+// A streamed file is the text saved whole would be, appears only at the
+// commit, and leaves nothing when it is not committed.
+TEST(XsiWriter, StreamsToATemporaryFileRenamedAtTheEnd) {
+    testsupport::TempFolder folder;
+    const std::string path = folder.File("out.xsi");
+    auto fill = [](CXsiTextFile& f) {
+        for (int i = 0; i < 200000; ++i) {  // several pieces
+            f.WriteInt(i);
+            f.WriteString(",");
+            f.NewLine();
+        }
+    };
+    CXsiTextFile whole;
+    fill(whole);
+    ASSERT_TRUE(whole.Save(folder.File("whole.xsi"), nullptr));
+    {
+        CXsiTextFile f;
+        std::string error;
+        f.WriteString("0,");  // before the stream opens
+        f.NewLine();
+        ASSERT_TRUE(f.OpenStream(path, &error)) << error;
+        fill(f);
+        EXPECT_LT(f.Text().size(), whole.Text().size() / 2);  // not held whole
+        EXPECT_FALSE(std::filesystem::exists(path));
+        ASSERT_TRUE(f.CommitStream(&error)) << error;
+        EXPECT_EQ(testsupport::ReadFileText(path), "0,\r\n" + testsupport::ReadFileText(folder.File("whole.xsi")));
+    }
+    {
+        CXsiTextFile abandoned;
+        ASSERT_TRUE(abandoned.OpenStream(folder.File("abandoned.xsi"), nullptr));
+        fill(abandoned);
+    }
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(folder.Path()))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"out.xsi", "whole.xsi"}));
+    CXsiTextFile f;
+    std::string error;
+    EXPECT_FALSE(f.OpenStream(folder.File("missing/out.xsi"), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(f.CommitStream(&error));
+}
 
 TEST(XsiWriter, PointsAndThePositionClamp) {
     struct Case {

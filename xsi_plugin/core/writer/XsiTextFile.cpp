@@ -1,5 +1,6 @@
 #include "XsiTextFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -81,28 +82,68 @@ void CXsiTextFile::WriteDouble(double value, int decimals) {
         m_text += base::Format("%g", value);
 }
 
+namespace {
+
+// The text with CR LF line ends, appended to out.
+void AppendCrLf(std::string& out, const char* at, const char* end) {
+    while (at < end) {
+        const char* line = static_cast<const char*>(std::memchr(at, '\n', (size_t)(end - at)));
+        const char* stop = line ? line : end;
+        out.append(at, stop);
+        if (line) out += "\r\n";
+        at = line ? line + 1 : end;
+    }
+}
+
+}  // namespace
+
+CXsiTextFile::CXsiTextFile() = default;
+
+CXsiTextFile::~CXsiTextFile() = default;  // an uncommitted stream leaves nothing
+
 bool CXsiTextFile::Save(const std::string& path, std::string* error) const {
     base::SaveFile file;
-    // CR LF line ends, a piece at a time so the file is not held twice.
-    constexpr size_t kPiece = 1 << 20;
+    // A piece at a time, so the file is not held twice.
     bool saved = file.Open(path);
     std::string piece;
-    piece.reserve(kPiece + kPiece / 8);
-    const char* at = m_text.data();
-    const char* const end = at + m_text.size();
-    while (saved && at < end) {
+    for (size_t at = 0; saved && at < m_text.size(); at += kStreamPiece) {
         piece.clear();
-        while (at < end && piece.size() < kPiece) {
-            const char* line = static_cast<const char*>(std::memchr(at, '\n', (size_t)(end - at)));
-            const char* stop = line ? line : end;
-            piece.append(at, stop);
-            if (line) piece += "\r\n";
-            at = line ? line + 1 : end;
-        }
+        const size_t n = std::min(kStreamPiece, m_text.size() - at);
+        AppendCrLf(piece, m_text.data() + at, m_text.data() + at + n);
         saved = file.Write(piece.data(), piece.size());
     }
     saved = saved && file.Commit();
     if (!saved && error) *error = file.Error();
+    return saved;
+}
+
+bool CXsiTextFile::OpenStream(const std::string& path, std::string* error) {
+    m_stream = std::make_unique<base::SaveFile>();
+    if (m_stream->Open(path)) {
+        WritePiece();  // what was written before
+        return true;
+    }
+    if (error) *error = m_stream->Error();
+    m_stream.reset();
+    return false;
+}
+
+void CXsiTextFile::WritePiece() {
+    m_piece.clear();
+    AppendCrLf(m_piece, m_text.data(), m_text.data() + m_text.size());
+    m_stream->Write(m_piece.data(), m_piece.size());  // a failure shows at the commit
+    m_text.clear();
+}
+
+bool CXsiTextFile::CommitStream(std::string* error) {
+    if (!m_stream) {
+        if (error) *error = "the file was not opened";
+        return false;
+    }
+    WritePiece();
+    const bool saved = m_stream->Commit();
+    if (!saved && error) *error = m_stream->Error();
+    m_stream.reset();
     return saved;
 }
 

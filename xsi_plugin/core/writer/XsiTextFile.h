@@ -1,9 +1,10 @@
 // The text layer of the dotXSI writer: values in the dotXSI text form, kept
-// until the whole file is saved at once.
+// until the whole file is saved at once, or written to the file as they come.
 #pragma once
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,15 +13,22 @@
 // part of a number in 32 bits.
 constexpr double kXsiLargestValue = 4294967295.0;
 
+namespace base {
+class SaveFile;
+}
+
 class CXsiTextFile {
   public:
-    CXsiTextFile() = default;
-    virtual ~CXsiTextFile() = default;
+    CXsiTextFile();
+    virtual ~CXsiTextFile();
     CXsiTextFile(const CXsiTextFile&) = delete;
     CXsiTextFile& operator=(const CXsiTextFile&) = delete;
 
     void WriteString(std::string_view text) { m_text.append(text); }
-    void NewLine() { m_text += '\n'; }
+    void NewLine() {
+        m_text += '\n';
+        if (m_stream && m_text.size() >= kStreamPiece) WritePiece();
+    }
     void WriteInt(int value);
     void WriteBool(bool flag) { m_text += flag ? '1' : '0'; }
     void WriteQuoted(std::string_view text);
@@ -35,12 +43,24 @@ class CXsiTextFile {
     bool WroteNonFinite() const { return m_nonFinite; }
     void ClearNonFinite() { m_nonFinite = false; }
 
+    // What is kept: the whole text, or while streaming what is not yet written.
     const std::string& Text() const { return m_text; }
     // Saves the text with CR LF line ends over path through a temporary file;
     // false (nothing left behind, error says why) when it cannot.
     bool Save(const std::string& path, std::string* error) const;
 
+    // Writes the text to a temporary file beside path as it grows (CR LF
+    // line ends), so it is never held whole; Commit renames it over path.
+    // False (error says why; nothing left behind) when it cannot.
+    bool OpenStream(const std::string& path, std::string* error);
+    bool CommitStream(std::string* error);
+    bool Streaming() const { return m_stream != nullptr; }
+
   private:
+    static constexpr size_t kStreamPiece = 1 << 20;
+    void WritePiece();
+    std::unique_ptr<base::SaveFile> m_stream;
+    std::string m_piece;
     std::string m_text;
     bool m_nonFinite = false;
 };

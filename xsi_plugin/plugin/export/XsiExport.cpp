@@ -41,18 +41,20 @@ int CXsiExport::DoExport(const char* name, ExpInterface*, Interface* ip, BOOL su
     case XsiOptionStep::Run: break;
     }
 
+    // Written as it is made, into a temporary file renamed over the target at the end.
     CXsiWriter writer;
+    std::string error;
+    auto failed = [&] {
+        const std::string text = base::Format("Cannot write %s: %s", name, error.c_str());
+        m_shell.ShowMessageBox(ip->GetMAXHWnd(), text.c_str(), kCaption, kCalderaMbOk | kCalderaMbIconError);
+        return 0;
+    };
+    if (!writer.OpenStream(name, &error)) return failed();
     ip->ProgressStart(kProgressTitle, TRUE, NoWork, nullptr);
     CXsiSceneExport scene(writer, ip, m_options);
     scene.WriteScene(ip->GetRootNode(), m_shell.UserName(), m_shell.LocalTime());
     ip->ProgressEnd();
-
-    std::string error;
-    if (!writer.Save(name, &error)) {
-        const std::string text = base::Format("Cannot write %s: %s", name, error.c_str());
-        m_shell.ShowMessageBox(ip->GetMAXHWnd(), text.c_str(), kCaption, kCalderaMbOk | kCalderaMbIconError);
-        return 0;
-    }
+    if (!writer.CommitStream(&error)) return failed();
     if (!scene.NonFiniteNodes().empty() && !suppressPrompts) {
         std::string nodes;
         for (const std::string& n : scene.NonFiniteNodes()) nodes += (nodes.empty() ? "" : ", ") + n;
