@@ -1,0 +1,62 @@
+// The "Processing..." log window and the Win32 side of Messages: boxes,
+// questions, the package file dialog, the error sound, debugger output.
+#pragma once
+
+#include "Messages.h"
+
+#include <afxwin.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class ProcessingLogDialog : public CDialog {
+  public:
+    ProcessingLogDialog();
+    // Creates the modeless window and shows it.
+    BOOL Create(CWnd* parent);
+    // The log's text becomes its first keep characters followed by added;
+    // the window is repainted and scrolled to the last line.
+    void Replace(size_t keep, std::string_view added);
+    // Appends text at the end.
+    void Append(std::string_view text);
+    // Runs a modal loop on the window until OK is pressed.
+    void WaitForOK();
+
+  protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    DECLARE_MESSAGE_MAP()
+};
+
+// The open log window, or null.
+ProcessingLogDialog* CurrentProcessingLog();
+
+// Shows everything Messages reports in real windows.
+class WindowsUserInterface : public UserInterface {
+  public:
+    WindowsUserInterface() = default;
+    ~WindowsUserInterface() override;
+
+    // Owner of the log window and the file dialog (null: none).
+    void SetOwner(CWnd* owner) { m_owner = owner; }
+    CWnd* Owner() const { return m_owner; }
+
+    void ShowMessage(const std::string& text, const std::string& caption, BoxIcon icon) override;
+    bool AskYesNo(const std::string& text, const std::string& caption, BoxIcon icon) override;
+    void LogOpened() override;
+    void LogChanged(size_t keep, std::string_view added) override;
+    void LogFinished(const std::string& text) override;
+    std::string BrowseForPackageFile(const std::string& hint) override;
+    void PlaySoundFile(const std::string& path) override;
+    void DebugOutput(const std::string& text) override;
+
+  private:
+    CWnd* m_owner = nullptr;
+    ProcessingLogDialog* m_log = nullptr;
+};
+
+// Runs tool with the log window owned by parent; the tool opens and closes
+// the log through messages (the close waits for OK and destroys the window).
+void RunInProcessingLog(CWnd* parent, Messages& messages, const std::function<void()>& tool);
