@@ -716,7 +716,7 @@ void PackageEditorDialog::OnMergeReExport() {
     if (m_modified && !Ask("The merge has rewritten \"" + m_packagePath +
                                "\".\n\nReload it? ('No' keeps your unsaved changes, which a save would write over "
                                "the merged translations)",
-                           "Merge && Re-Export", BoxIcon::Warning))
+                           "Merge & Re-Export", BoxIcon::Warning))
         return;
     auto package = std::make_unique<StringPackage>(m_context);
     LoadResult loaded = package->LoadFile(m_packagePath, ALL_LANGUAGES, true);

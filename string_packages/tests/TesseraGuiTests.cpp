@@ -176,6 +176,9 @@ class TesseraTest : public PackageTest {
     std::string m_configPath;
 };
 
+// "Merge && Re-Export" as the robot names it: every '&' left out.
+constexpr char kMergeItem[] = "Merge  Re-Export";
+
 const std::vector<std::string> kEnglishRows = {"New Game", "Load Game", "Options", "Quit to \"Desktop\"\tnow"};
 
 }  // namespace
@@ -185,9 +188,10 @@ TEST_F(TesseraTest, StartsWithoutAPackageAndOffersOnlyWhatNeedsNone) {
     ASSERT_TRUE(app.Start(""));
     ASSERT_NE(app.Main(), nullptr);
     EXPECT_EQ(app.Title(), "Tessera");
-    for (const char* item :
-         {"Save", "Save As...", "Properties", "C Header", "DS Header", "Export", "Merge && Re-Export"})
-        EXPECT_FALSE(app.MenuEnabled({"File", item})) << item;
+    for (const char* item : {"Save", "Save As...", "Properties", "C Header", "DS Header", "Export", kMergeItem}) {
+        robot::MenuItemState state = robot::MenuItem(app.Main(), {"File", item});
+        EXPECT_TRUE(state.found && !state.enabled) << item;
+    }
     EXPECT_FALSE(app.MenuEnabled({"Search", "... for Reference"}));
     EXPECT_TRUE(app.MenuEnabled({"File", "Open"}));
     for (int id : {IDC_NEW_STRING, IDC_DELETE_STRING, IDC_STRING_LIST, IDC_TRANSLATED_TEXT, IDC_COPY_TASKLET})
@@ -599,4 +603,81 @@ TEST_F(TesseraTest, SystemMenuShowsTheAboutBox) {
     // The close box goes the way of Exit.
     ASSERT_TRUE(robot::Close(app.Main()));
     EXPECT_TRUE(app.Exited());
+}
+
+// The log window of a batch tool: its text once the tool is done, then OK.
+std::string FinishedLog(Tessera& app, const std::string& lastLine) {
+    HWND log = robot::FindTopWindow("Processing...", "#32770", app.Pid());
+    if (!log) return "";
+    std::string text;
+    robot::WaitFor([&] { return (text = robot::GetText(log, 1022)).find(lastLine) != std::string::npos; });
+    robot::Click(log, IDOK);
+    robot::WaitGone(log);
+    return text;
+}
+
+// A merge rewrites the open package: the editor reads it again (asking
+// first, as it holds an edit), so a later save keeps the translations.
+TEST_F(TesseraTest, MergeReloadsTheOpenPackage) {
+    std::filesystem::create_directories(Path("skein/returned"));
+    {
+        auto returned = Read(m_package);
+        returned->Entry(1)->SetText(1, "Charger");
+        ASSERT_TRUE(returned->Save(Path("skein\\returned\\menu.spe"), 1, false, true));
+    }
+    Tessera app;
+    ASSERT_TRUE(StartOnPackage(app));
+    ASSERT_TRUE(robot::SetText(app.Main(), IDC_NOTES, "unsaved"));
+    ASSERT_TRUE(app.Command({"File", kMergeItem}));
+    EXPECT_NE(app.Answer("Information").find("to tell the merger/re-export code which dir to use"), std::string::npos);
+    ASSERT_TRUE(robot::AnswerFileDialog(Path("skein\\returned\\any.spe"), "", app.Pid()));
+    std::string log = FinishedLog(app, "Lines Added:");
+    EXPECT_NE(log.find("Import Language is french"), std::string::npos) << log;
+    EXPECT_NE(log.find("Text Lines Translated: 3"), std::string::npos) << log;
+    EXPECT_EQ(app.Answer("Merge & Re-Export", IDYES).rfind("The merge has rewritten \"" + m_package + "\"", 0), 0u);
+    ASSERT_TRUE(app.SelectLanguage("french"));
+    EXPECT_TRUE(app.WaitRows({"New Game", "Load Game", kEnglishRows[3]}));
+    ASSERT_TRUE(app.SelectRow(1, "LOAD_GAME"));
+    EXPECT_EQ(app.Field(IDC_TRANSLATED_TEXT), "Charger");
+    EXPECT_EQ(app.Field(IDC_NOTES), "");
+    // Reloaded, nothing is unsaved.
+    ASSERT_TRUE(app.Command({"File", "Exit"}));
+    EXPECT_TRUE(app.Exited());
+    EXPECT_EQ(Read(m_package)->Entry(1)->Text(1), "Charger");
+}
+
+TEST_F(TesseraTest, CheckFillsTheLogWindow) {
+    Tessera app;
+    ASSERT_TRUE(StartOnPackage(app));
+    ASSERT_TRUE(app.Command({"Options", "Check"}));
+    std::string log = FinishedLog(app, "Errors:");
+    EXPECT_EQ(log.rfind("Check For Errors\r\nFiles: " + Path("skein\\strings\\") + "*.sp\r\n", 0), 0u) << log;
+    EXPECT_NE(log.find("\tChecking menu.sp...\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("( 3/4 strings untranslated, 4 untranslated language variants)"), std::string::npos) << log;
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::IsEnabled(app.Main(), IDC_STRING_LIST); }));
+}
+
+// Properties: Generate Unique ID proposes a free ID from the folder's
+// packages; OK stores it and the reference, which the labels then use.
+TEST_F(TesseraTest, PropertiesStoreTheGeneratedIdAndReference) {
+    Tessera app;
+    ASSERT_TRUE(StartOnPackage(app));
+    ASSERT_TRUE(app.Command({"File", "Properties"}));
+    HWND properties = robot::FindTopWindow("Properties", "#32770", app.Pid());
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(robot::GetText(properties, 1006), "2");
+    ASSERT_TRUE(robot::Click(properties, 1034));
+    std::string log = FinishedLog(app, "Recommended (unused) ID = 1");
+    EXPECT_NE(log.find("Recommended (unused) ID = 1"), std::string::npos) << log;
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::GetText(properties, 1006) == "1"; }));
+    ASSERT_TRUE(robot::SetText(properties, 1007, "MAIN"));
+    ASSERT_TRUE(robot::Click(properties, IDOK));
+    ASSERT_TRUE(robot::WaitGone(properties));
+    EXPECT_TRUE(app.WaitField(IDC_REFERENCE_LABEL, "MAIN_NEW_GAME"));
+    EXPECT_EQ(app.Field(IDC_STRING_ID), "256");
+    ASSERT_TRUE(app.Command({"File", "Exit"}));
+    EXPECT_EQ(app.Answer("Quit", IDNO), "String Package has not been saved!  Are you sure you want to exit?");
+    ASSERT_TRUE(app.Command({"File", "Save"}));
+    ASSERT_TRUE(robot::WaitFor([&] { return Read(m_package)->ID() == 1; }));
+    EXPECT_EQ(Read(m_package)->Reference(), "MAIN");
 }
