@@ -208,6 +208,8 @@ TEST_F(TesseraTest, CommandLineOpensThePackageWithItsConfiguration) {
     ASSERT_NE(app.Main(), nullptr);
     EXPECT_TRUE(app.WaitTitle("Tessera - " + m_package)) << app.Title();
     EXPECT_TRUE(app.WaitRows(kEnglishRows));
+    // The configuration was loaded before the package was opened.
+    EXPECT_TRUE(app.NoBox("Load Config File"));
     std::vector<std::string> languages;
     for (int i = 0; i < robot::ComboCount(app.Main(), IDC_LANGUAGE); ++i)
         languages.push_back(robot::ComboItem(app.Main(), IDC_LANGUAGE, i));
@@ -287,6 +289,21 @@ TEST_F(TesseraTest, BrowsingLeavesThePackageUnmodified) {
     EXPECT_EQ(app.Answer("Warning", IDNO),
               "Since you've finished with the file:\n\n\"" + m_package + "\"\n\n...do you want to do a Check In?");
     EXPECT_TRUE(app.Exited());
+}
+
+// Leaving an edited package that is checked out offers to undo the check-out.
+TEST_F(TesseraTest, LeavingAnEditedPackageOffersTheUndoCheckOut) {
+    PutUnderSourceSafe();
+    ASSERT_EQ(CheckOutAs(""), sourcesafe::Status::Ok);
+    Tessera app;
+    ASSERT_TRUE(StartOnPackage(app));
+    ASSERT_TRUE(robot::SetText(app.Main(), IDC_NOTES, "dropped"));
+    ASSERT_TRUE(app.Command({"File", "Exit"}));
+    EXPECT_EQ(app.Answer("Quit", IDYES), "String Package has not been saved!  Are you sure you want to exit?");
+    EXPECT_EQ(app.Answer("Warning", IDYES), "Since you've decided to lose changes on the file:\n\n\"" + m_package +
+                                                "\"\n\n...do you want to Undo Checkout as well?");
+    EXPECT_TRUE(app.Exited());
+    EXPECT_TRUE(Record().checkouts.empty());
 }
 
 // An edit saved through the check-out question and checked in on leaving:
