@@ -25,7 +25,8 @@ int FindReference(const StringPackage& package, const std::string& text, bool pa
     return -1;
 }
 
-int FindText(const StringPackage& package, const std::string& text, bool ignoreCase, bool findNext, int& lastFound) {
+int FindEnglishText(const StringPackage& package, const std::string& text, bool ignoreCase, bool findNext,
+                    int& lastFound) {
     const std::string wanted = ignoreCase ? base::ToLower(text) : text;
     for (int s = SearchStart(findNext, lastFound); s < kSlotCount; ++s) {
         const std::string& english = package.Entry(s)->Text(0);

@@ -18,7 +18,8 @@ int FindReference(const StringPackage& package, const std::string& text, bool pa
 // The first slot from the start whose non-empty English text contains text
 // (ignoreCase: both lower-cased); -1 when none, which also sets lastFound
 // to -1. A match becomes lastFound.
-int FindText(const StringPackage& package, const std::string& text, bool ignoreCase, bool findNext, int& lastFound);
+int FindEnglishText(const StringPackage& package, const std::string& text, bool ignoreCase, bool findNext,
+                    int& lastFound);
 
 // A package ID typed into the properties dialog: an optional sign and
 // decimal digits, 0 to 255. False for anything else (the dialog stays open).

@@ -66,7 +66,7 @@ TEST_F(SearchTest, TextSearch) {
     };
     for (const Case& c : cases) {
         int lastFound = c.lastFoundBefore;
-        EXPECT_EQ(FindText(m_package, c.text, c.ignoreCase, c.findNext, lastFound), c.found) << c.text;
+        EXPECT_EQ(FindEnglishText(m_package, c.text, c.ignoreCase, c.findNext, lastFound), c.found) << c.text;
         EXPECT_EQ(lastFound, c.lastFoundAfter) << c.text;
     }
 }
@@ -96,6 +96,8 @@ TEST(PackageIdField, CheckedConversion) {
     for (const Case& c : cases) {
         int id = -99;
         EXPECT_EQ(ParsePackageId(c.text, id), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(id, c.id) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(id, c.id) << c.text;
+        }
     }
 }

@@ -124,8 +124,8 @@ BOOL TextSearchDialog::OnInitDialog() {
 
 void TextSearchDialog::OnSearch() {
     m_text = ItemText(this, IDC_TEXTSEARCH_TEXT, 8191);
-    if (FindText(*m_package, m_text, IsChecked(this, IDC_TEXTSEARCH_IGNORE_CASE),
-                 IsChecked(this, IDC_TEXTSEARCH_FIND_NEXT), m_lastFound) >= 0) {
+    if (FindEnglishText(*m_package, m_text, IsChecked(this, IDC_TEXTSEARCH_IGNORE_CASE),
+                        IsChecked(this, IDC_TEXTSEARCH_FIND_NEXT), m_lastFound) >= 0) {
         EndDialog(IDOK);
         return;
     }

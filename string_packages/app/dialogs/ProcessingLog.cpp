@@ -46,25 +46,45 @@ BOOL ProcessingLogDialog::OnInitDialog() {
 }
 
 void ProcessingLogDialog::Replace(size_t keep, std::string_view added) {
-    HWND edit = ::GetDlgItem(m_hWnd, IDC_PROCESSING_TEXT);
-    if (!edit) return;
-    std::string text(added);
-    // Everything after keep (a status line) goes; the new text takes its place.
-    ::SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(keep), -1);
-    ::SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-    ::SendMessageA(edit, EM_SCROLLCARET, 0, 0);
-    ::UpdateWindow(m_hWnd);
-    ::UpdateWindow(edit);
+    // The window holds the log's first m_shown characters; m_pending follows them.
+    if (keep < m_shown) {
+        m_shown = keep;
+        m_pending.clear();
+    } else if (keep - m_shown < m_pending.size()) {
+        m_pending.resize(keep - m_shown);
+    }
+    m_pending += added;
+    // A paint costs far more than a line: lines that come faster than the
+    // window can be painted are shown together.
+    if (::GetTickCount() - m_lastShow >= m_showGap) Show();
 }
 
 void ProcessingLogDialog::Append(std::string_view text) {
+    Replace(m_shown + m_pending.size(), text);
+    Show();
+}
+
+void ProcessingLogDialog::Show() {
     HWND edit = ::GetDlgItem(m_hWnd, IDC_PROCESSING_TEXT);
     if (!edit) return;
-    Replace(static_cast<size_t>(::GetWindowTextLengthA(edit)), text);
+    DWORD start = ::GetTickCount();
+    // Everything after m_shown (a status line) goes; the new text takes its place.
+    ::SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(m_shown), -1);
+    ::SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(m_pending.c_str()));
+    ::SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    ::UpdateWindow(m_hWnd);
+    ::UpdateWindow(edit);
+    m_shown += m_pending.size();
+    m_pending.clear();
+    m_lastShow = ::GetTickCount();
+    DWORD cost = m_lastShow - start;
+    m_showGap = cost * 4 < kMinShowGapMs ? kMinShowGapMs : cost * 4 > kMaxShowGapMs ? kMaxShowGapMs : cost * 4;
 }
 
 void ProcessingLogDialog::WaitForOK() {
-    if (m_hWnd) RunModalLoop();
+    if (!m_hWnd) return;
+    Show();
+    RunModalLoop();
 }
 
 void ProcessingLogDialog::OnOK() {
@@ -86,15 +106,22 @@ WindowsUserInterface::~WindowsUserInterface() {
 }
 
 void WindowsUserInterface::ShowMessage(const std::string& text, const std::string& caption, BoxIcon icon) {
+    if (m_log) m_log->Show();
     ::MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_TASKMODAL | IconStyle(icon));
 }
 
 bool WindowsUserInterface::AskYesNo(const std::string& text, const std::string& caption, BoxIcon icon) {
+    if (m_log) m_log->Show();
     return ::MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_YESNO | MB_TASKMODAL | IconStyle(icon)) == IDYES;
 }
 
 void WindowsUserInterface::LogOpened() {
-    if (m_log) LogFinished({});
+    if (m_log) {
+        // One log at a time: a new run starts over in the open window.
+        m_log->Replace(0, {});
+        m_log->Show();
+        return;
+    }
     auto* log = new ProcessingLogDialog;
     if (!log->Create(m_owner)) {
         delete log;
@@ -118,6 +145,7 @@ void WindowsUserInterface::LogFinished(const std::string&) {
 }
 
 std::string WindowsUserInterface::BrowseForPackageFile(const std::string& hint) {
+    if (m_log) m_log->Show();
     std::string name = hint;
     size_t dot = name.find_last_of('.');
     size_t slash = name.find_last_of("\\/");

@@ -15,11 +15,14 @@ class ProcessingLogDialog : public CDialog {
     ProcessingLogDialog();
     // Creates the modeless window and shows it.
     BOOL Create(CWnd* parent);
-    // The log's text becomes its first keep characters followed by added;
-    // the window is repainted and scrolled to the last line.
+    // The log's text becomes its first keep characters followed by added.
+    // The window shows it, repainted and scrolled to the last line, unless
+    // it was painted moments ago (then the next line or Show brings it).
     void Replace(size_t keep, std::string_view added);
-    // Appends text at the end.
+    // Appends text at the end and shows it.
     void Append(std::string_view text);
+    // Brings the window up to date with the log and repaints it now.
+    void Show();
     // Runs a modal loop on the window until OK is pressed.
     void WaitForOK();
 
@@ -28,6 +31,16 @@ class ProcessingLogDialog : public CDialog {
     void OnOK() override;
     void OnCancel() override;
     DECLARE_MESSAGE_MAP()
+
+  private:
+    static constexpr DWORD kMinShowGapMs = 100;
+    static constexpr DWORD kMaxShowGapMs = 1000;
+    // Characters the edit control holds of the log, and the text after them
+    // it does not show yet.
+    size_t m_shown = 0;
+    std::string m_pending;
+    DWORD m_lastShow = 0;
+    DWORD m_showGap = 0;
 };
 
 // The open log window, or null.
