@@ -186,7 +186,9 @@ void MergeRun::Pair(const ListedFile& foreign, const ListedFile& local) {
         m_messages.LogAppend("REMOVED\r\n");
     }
     m_messages.LogAppend("\tMerging " + local.name + "...");
-    Saved(l.Save(local.path, ALL_LANGUAGES, true, false), "UPDATED\r\n");
+    bool saved = l.Save(local.path, ALL_LANGUAGES, true, false);
+    Saved(saved, "UPDATED\r\n");
+    if (saved) m_results.savedPackages.push_back(local.path);
 }
 
 void MergeRun::NewLocal(const ListedFile& local) {

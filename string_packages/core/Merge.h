@@ -6,6 +6,7 @@
 #include "PackageContext.h"
 
 #include <string>
+#include <vector>
 
 // The answer to "English strings differ!": asked once, or every time. The
 // program keeps one for its whole run.
@@ -24,6 +25,8 @@ struct MergeResults {
     int linesNotTranslated = 0;
     int linesModified = 0;
     int linesAdded = 0;
+    // Local package files the run saved (folder of the local pattern + name).
+    std::vector<std::string> savedPackages;
 };
 
 // The base name the merge pairs files by: the lower-cased name up to its first '.'.

@@ -56,7 +56,9 @@ void Messages::CloseProcessingLog() {
 void Messages::LogAppend(const std::string& text) {
     if (!m_logOpen) return;
     std::string& t = m_logText;
+    size_t keep = t.size();
     if (m_statusPos != std::string::npos) {
+        keep = m_statusPos;
         t.resize(m_statusPos);
         m_statusPos = std::string::npos;
     }
@@ -64,7 +66,7 @@ void Messages::LogAppend(const std::string& text) {
     size_t from = t.size() >= kStatusMarkLen - 1 ? t.size() - (kStatusMarkLen - 1) : 0;
     t += text;
     m_statusPos = t.find(kStatusMark, from);
-    if (m_ui) m_ui->LogChanged(t);
+    if (m_ui) m_ui->LogChanged(keep, text);
 }
 
 bool Messages::LogLine(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <random>
 #include <string>
+#include <string_view>
 
 enum class BoxIcon { Error, Information, Warning };
 
@@ -19,8 +20,9 @@ class UserInterface {
     virtual bool AskYesNo(const std::string& text, const std::string& caption, BoxIcon icon) = 0;
     // The processing log was created and shown.
     virtual void LogOpened() {}
-    // The log's text changed (whole text, CR LF line ends); repaint now.
-    virtual void LogChanged(const std::string& /*text*/) {}
+    // The log's text is now its first keep characters (a trailing status
+    // line after them is gone) followed by added; repaint now.
+    virtual void LogChanged(size_t /*keep*/, std::string_view /*added*/) {}
     // The batch tool is done: wait for the user's OK, then close the window.
     virtual void LogFinished(const std::string& /*text*/) {}
     // Open-file dialog for "<anyfile>.sp" that gives the package folder;

@@ -80,6 +80,8 @@ TEST_F(MergeTest, UnknownNewAndPairedFiles) {
     MergeResults r = Run();
 
     EXPECT_TRUE(r.ran);
+    // Only the paired package is rewritten; a new local one is only copied out.
+    EXPECT_EQ(r.savedPackages, std::vector<std::string>{Folder() + "local/c.sp"});
     EXPECT_FALSE(Exists("foreign/a.spe"));
     EXPECT_EQ(Load("foreign/b.spe")->UsedCount(), 1);
     EXPECT_EQ(Load("local/c.sp")->Entry(0)->Text(1), "Chat");

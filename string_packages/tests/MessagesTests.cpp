@@ -35,3 +35,43 @@ TEST_F(PackageTest, WarningSoundPlaysAtMostOnceAndOnlyBeforeAnErrorBox) {
         EXPECT_EQ(m_ui.boxes[m_ui.boxesBeforeSound].caption, "Error");
     }
 }
+
+namespace {
+
+// Keeps a copy of the log the way a window does: from the changes reported.
+class MirroringUI : public RecordingUI {
+  public:
+    void LogOpened() override { shown.clear(); }
+    void LogChanged(size_t keep, std::string_view added) override {
+        ASSERT_LE(keep, shown.size());
+        shown.resize(keep);
+        shown += added;
+        largestAdded = std::max(largestAdded, added.size());
+    }
+    std::string shown;
+    size_t largestAdded = 0;
+};
+
+}  // namespace
+
+TEST(LogChanges, WindowBuiltFromTheChangesMatchesTheLog) {
+    MirroringUI ui;
+    Messages messages(&ui);
+    messages.OpenProcessingLog();
+    const std::vector<std::string> lines = {"first\n",
+                                            "SourceSafe: Opening...\n",
+                                            "SourceSafe: Ready\n",
+                                            "after status 100% %s %d\n",
+                                            "tail SourceSafe: inline\n",
+                                            "SourceSafe: last\n"};
+    for (const std::string& line : lines) {
+        messages.LogLine(line);
+        EXPECT_EQ(ui.shown, messages.LogText()) << line;
+    }
+    EXPECT_EQ(ui.shown, "first\r\nafter status 100% %s %d\r\ntail SourceSafe: last\r\n");
+    // A long log is reported line by line, never whole.
+    for (int i = 0; i < 2000; ++i) messages.LogLine("line " + std::to_string(i) + "\n");
+    EXPECT_EQ(ui.shown, messages.LogText());
+    EXPECT_LT(ui.largestAdded, 64u);
+    messages.CloseProcessingLog();
+}
