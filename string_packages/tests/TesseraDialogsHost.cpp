@@ -6,7 +6,10 @@
 //   refsearch PACKAGE RESULT         the reference search until Cancel
 //   textsearch PACKAGE RESULT        the text search until Cancel
 //   check FOLDER                     Check Translations over FOLDER
-//   merge PACKAGE RESULT             Merge && Re-Export, PACKAGE open
+//   checkask HINT                    Check Translations, asking for the folder
+//   merge PACKAGE RESULT [INI ROOT]  Merge && Re-Export, PACKAGE open, with
+//                                    the SourceSafe database INI when given
+#include "AutomationSourceSafe.h"
 #include "PackageDialogs.h"
 #include "ProcessingLog.h"
 #include "TesseraCommands.h"
@@ -60,6 +63,7 @@ class HostApp : public CWinApp {
             messages.LogLine("100% done %s %d\n");
             messages.LogLine("SourceSafe: Opening...\n");
             messages.LogLine("SourceSafe: Ready\n");
+            messages.AskWarningYesNo("Go on?");
             messages.LogLine("After the status\n");
             for (int i = 0; i < 3000; ++i) messages.LogLine("Line " + std::to_string(i) + " of a long log\n");
             messages.LogLine("SourceSafe: Checked in\n");
@@ -70,6 +74,16 @@ class HostApp : public CWinApp {
             config.SetPackageFolder(args[1] + "\\any.sp");
             CheckTranslationsCommand(nullptr, context, args[1] + "\\any.sp");
             return 0;
+        }
+        if (mode == "checkask" && args.size() >= 2) {
+            CheckTranslationsCommand(nullptr, context, args[1]);
+            return 0;
+        }
+        AutomationSourceSafe automation(sourceSafe, messages);
+        if (args.size() >= 5) {
+            sourceSafe.SS_SetIniPath(args[3]);
+            sourceSafe.SS_SetProjectRoot(args[4]);
+            sourceSafe.SetLayer(&automation);
         }
         if (args.size() < 3) return 2;
         const std::string& packagePath = args[1];
@@ -107,6 +121,7 @@ class HostApp : public CWinApp {
                                (merged.openPackageRewritten ? "1" : "0") + "\n";
             for (const std::string& path : merged.rewrittenPackages) text += path + "\n";
             WriteResult(result, text);
+            sourceSafe.SetLayer(nullptr);
             return 0;
         }
         return 2;
