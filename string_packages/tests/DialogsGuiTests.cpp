@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,32 @@ TEST_F(DialogsTest, LogWindowShowsEveryLineAndOnlyTheLastStatusLine) {
     ASSERT_TRUE(robot::Click(log, IDOK));
     EXPECT_TRUE(robot::WaitGone(log));
     EXPECT_EQ(host.Wait(), 0);
+}
+
+TEST_F(DialogsTest, BoxesHaveTheirCaptionsAndAMissingSoundFileIsNoError) {
+    // The seed's first draw plays the sound, whose file is not there.
+    unsigned seed = 1;
+    while (std::minstd_rand(seed)() % 32 != 30) ++seed;
+    Host host("boxes " + std::to_string(seed) + " " + Path("result.txt"));
+    ASSERT_TRUE(host.Started());
+    const struct {
+        const char* caption;
+        const char* text;
+        int button;
+    } boxes[] = {
+        {"Error", "Tough luck matey", IDOK},
+        {"Info", "Some info", IDOK},
+        {"Warning", "A warning", IDOK},
+        {"Warning", "Sure?", IDYES},
+    };
+    for (const auto& b : boxes) {
+        robot::MessageBoxInfo box;
+        ASSERT_TRUE(robot::AnswerMessageBox(b.button, &box, "", host.Pid())) << b.text;
+        EXPECT_EQ(box.caption, b.caption);
+        EXPECT_EQ(box.text, b.text);
+    }
+    EXPECT_EQ(host.Wait(), 0);
+    EXPECT_EQ(Read("result.txt"), "yes\n");
 }
 
 TEST_F(DialogsTest, PropertiesRefuseIdsOutOfRangeAndGenerateAFreeOne) {

@@ -2,6 +2,7 @@
 // GUI tests, over a package or folder named on the command line, and writes
 // what came back into a result file.
 //   log                              fills a processing log
+//   boxes SEED RESULT                an error, info and warning box and a question
 //   properties PACKAGE RESULT        the properties dialog
 //   refsearch PACKAGE RESULT         the reference search until Cancel
 //   textsearch PACKAGE RESULT        the text search until Cancel
@@ -68,6 +69,15 @@ class HostApp : public CWinApp {
             for (int i = 0; i < 3000; ++i) messages.LogLine("Line " + std::to_string(i) + " of a long log\n");
             messages.LogLine("SourceSafe: Checked in\n");
             messages.CloseProcessingLog();
+            return 0;
+        }
+        if (mode == "boxes" && args.size() >= 3) {
+            messages.SeedSoundDraw(static_cast<unsigned>(std::strtoul(args[1].c_str(), nullptr, 10)));
+            messages.ErrorBox("Tough luck matey");
+            messages.InfoBox("Some info");
+            messages.WarningBox("A warning");
+            bool yes = messages.AskWarningYesNo("Sure?");
+            WriteResult(args[2], yes ? "yes\n" : "no\n");
             return 0;
         }
         if (mode == "check" && args.size() >= 2) {
