@@ -175,8 +175,11 @@ TEST_F(DialogsTest, PropertiesRefuseIdsOutOfRangeAndGenerateAFreeOne) {
     EXPECT_TRUE(LogReaches(log, "Recommended (unused) ID = 3\r\n", &text));
     EXPECT_NE(text.find("Scanning current IDs\r\n"), std::string::npos);
     EXPECT_NE(text.find("d.sp    ( ID: 4 )\r\n"), std::string::npos);
+    // The log is modal over the dialog until its OK.
+    EXPECT_FALSE(IsWindowEnabled(dlg));
     ASSERT_TRUE(robot::Click(log, IDOK));
     EXPECT_TRUE(robot::WaitGone(log));
+    EXPECT_TRUE(IsWindowEnabled(dlg));
     EXPECT_TRUE(robot::WaitFor([&] { return robot::GetText(dlg, IDC_PROPERTIES_ID) == "3"; }));
 
     // The reference field takes upper case and refuses blanks.
