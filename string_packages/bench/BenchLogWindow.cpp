@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
     }
     std::printf("log window, %d lines: %.3f s\n", lines / 2, half);
     std::printf("log window, %d lines: %.3f s\n", lines, full);
-    std::printf("log window, ratio 100k/50k: %.2f (target <= 2.3)\n", full / half);
+    std::printf("log window, ratio %d/%d lines: %.2f (target <= 2.3)\n", lines, lines / 2, full / half);
+    std::printf("RESULT strings log_window_%d_ms=%.1f log_window_%d_ms=%.1f ratio=%.2f\n", lines / 2, half * 1000,
+                lines, full * 1000, full / half);
     return 0;
 }

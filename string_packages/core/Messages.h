@@ -42,6 +42,9 @@ class Messages {
     Messages& operator=(const Messages&) = delete;
 
     void SetUserInterface(UserInterface* ui) { m_ui = ui; }
+    // Restarts the draw that decides on the warning sound (seeded from the
+    // clock otherwise), so that a run can be repeated.
+    void SeedSoundDraw(unsigned seed) { m_draw.seed(seed); }
     UserInterface* Interface() const { return m_ui; }
 
     // Before the box, with a chance of 1 in 32, plays the warning sound

@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "DialogResource.h"
 #include "Robot.h"
+#include "Store.h"
 #include "RobotApp.h"
 #include "TestFiles.h"
 
@@ -101,7 +103,15 @@ TEST_F(DialogsTest, LogWindowShowsEveryLineAndOnlyTheLastStatusLine) {
     std::string expected = "First line\r\n100% done %s %d\r\nAfter the status\r\n";
     for (int i = 0; i < 3000; ++i) expected += "Line " + std::to_string(i) + " of a long log\r\n";
     expected += "SourceSafe: Checked in\r\n";
+    // While the tool asks, the window shows every line so far, the status
+    // line replaced by the next one.
+    robot::MessageBoxInfo box;
     std::string text;
+    HWND question = robot::FindTopWindow("Warning", "#32770", host.Pid());
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(robot::GetText(log, IDC_PROCESSING_TEXT), "First line\r\n100% done %s %d\r\nSourceSafe: Ready\r\n");
+    ASSERT_TRUE(robot::AnswerMessageBox(IDYES, &box, "Warning", host.Pid()));
+    EXPECT_EQ(box.text, "Go on?");
     EXPECT_TRUE(LogReaches(log, "SourceSafe: Checked in", &text));
     // Far past an edit control's default limit of 32K characters.
     EXPECT_EQ(text.size(), expected.size());
@@ -111,6 +121,32 @@ TEST_F(DialogsTest, LogWindowShowsEveryLineAndOnlyTheLastStatusLine) {
     ASSERT_TRUE(robot::Click(log, IDOK));
     EXPECT_TRUE(robot::WaitGone(log));
     EXPECT_EQ(host.Wait(), 0);
+}
+
+TEST_F(DialogsTest, BoxesHaveTheirCaptionsAndAMissingSoundFileIsNoError) {
+    // The seed's first draw plays the sound, whose file is not there.
+    unsigned seed = 1;
+    while (std::minstd_rand(seed)() % 32 != 30) ++seed;
+    Host host("boxes " + std::to_string(seed) + " " + Path("result.txt"));
+    ASSERT_TRUE(host.Started());
+    const struct {
+        const char* caption;
+        const char* text;
+        int button;
+    } boxes[] = {
+        {"Error", "Tough luck matey", IDOK},
+        {"Info", "Some info", IDOK},
+        {"Warning", "A warning", IDOK},
+        {"Warning", "Sure?", IDYES},
+    };
+    for (const auto& b : boxes) {
+        robot::MessageBoxInfo box;
+        ASSERT_TRUE(robot::AnswerMessageBox(b.button, &box, "", host.Pid())) << b.text;
+        EXPECT_EQ(box.caption, b.caption);
+        EXPECT_EQ(box.text, b.text);
+    }
+    EXPECT_EQ(host.Wait(), 0);
+    EXPECT_EQ(Read("result.txt"), "yes\n");
 }
 
 TEST_F(DialogsTest, PropertiesRefuseIdsOutOfRangeAndGenerateAFreeOne) {
@@ -139,8 +175,11 @@ TEST_F(DialogsTest, PropertiesRefuseIdsOutOfRangeAndGenerateAFreeOne) {
     EXPECT_TRUE(LogReaches(log, "Recommended (unused) ID = 3\r\n", &text));
     EXPECT_NE(text.find("Scanning current IDs\r\n"), std::string::npos);
     EXPECT_NE(text.find("d.sp    ( ID: 4 )\r\n"), std::string::npos);
+    // The log is modal over the dialog until its OK.
+    EXPECT_FALSE(IsWindowEnabled(dlg));
     ASSERT_TRUE(robot::Click(log, IDOK));
     EXPECT_TRUE(robot::WaitGone(log));
+    EXPECT_TRUE(IsWindowEnabled(dlg));
     EXPECT_TRUE(robot::WaitFor([&] { return robot::GetText(dlg, IDC_PROPERTIES_ID) == "3"; }));
 
     // The reference field takes upper case and refuses blanks.
@@ -273,6 +312,24 @@ TEST_F(DialogsTest, CheckTranslationsFillsTheLog) {
     EXPECT_EQ(host.Wait(), 0);
 }
 
+TEST_F(DialogsTest, CheckAsksForThePackageFolderWhenNoneIsKnown) {
+    Write("pk/m.sp", Pkg(1, "M", {{0, "A", {{0, "Hello"}, {1, "Bonjour"}, {2, "Hallo"}}}}));
+    Host host("checkask \"\"");
+    ASSERT_TRUE(host.Started());
+    robot::MessageBoxInfo box;
+    ASSERT_TRUE(
+        robot::AnswerMessageBox(IDOK, &box, "Information           ( this info box only appears once )", host.Pid()));
+    ASSERT_TRUE(robot::AnswerFileDialog(Path("pk\\m.sp"), "", host.Pid()));
+    HWND log = host.Window("Processing...");
+    ASSERT_NE(log, nullptr);
+    std::string text;
+    EXPECT_TRUE(LogReaches(log, "\tErrors: 0\r\n", &text)) << text;
+    EXPECT_NE(text.find("Files: " + Path("pk\\") + "*.sp\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\tChecking m.sp...\r\n\t\t( All 1 strings translated )\r\n"), std::string::npos) << text;
+    ASSERT_TRUE(robot::Click(log, IDOK));
+    EXPECT_EQ(host.Wait(), 0);
+}
+
 TEST_F(DialogsTest, MergeAndReExportReportsTheRewrittenOpenPackage) {
     Write("foreign/c.spe", Pkg(7, "C", {{0, "S0", {{0, "Cat"}, {1, "Chat"}}}}));
     Write("foreign/x.spe", Pkg(9, "X", {{0, "S0", {{0, "Ex"}, {1, "Ixe"}}}}));
@@ -316,4 +373,94 @@ TEST_F(DialogsTest, MergeCancelledAtTheFileDialogDoesNothing) {
     ASSERT_TRUE(robot::CancelFileDialog("", host.Pid()));
     EXPECT_EQ(host.Wait(), 0);
     EXPECT_EQ(Read("result.txt"), "ran 0 open 0\n");
+}
+
+namespace {
+
+bool ReadOnly(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// A SourceSafe database of the stand-in holding $/Game/skein/strings/menu.sp,
+// and a returned French export of it.
+class SourceSafeMergeTest : public DialogsTest {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(sourcesafe::Store::Create(m_ini, "data", true), sourcesafe::Status::Ok);
+        Write("skein/strings/menu.sp", Pkg(3, "MENU", {{0, "S0", {{0, "Cat"}}}}));
+        sourcesafe::Store store;
+        ASSERT_EQ(store.Open(m_ini, "seed"), sourcesafe::Status::Ok);
+        sourcesafe::StoreItem project{"$", true};
+        for (const char* name : {"Game", "skein", "strings"})
+            ASSERT_EQ(store.NewSubProject(project, name, &project), sourcesafe::Status::Ok);
+        ASSERT_EQ(store.Add(project, m_local), sourcesafe::Status::Ok);
+        Write("returned/menu.spe", Pkg(3, "MENU", {{0, "S0", {{0, "Cat"}, {1, "Chat"}}}}));
+    }
+    // Starts the merge with menu.sp open and answers its information box and file dialog.
+    bool StartMerge(Host& host) {
+        return host.Started() && robot::AnswerMessageBox(IDOK, nullptr, "Information", host.Pid()) &&
+               robot::AnswerFileDialog(Path("returned\\menu.spe"), "", host.Pid());
+    }
+    std::string Args() const { return "merge " + m_local + " " + Path("result.txt") + " " + m_ini + " $/Game/"; }
+
+    std::string m_ini = Path("srcsafe.ini");
+    std::string m_local = Path("skein\\strings\\menu.sp");
+};
+
+}  // namespace
+
+TEST_F(SourceSafeMergeTest, MergedPackageIsCheckedInAndTheOpenOneCheckedOutAgain) {
+    Host host(Args());
+    ASSERT_TRUE(StartMerge(host));
+    HWND log = host.Window("Processing...");
+    ASSERT_NE(log, nullptr);
+    std::string text;
+    EXPECT_TRUE(LogReaches(log, "\tLines Added: 0\r\n", &text)) << text;
+    EXPECT_NE(text.find("Pre-checking sourcesafe status, 1 files...\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\tMerging menu.sp...UPDATED\r\n"), std::string::npos) << text;
+    ASSERT_TRUE(robot::Click(log, IDOK));
+    EXPECT_EQ(host.Wait(), 0);
+    EXPECT_EQ(Read("result.txt").substr(0, 13), "ran 1 open 1\n");
+    EXPECT_NE(Read("skein/strings/menu.sp").find("\"Chat\""), std::string::npos);
+    // The merge checked the translation in; the open package is checked out again.
+    sourcesafe::Store store;
+    ASSERT_EQ(store.Open(m_ini, "seed"), sourcesafe::Status::Ok);
+    sourcesafe::StoreItem item;
+    ASSERT_EQ(store.GetItem("$/Game/skein/strings/menu.sp", item), sourcesafe::Status::Ok);
+    std::string latest;
+    ASSERT_EQ(store.Version(item, 2, latest), sourcesafe::Status::Ok);
+    EXPECT_NE(latest.find("\"Chat\""), std::string::npos);
+    int count = 0;
+    ASSERT_EQ(store.CheckoutCount(item, count), sourcesafe::Status::Ok);
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(ReadOnly(m_local));
+}
+
+TEST_F(SourceSafeMergeTest, AnotherUsersCheckOutStopsTheMerge) {
+    sourcesafe::Store bob;
+    ASSERT_EQ(bob.Open(m_ini, "bob"), sourcesafe::Status::Ok);
+    sourcesafe::StoreItem item;
+    ASSERT_EQ(bob.GetItem("$/Game/skein/strings/menu.sp", item), sourcesafe::Status::Ok);
+    ASSERT_EQ(bob.CheckOut(item, Path("bob.sp")), sourcesafe::Status::Ok);
+
+    Host host(Args());
+    ASSERT_TRUE(StartMerge(host));
+    robot::MessageBoxInfo box;
+    ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &box, "Error", host.Pid()));
+    EXPECT_EQ(box.text, "File \"" + m_local +
+                            "\" is checked out by:\r\n\r\nbob\n\r\n... so you can't save over it...\r\n\r\nAborting "
+                            "merge...");
+    HWND log = host.Window("Processing...");
+    ASSERT_NE(log, nullptr);
+    std::string text;
+    EXPECT_TRUE(LogReaches(log, "Aborting merge...", &text)) << text;
+    EXPECT_EQ(text.find("Results:"), std::string::npos) << text;
+    ASSERT_TRUE(robot::Click(log, IDOK));
+    // Afterwards the open package cannot be checked out again: bob has it.
+    ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &box, "Error", host.Pid()));
+    EXPECT_EQ(box.text, "File \"" + m_local + "\" is checked out by:\n\nbob\n");
+    EXPECT_EQ(host.Wait(), 0);
+    EXPECT_EQ(Read("result.txt"), "ran 0 open 0\n");
+    EXPECT_TRUE(std::filesystem::exists(Path("returned/menu.spe")));
 }

@@ -75,3 +75,25 @@ TEST(LogChanges, WindowBuiltFromTheChangesMatchesTheLog) {
     EXPECT_LT(ui.largestAdded, 64u);
     messages.CloseProcessingLog();
 }
+
+TEST_F(PackageTest, SeededDrawPlaysTheSoundOnceBeforeTheFirstErrorBoxThatDrawsIt) {
+    // A seed whose third draw is the one that plays (30 of 0..31).
+    unsigned seed = 1;
+    for (;; ++seed) {
+        std::minstd_rand draw(seed);
+        if (draw() % 32 != 30 && draw() % 32 != 30 && draw() % 32 == 30) break;
+    }
+    m_messages.SeedSoundDraw(seed);
+    m_messages.InfoBox("no draw");
+    m_messages.ErrorBox("first");
+    m_messages.ErrorBox("second");
+    EXPECT_TRUE(m_ui.sounds.empty());
+    m_messages.ErrorBox("third");
+    ASSERT_EQ(m_ui.sounds, std::vector<std::string>{"k:\\util\\overlay.bin"});
+    EXPECT_EQ(m_ui.boxesBeforeSound, 3u);
+    ASSERT_EQ(m_ui.boxes.size(), 4u);
+    EXPECT_EQ(m_ui.boxes[3].caption, "Error");
+    // Never again in the object's life, whatever the draw gives.
+    for (int i = 0; i < 2000; ++i) m_messages.ErrorBox("more");
+    EXPECT_EQ(m_ui.sounds.size(), 1u);
+}

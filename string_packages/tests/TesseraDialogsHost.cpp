@@ -2,11 +2,15 @@
 // GUI tests, over a package or folder named on the command line, and writes
 // what came back into a result file.
 //   log                              fills a processing log
+//   boxes SEED RESULT                an error, info and warning box and a question
 //   properties PACKAGE RESULT        the properties dialog
 //   refsearch PACKAGE RESULT         the reference search until Cancel
 //   textsearch PACKAGE RESULT        the text search until Cancel
 //   check FOLDER                     Check Translations over FOLDER
-//   merge PACKAGE RESULT             Merge && Re-Export, PACKAGE open
+//   checkask HINT                    Check Translations, asking for the folder
+//   merge PACKAGE RESULT [INI ROOT]  Merge && Re-Export, PACKAGE open, with
+//                                    the SourceSafe database INI when given
+#include "AutomationSourceSafe.h"
 #include "PackageDialogs.h"
 #include "ProcessingLog.h"
 #include "TesseraCommands.h"
@@ -60,16 +64,36 @@ class HostApp : public CWinApp {
             messages.LogLine("100% done %s %d\n");
             messages.LogLine("SourceSafe: Opening...\n");
             messages.LogLine("SourceSafe: Ready\n");
+            messages.AskWarningYesNo("Go on?");
             messages.LogLine("After the status\n");
             for (int i = 0; i < 3000; ++i) messages.LogLine("Line " + std::to_string(i) + " of a long log\n");
             messages.LogLine("SourceSafe: Checked in\n");
             messages.CloseProcessingLog();
             return 0;
         }
+        if (mode == "boxes" && args.size() >= 3) {
+            messages.SeedSoundDraw(static_cast<unsigned>(std::strtoul(args[1].c_str(), nullptr, 10)));
+            messages.ErrorBox("Tough luck matey");
+            messages.InfoBox("Some info");
+            messages.WarningBox("A warning");
+            bool yes = messages.AskWarningYesNo("Sure?");
+            WriteResult(args[2], yes ? "yes\n" : "no\n");
+            return 0;
+        }
         if (mode == "check" && args.size() >= 2) {
             config.SetPackageFolder(args[1] + "\\any.sp");
             CheckTranslationsCommand(nullptr, context, args[1] + "\\any.sp");
             return 0;
+        }
+        if (mode == "checkask" && args.size() >= 2) {
+            CheckTranslationsCommand(nullptr, context, args[1]);
+            return 0;
+        }
+        AutomationSourceSafe automation(sourceSafe, messages);
+        if (args.size() >= 5) {
+            sourceSafe.SS_SetIniPath(args[3]);
+            sourceSafe.SS_SetProjectRoot(args[4]);
+            sourceSafe.SetLayer(&automation);
         }
         if (args.size() < 3) return 2;
         const std::string& packagePath = args[1];
@@ -107,6 +131,7 @@ class HostApp : public CWinApp {
                                (merged.openPackageRewritten ? "1" : "0") + "\n";
             for (const std::string& path : merged.rewrittenPackages) text += path + "\n";
             WriteResult(result, text);
+            sourceSafe.SetLayer(nullptr);
             return 0;
         }
         return 2;

@@ -84,7 +84,12 @@ void ProcessingLogDialog::Show() {
 void ProcessingLogDialog::WaitForOK() {
     if (!m_hWnd) return;
     Show();
+    // Modal: the owner takes no commands (another batch tool) meanwhile.
+    HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    bool disabled = owner && ::IsWindowEnabled(owner);
+    if (disabled) ::EnableWindow(owner, FALSE);
     RunModalLoop();
+    if (disabled) ::EnableWindow(owner, TRUE);
 }
 
 void ProcessingLogDialog::OnOK() {
@@ -138,6 +143,7 @@ void WindowsUserInterface::LogChanged(size_t keep, std::string_view added) {
 void WindowsUserInterface::LogFinished(const std::string&) {
     if (!m_log) return;
     m_log->WaitForOK();
+    if (!m_log) return;
     m_log->DestroyWindow();
     delete m_log;
     m_log = nullptr;
