@@ -22,8 +22,15 @@ std::string ItemText(HMENU menu, int pos) {
     char buf[512] = {};
     GetMenuStringA(menu, static_cast<UINT>(pos), buf, sizeof buf, MF_BYPOSITION);
     std::string text;
-    for (const char* p = buf; *p && *p != '\t'; ++p)
-        if (*p != '&') text += *p;
+    // A menu shows "&&" as one '&' and a lone '&' as the underline of the next letter.
+    for (const char* p = buf; *p && *p != '\t'; ++p) {
+        if (*p != '&') {
+            text += *p;
+        } else if (p[1] == '&') {
+            text += '&';
+            ++p;
+        }
+    }
     return text;
 }
 

@@ -176,8 +176,8 @@ class TesseraTest : public PackageTest {
     std::string m_configPath;
 };
 
-// "Merge && Re-Export" as the robot names it: every '&' left out.
-constexpr char kMergeItem[] = "Merge  Re-Export";
+// "Merge && Re-Export" as the menu shows it.
+constexpr char kMergeItem[] = "Merge & Re-Export";
 
 const std::vector<std::string> kEnglishRows = {"New Game", "Load Game", "Options", "Quit to \"Desktop\"\tnow"};
 
