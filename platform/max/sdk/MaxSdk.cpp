@@ -274,9 +274,7 @@ INode* SkinModifier::GetBone(int i) {
 }
 
 BOOL SkinModifier::AddBoneEx(INode* bone, BOOL) {
-    if (!bone) return FALSE;
-    for (auto* b : m_bones)
-        if (b == bone) return FALSE;
+    if (!bone || !m_boneIndex.emplace(bone, (int)m_bones.size()).second) return FALSE;
     m_bones.push_back(bone);
     return TRUE;
 }
@@ -286,12 +284,10 @@ BOOL SkinModifier::AddWeights(INode*, int vertex, const std::vector<INode*>& bon
     if ((size_t)vertex >= m_points.size()) m_points.resize((size_t)vertex + 1);
     auto& pt = m_points[(size_t)vertex];
     pt.clear();
+    pt.reserve(bones.size());
     for (size_t i = 0; i < bones.size(); ++i) {
-        for (size_t b = 0; b < m_bones.size(); ++b)
-            if (m_bones[b] == bones[i]) {
-                pt.push_back({(int)b, weights[i]});
-                break;
-            }
+        auto found = m_boneIndex.find(bones[i]);
+        if (found != m_boneIndex.end()) pt.push_back({found->second, weights[i]});
     }
     return TRUE;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "MaxMath.h"
@@ -547,6 +548,7 @@ class SkinModifier : public Modifier, public ISkin, public ISkinImportData, publ
         float weight;
     };
     std::vector<INode*> m_bones;
+    std::unordered_map<INode*, int> m_boneIndex;  // position of each bone in m_bones
     std::vector<std::vector<Entry>> m_points;
 };
 
