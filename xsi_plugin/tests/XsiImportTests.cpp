@@ -55,7 +55,7 @@ bool SameDump(const std::string& a, const std::string& b) {
 
 // Each example imports to the scene dump beside it (NAME.import.dump).
 TEST(XsiImportExamples, DumpsMatch) {
-    for (const char* name : {"box", "animated", "all_templates", "character"}) {
+    for (const char* name : {"box", "animated", "all_templates", "skinned_arm"}) {
         CImportSession s;
         EXPECT_EQ(s.Import(ExamplesDir() + name + ".xsi"), 1) << name;
         const std::string expected = testsupport::ReadFileText(ExamplesDir() + name + ".import.dump");
