@@ -53,9 +53,12 @@ bool SameDump(const std::string& a, const std::string& b) {
     }
 }
 
-// Each example imports to the scene dump beside it (NAME.import.dump).
+// Each example imports to the scene dump beside it (NAME.import.dump); the
+// exporter's character scene is checked once it is there.
 TEST(XsiImportExamples, DumpsMatch) {
-    for (const char* name : {"box", "animated", "all_templates", "skinned_arm"}) {
+    for (const char* name : {"box", "animated", "all_templates", "skinned_arm", "character"}) {
+        if (std::string(name) == "character" && testsupport::ReadFileText(ExamplesDir() + name + ".xsi").empty())
+            continue;
         CImportSession s;
         EXPECT_EQ(s.Import(ExamplesDir() + name + ".xsi"), 1) << name;
         const std::string expected = testsupport::ReadFileText(ExamplesDir() + name + ".import.dump");

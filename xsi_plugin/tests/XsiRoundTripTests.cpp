@@ -3,8 +3,6 @@
 // point after the first cycle. Built once the exporter's DoExport is there.
 #include <gtest/gtest.h>
 
-#if __has_include("XsiExport.h")
-
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -12,19 +10,20 @@
 #include <vector>
 
 #include "TestFiles.h"
-#include "XsiExport.h"
 #include "XsiImportSupport.h"
 #include "XsiTestSupport.h"
 
 namespace {
 
-// The words of a dotXSI text, split at blanks and commas, without the user
-// and the time of SI_FileInfo.
+// The words of a dotXSI text, split at blanks and commas (a quoted text is
+// one word), without the user and the time of SI_FileInfo.
 std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
+    bool quoted = false;
     for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',') {
+        if (c == '"') quoted = !quoted;
+        if (!quoted && (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',')) {
             if (!word.empty()) words.push_back(word);
             word.clear();
         } else {
@@ -56,6 +55,25 @@ std::vector<std::string> Words(const std::string& text) {
     return ::testing::AssertionSuccess();
 }
 
+TEST(XsiRoundTrip, ComparatorSkipsOnlyUserAndTime) {
+    const std::string a =
+        "SI_FileInfo {\n    \"p\",\n    \"ann\",\n    \"Sat Dec 19 10:00:00 2026\",\n    \"o\",\n}\n1.000000,";
+    const std::string b =
+        "SI_FileInfo {\n    \"p\",\n    \"bob\",\n    \"Sun Dec 20 11:11:11 2026\",\n    \"o\",\n}\n1.0000001,";
+    EXPECT_TRUE(SameXsi(a, b));
+    EXPECT_FALSE(SameXsi(a, "SI_FileInfo {\n\"q\",\n\"ann\",\n\"t\",\n\"o\",\n}\n1.000000,"));
+    EXPECT_FALSE(SameXsi(a, b + "\n2,"));
+    EXPECT_FALSE(SameXsi("0.500000,", "0.500100,"));
+}
+
+}  // namespace
+
+#if __has_include("XsiExport.h")
+
+#include "XsiExport.h"
+
+namespace {
+
 // Exports the session's scene to the file and returns its text.
 std::string Export(CImportSession& s, const std::string& path) {
     HostExpInterface ei(s.scene);
@@ -64,19 +82,9 @@ std::string Export(CImportSession& s, const std::string& path) {
     return testsupport::ReadFileText(path);
 }
 
-// A scene of every kind the pair carries: a textured mesh with a parameter
-// set record, an animated node, and a two-bone chain skinning a mesh.
-void BuildScene(HostScene& scene) {
-    StdMat* m = NewDefaultStdMat();
-    m->SetName("Paint");
-    m->SetDiffuse(Color(0.8f, 0.2f, 0.1f), 0);
-    BitmapTex* tex = NewDefaultBitmapTex();
-    tex->SetName("paint_tex");
-    tex->SetMapName("maps\\paint.tga");
-    m->SetSubTexmap(ID_DI, tex);
-    m->EnableMap(ID_DI, TRUE);
-
-    HostNode* box = scene.CreateNode("Box");
+// A quad with UVs in (0, 1]: the importer moves coordinates of 0 to 1, so
+// a scene from elsewhere would change in its first cycle.
+TriObject* Quad() {
     TriObject* tri = CreateNewTriObject();
     Mesh& mesh = tri->GetMesh();
     mesh.setNumVerts(4);
@@ -89,16 +97,32 @@ void BuildScene(HostScene& scene) {
     mesh.faces[1].setVerts(2, 1, 3);
     for (Face& f : mesh.faces) f.setEdgeVisFlags(1, 1, 1);
     mesh.setNumTVerts(4);
-    for (int i = 0; i < 4; ++i) mesh.setTVert(i, float(i % 2), float(i / 2), 0);
+    for (int i = 0; i < 4; ++i) mesh.setTVert(i, 0.5f + 0.5f * float(i % 2), 0.5f + 0.5f * float(i / 2), 0);
     mesh.setNumTVFaces(2);
     mesh.tvFace[0].setTVerts(0, 1, 2);
     mesh.tvFace[1].setTVerts(2, 1, 3);
-    box->SetObjectRef(tri);
+    return tri;
+}
+
+// A scene of the kinds the pair carries: a textured mesh, an animated mesh
+// and a two-bone chain.
+void BuildScene(HostScene& scene) {
+    StdMat* m = NewDefaultStdMat();
+    m->SetName("Paint");
+    m->SetDiffuse(Color(0.8f, 0.2f, 0.1f), 0);
+    BitmapTex* tex = NewDefaultBitmapTex();
+    tex->SetName("paint_tex");
+    tex->SetMapName("maps\\paint.tga");
+    m->SetSubTexmap(ID_DI, tex);
+    m->EnableMap(ID_DI, TRUE);
+
+    HostNode* box = scene.CreateNode("Box");
+    box->SetObjectRef(Quad());
     box->SetMtl(m);
     box->SetNodeTM(0, TransMatrix(Point3(1, 2, 3)));
 
     HostNode* spinner = scene.CreateNode("Spinner");
-    spinner->SetObjectRef(new DummyObject);
+    spinner->SetObjectRef(Quad());
     for (int f = 0; f < 5; ++f) {
         TransformKey k;
         k.t = f * scene.TicksPerFrame();
