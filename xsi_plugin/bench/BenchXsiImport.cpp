@@ -61,37 +61,41 @@ struct ImportFigures {
     std::exit(1);
 }
 
-// Reads the file alone, then imports it whole (read and build).
+// Reads the file alone, imports it whole (read and build) and scans it with
+// the baseline, in turns, keeping the best time of each.
 ImportFigures Measure(const std::string& folder, const std::string& name, const std::string& text, int runs) {
     ImportFigures f;
     f.mb = text.size() / 1048576.0;
+    f.read = f.import = f.baseline = 1e30;
     const std::string path = folder + "/" + name + ".xsi";
     std::string error;
     if (!base::SaveBytes(path, text, &error)) Fail("cannot write " + path + ": " + error);
-    f.read = Best(runs, [&] {
-        CXsiScene scene;
-        XsiImportTokenizer tokenizer;
-        CXsiLoadResult r = XsiLoadFile(scene, path.c_str(), tokenizer.Get());
-        if (!r.ok) Fail("read failed: " + XsiDescribe(r));
-        g_sink = g_sink + (scene.GetModels() ? 1 : 0);
-    });
-    f.import = Best(runs, [&] {
-        HostScene scene;
-        HostInterface ip(scene);
-        ip.SetDir(APP_PLUGCFG_DIR, folder);
-        HostImpInterface ii(scene);
-        QuietShell shell;
-        CXsiImport importer(shell);
-        const size_t before = g_current;
-        g_peak = g_current;
-        if (importer.DoImport(path.c_str(), &ii, &ip, TRUE) != 1) Fail("import failed");
-        f.peakMb = (g_peak - before) / 1048576.0;
-        f.nodes = scene.Nodes().size();
-    });
-    f.baseline = Best(runs, [&] {
-        BaselineStats s = ScanBaseline(text.data(), text.size());
-        g_sink = g_sink + s.checksum;
-    });
+    for (int run = 0; run < runs; ++run) {
+        f.read = std::min(f.read, Best(1, [&] {
+                              CXsiScene scene;
+                              XsiImportTokenizer tokenizer;
+                              CXsiLoadResult r = XsiLoadFile(scene, path.c_str(), tokenizer.Get());
+                              if (!r.ok) Fail("read failed: " + XsiDescribe(r));
+                              g_sink = g_sink + (scene.GetModels() ? 1 : 0);
+                          }));
+        f.import = std::min(f.import, Best(1, [&] {
+                                HostScene scene;
+                                HostInterface ip(scene);
+                                ip.SetDir(APP_PLUGCFG_DIR, folder);
+                                HostImpInterface ii(scene);
+                                QuietShell shell;
+                                CXsiImport importer(shell);
+                                const size_t before = g_current;
+                                g_peak = g_current;
+                                if (importer.DoImport(path.c_str(), &ii, &ip, TRUE) != 1) Fail("import failed");
+                                f.peakMb = (g_peak - before) / 1048576.0;
+                                f.nodes = scene.Nodes().size();
+                            }));
+        f.baseline = std::min(f.baseline, Best(1, [&] {
+                                  BaselineStats s = ScanBaseline(text.data(), text.size());
+                                  g_sink = g_sink + s.checksum;
+                              }));
+    }
     std::filesystem::remove(path);
     return f;
 }
@@ -145,7 +149,7 @@ int main() {
 
     {
         // 1M vertices and 2M triangles (about 100 MB).
-        ImportFigures m = Measure(folder, "mesh", XsiGenerateMeshScene(1000000, 2000000), 2);
+        ImportFigures m = Measure(folder, "mesh", XsiGenerateMeshScene(1000000, 2000000), 4);
         const double build = m.import - m.read;
         std::printf("RESULT xsi_import mesh_read_s=%.3f build_s=%.3f build_to_read=%.2f target=1\n", m.read, build,
                     build / m.read);
@@ -156,8 +160,8 @@ int main() {
     }
     {
         // 200 envelopes of 25k and of 50k weights.
-        ImportFigures h = Measure(folder, "skin_half", SkinScene(200, 25000), 2);
-        ImportFigures f = Measure(folder, "skin_full", SkinScene(200, 50000), 2);
+        ImportFigures h = Measure(folder, "skin_half", SkinScene(200, 25000), 4);
+        ImportFigures f = Measure(folder, "skin_full", SkinScene(200, 50000), 4);
         const double hb = h.import - h.read, fb = f.import - f.read;
         std::printf("RESULT xsi_import envelopes_200x25k_import_s=%.3f build_s=%.3f peak_mb=%.1f input_mb=%.1f\n",
                     h.import, hb, h.peakMb, h.mb);

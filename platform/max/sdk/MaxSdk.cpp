@@ -276,6 +276,7 @@ INode* SkinModifier::GetBone(int i) {
 BOOL SkinModifier::AddBoneEx(INode* bone, BOOL) {
     if (!bone || !m_boneIndex.emplace(bone, (int)m_bones.size()).second) return FALSE;
     m_bones.push_back(bone);
+    m_lastBones.clear();
     return TRUE;
 }
 
@@ -284,11 +285,17 @@ BOOL SkinModifier::AddWeights(INode*, int vertex, const std::vector<INode*>& bon
     if ((size_t)vertex >= m_points.size()) m_points.resize((size_t)vertex + 1);
     auto& pt = m_points[(size_t)vertex];
     pt.clear();
-    pt.reserve(bones.size());
-    for (size_t i = 0; i < bones.size(); ++i) {
-        auto found = m_boneIndex.find(bones[i]);
-        if (found != m_boneIndex.end()) pt.push_back({found->second, weights[i]});
+    if (bones != m_lastBones) {
+        m_lastBones = bones;
+        m_lastIndices.clear();
+        for (INode* b : bones) {
+            auto found = m_boneIndex.find(b);
+            m_lastIndices.push_back(found == m_boneIndex.end() ? -1 : found->second);
+        }
     }
+    pt.reserve(bones.size());
+    for (size_t i = 0; i < bones.size(); ++i)
+        if (m_lastIndices[i] >= 0) pt.push_back({m_lastIndices[i], weights[i]});
     return TRUE;
 }
 

@@ -114,6 +114,8 @@ void CXsiImport::BuildObject(CSIModel* model, INode* node) {
         // A face whose corners name no vertex or UV of its own mesh is left
         // out, with its texture face.
         std::vector<TVFace> tvFaces;
+        out.faces.reserve(static_cast<size_t>(triangles));
+        if (uvs > 0) tvFaces.reserve(static_cast<size_t>(triangles));
         int64_t vertexBase = 0, uvBase = 0;
         bool skipped = false;
         for (CSIMesh* mesh = model->GetMeshes(); mesh; mesh = mesh->GetNext()) {
