@@ -151,11 +151,30 @@ TEST(XsiImportDriver, ReadErrors) {
     }
 }
 
-TEST(XsiImportDriver, AMissingFileIsAFailedImport) {
-    CImportSession s;
-    EXPECT_EQ(s.Import(s.folder.File("nothing.xsi"), false), 0);
-    ASSERT_EQ(s.shell.boxes.size(), 1u);
-    EXPECT_FALSE(s.shell.boxes[0].text.empty());
+TEST(XsiImportDriver, AFileThatCannotBeReadIsAFailedImport) {
+    for (const char* name : {"nothing.xsi", "."}) {
+        CImportSession s;
+        EXPECT_EQ(s.Import(s.folder.File(name), false), 0) << name;
+        ASSERT_EQ(s.shell.boxes.size(), 1u) << name;
+        EXPECT_FALSE(s.shell.boxes[0].text.empty()) << name;
+        EXPECT_TRUE(s.scene.Nodes().empty()) << name;
+    }
+}
+
+// Every import, read or refused, ends with the process-wide tokenizer
+// deleted: the next one starts fresh.
+TEST(XsiImportDriver, EachImportLeavesNoTokenizerBehind) {
+    GetTokenizer()->Delete();
+    const uint32_t fresh = GetTokenizer()->GetFlags();
+    for (const char* text : {"xsi 0300txt 0032\n", "xsi 0200txt 0032\n"}) {
+        GetTokenizer()->SetFlags(fresh ^ 0x80000000u);
+        CImportSession s;
+        const std::string path = s.folder.File("t.xsi");
+        testsupport::WriteFileText(path, text);
+        s.Import(path, false);
+        EXPECT_EQ(GetTokenizer()->GetFlags(), fresh) << text;
+    }
+    GetTokenizer()->Delete();
 }
 
 TEST(XsiImportDriver, EachImportStartsANewSceneUnlessSubstituting) {
