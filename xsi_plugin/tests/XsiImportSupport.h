@@ -38,7 +38,8 @@ class CRecordingShell : public CalderaShell {
 // One host session: scene, interfaces, the plug-in configuration folder.
 struct CImportSession {
     CImportSession();
-    // Imports the file; the options are set by the dialog through setOptions.
+    // Imports the file with the session's options (written to the config
+    // file first); the dialog answers as the shell says.
     int Import(const std::string& path, bool suppressPrompts = true);
     // Imports dotXSI text (the header line is put in front of the body).
     int ImportText(const std::string& body, bool suppressPrompts = true);
