@@ -169,11 +169,14 @@ class HostScene {
     void SetAnimRange(Interval r) { m_range = r; }
     TimeValue Time() const { return m_time; }
     void SetTime(TimeValue t) { m_time = t; }
-    bool Animating() const { return m_animate && m_suspend == 0; }
+    bool Animating() const { return m_animate; }
     void SetAnimate(bool on) { m_animate = on; }
+    // Saves the animate mode and switches it off; animate on and off still
+    // work until Resume gives the saved mode back.
     void Suspend() {
         ++m_suspend;
         m_saved.push_back(m_animate);
+        m_animate = false;
     }
     void Resume();
     // Changes whenever a node's keys or parent change (world transforms

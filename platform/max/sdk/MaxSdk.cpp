@@ -274,10 +274,9 @@ INode* SkinModifier::GetBone(int i) {
 }
 
 BOOL SkinModifier::AddBoneEx(INode* bone, BOOL) {
-    if (!bone) return FALSE;
-    for (auto* b : m_bones)
-        if (b == bone) return FALSE;
+    if (!bone || !m_boneIndex.emplace(bone, (int)m_bones.size()).second) return FALSE;
     m_bones.push_back(bone);
+    m_lastBones.clear();
     return TRUE;
 }
 
@@ -286,13 +285,17 @@ BOOL SkinModifier::AddWeights(INode*, int vertex, const std::vector<INode*>& bon
     if ((size_t)vertex >= m_points.size()) m_points.resize((size_t)vertex + 1);
     auto& pt = m_points[(size_t)vertex];
     pt.clear();
-    for (size_t i = 0; i < bones.size(); ++i) {
-        for (size_t b = 0; b < m_bones.size(); ++b)
-            if (m_bones[b] == bones[i]) {
-                pt.push_back({(int)b, weights[i]});
-                break;
-            }
+    if (bones != m_lastBones) {
+        m_lastBones = bones;
+        m_lastIndices.clear();
+        for (INode* b : bones) {
+            auto found = m_boneIndex.find(b);
+            m_lastIndices.push_back(found == m_boneIndex.end() ? -1 : found->second);
+        }
     }
+    pt.reserve(bones.size());
+    for (size_t i = 0; i < bones.size(); ++i)
+        if (m_lastIndices[i] >= 0) pt.push_back({m_lastIndices[i], weights[i]});
     return TRUE;
 }
 

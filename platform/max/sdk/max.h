@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "MaxMath.h"
@@ -547,6 +548,11 @@ class SkinModifier : public Modifier, public ISkin, public ISkinImportData, publ
         float weight;
     };
     std::vector<INode*> m_bones;
+    std::unordered_map<INode*, int> m_boneIndex;  // position of each bone in m_bones
+    // The bone list of the last AddWeights and its positions: importers pass
+    // the same list for every vertex.
+    std::vector<INode*> m_lastBones;
+    std::vector<int> m_lastIndices;
     std::vector<std::vector<Entry>> m_points;
 };
 

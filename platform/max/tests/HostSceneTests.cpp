@@ -153,6 +153,15 @@ TEST(HostScene, SetNodeTMKeysWhileAnimatingAndAttachKeepsWorld) {
     ip.SuspendAnimate();
     EXPECT_FALSE(ip.IsAnimating());
     ip.ResumeAnimate();
+    EXPECT_TRUE(ip.IsAnimating());
+    // Inside a suspension animate mode can be switched on for a while.
+    ip.AnimateOff();
+    ip.SuspendAnimate();
+    ip.AnimateOn();
+    EXPECT_TRUE(ip.IsAnimating());
+    ip.ResumeAnimate();
+    EXPECT_FALSE(ip.IsAnimating());
+    ip.AnimateOn();
     b->SetNodeTM(160, TransMatrix(Point3(2, 2, 2)));
     EXPECT_TRUE(b->IsAnimated());
     a->AttachChild(b, 1);

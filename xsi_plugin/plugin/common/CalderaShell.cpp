@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+const char kCalderaAuthorName[] = "Studio content tools";
+const char kCalderaCopyright[] = "Copyright the studio";
+
 std::string CalderaShell::UserName() {
     for (const char* variable : {"USERNAME", "USER"})
         if (const char* name = std::getenv(variable)) return name;

@@ -31,6 +31,10 @@ class CalderaShell {
     virtual std::tm LocalTime();
 };
 
+// The maker texts both classes give the host.
+extern const char kCalderaAuthorName[];
+extern const char kCalderaCopyright[];
+
 // The shell of this build of the plug-in, which the class descriptors give the
 // importer and exporter they make.
 CalderaShell& CalderaPluginShell();

@@ -23,11 +23,11 @@ CXsiExport::CXsiExport(CalderaShell& shell) : m_shell(shell) {}
 CXsiExport::~CXsiExport() = default;
 
 const char* CXsiExport::AuthorName() {
-    return "Studio content tools";
+    return kCalderaAuthorName;
 }
 
 const char* CXsiExport::CopyrightMessage() {
-    return "Copyright the studio";
+    return kCalderaCopyright;
 }
 
 int CXsiExport::DoExport(const char* name, ExpInterface*, Interface* ip, BOOL suppressPrompts, uint32_t options) {
