@@ -2,6 +2,7 @@
 // entity tree, checked against what the entity model itself reads and writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 #include "RobotTree.h"
 #include "TestFiles.h"
 #include "resource.h"
+
+#include <winspool.h>
 
 namespace {
 
@@ -695,4 +698,184 @@ TEST_F(QuaverEditorTest, ChoosingAModelFillsTheEntityBoxesFromItsBounds) {
     ASSERT_TRUE(robot::WaitGone(dialog));
     EXPECT_TRUE(Paths(app.Tree()).empty());
     EXPECT_TRUE(app.Exit());
+}
+
+namespace {
+
+// A PostScript printer writing to the file output, the prefix's default while
+// the object lives; removed again, and the old default restored, at its end.
+class TestPrinter {
+  public:
+    static constexpr const char* kName = "Quaver Test Printer";
+    static constexpr const char* kDriver = "Wine PostScript Driver";
+
+    explicit TestPrinter(const std::string& output) {
+        char before[256] = "";
+        DWORD size = sizeof before;
+        if (GetDefaultPrinterA(before, &size)) m_defaultBefore = before;
+        Remove();
+        DRIVER_INFO_3A driver{};
+        driver.cVersion = 3;
+        driver.pName = const_cast<char*>(kDriver);
+        driver.pDriverPath = const_cast<char*>("wineps.drv");
+        driver.pDataFile = const_cast<char*>("wineps.drv");
+        driver.pConfigFile = const_cast<char*>("wineps.drv");
+        AddPrinterDriverA(nullptr, 3, reinterpret_cast<BYTE*>(&driver));
+        PRINTER_INFO_2A info{};
+        info.pPrinterName = const_cast<char*>(kName);
+        info.pPortName = const_cast<char*>(output.c_str());
+        info.pDriverName = const_cast<char*>(kDriver);
+        info.pPrintProcessor = const_cast<char*>("WinPrint");
+        info.pDatatype = const_cast<char*>("RAW");
+        info.Attributes = PRINTER_ATTRIBUTE_LOCAL;
+        HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&info));
+        if (!printer) return;
+        ClosePrinter(printer);
+        m_ok = SetDefaultPrinterA(kName) != FALSE;
+    }
+    ~TestPrinter() {
+        Remove();
+        if (!m_defaultBefore.empty()) SetDefaultPrinterA(m_defaultBefore.c_str());
+    }
+    TestPrinter(const TestPrinter&) = delete;
+    TestPrinter& operator=(const TestPrinter&) = delete;
+    bool Ok() const { return m_ok; }
+
+  private:
+    static void Remove() {
+        PRINTER_DEFAULTSA access{};
+        access.DesiredAccess = PRINTER_ALL_ACCESS;
+        HANDLE printer = nullptr;
+        if (!OpenPrinterA(const_cast<char*>(kName), &printer, &access)) return;
+        DeletePrinter(printer);
+        ClosePrinter(printer);
+    }
+
+    std::string m_defaultBefore;
+    bool m_ok = false;
+};
+
+// The pages of a PostScript printout.
+size_t Pages(const std::string& printed) {
+    size_t pages = 0;
+    for (size_t at = printed.find("%%Page:"); at != std::string::npos; at = printed.find("%%Page:", at + 1)) ++pages;
+    return pages;
+}
+
+HWND FindButton(HWND parent, const char* text) {
+    return FindWindowExA(parent, nullptr, "Button", text);
+}
+
+// The static texts of a dialog.
+std::vector<std::string> StaticTexts(HWND dialog) {
+    std::vector<std::string> texts;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (_stricmp(robot::ClassOf(child).c_str(), "Static") == 0) texts.push_back(robot::WindowText(child));
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(QuaverEditorTest, TheAboutBoxShowsTheVersionAndCloses) {
+    Editor app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("QuaverEditor - Quaver1"));
+    ASSERT_TRUE(app.Command({"Help", "About QuaverEditor..."}));
+    HWND about = robot::FindTopWindow("About QuaverEditor", "", app.Pid());
+    ASSERT_NE(about, nullptr);
+    std::vector<std::string> texts = StaticTexts(about);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "QuaverEditor Version 1.0"), texts.end());
+    ASSERT_TRUE(robot::Click(about, IDOK));
+    EXPECT_TRUE(robot::WaitGone(about));
+    EXPECT_TRUE(app.Exit());
+}
+
+TEST_F(QuaverEditorTest, PrintCommandsWithoutAPrinterShowThePlatformsMessage) {
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("QuaverEditor - soldier.ent"));
+    for (const char* command : {"Print...", "Print Preview", "Print Setup..."}) {
+        ASSERT_TRUE(app.Command({"File", command})) << command;
+        robot::MessageBoxInfo box;
+        ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &box, "Print", app.Pid())) << command;
+        EXPECT_NE(box.text.find("install a printer"), std::string::npos) << box.text;
+        EXPECT_FALSE(robot::AnswerMessageBox(IDOK, nullptr, "", app.Pid(), 500)) << command;
+        EXPECT_EQ(robot::TopWindows(app.Pid()).size(), 1u) << command;
+    }
+    EXPECT_TRUE(app.Exit());
+}
+
+// The preview shows the view's one page, blank as the tree prints nothing;
+// its Close ends it and its Print goes on to the print dialog.
+TEST_F(QuaverEditorTest, PrintPreviewShowsOneBlankPageAndCloses) {
+    TestPrinter printer(m_folder.File("printed.ps"));
+    ASSERT_TRUE(printer.Ok());
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("QuaverEditor - soldier.ent"));
+    ASSERT_TRUE(app.Command({"File", "Print Preview"}));
+    HWND preview = robot::FindTopWindow("QuaverEditor - Print Preview", "", app.Pid());
+    ASSERT_NE(preview, nullptr);
+    HWND close = FindButton(preview, "&Close");
+    ASSERT_NE(close, nullptr);
+    ASSERT_NE(FindButton(preview, "&Print"), nullptr);
+    // The page lies below the buttons: white, framed, nothing drawn on it.
+    RECT client;
+    GetClientRect(preview, &client);
+    RECT middle{client.right / 2 - 20, client.bottom / 2 - 20, client.right / 2 + 20, client.bottom / 2 + 20};
+    EXPECT_TRUE(robot::WaitFor(
+        [&] {
+            std::vector<COLORREF> pixels = robot::ReadPixels(preview, middle);
+            return !pixels.empty() &&
+                   std::all_of(pixels.begin(), pixels.end(), [](COLORREF c) { return c == RGB(255, 255, 255); });
+        },
+        5000));
+    ASSERT_TRUE(robot::Click(preview, GetDlgCtrlID(close)));
+    EXPECT_TRUE(robot::WaitGone(preview));
+    EXPECT_EQ(robot::TopWindows(app.Pid()).size(), 1u);
+
+    ASSERT_TRUE(app.Command({"File", "Print Preview"}));
+    preview = robot::FindTopWindow("QuaverEditor - Print Preview", "", app.Pid());
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(robot::Click(preview, GetDlgCtrlID(FindButton(preview, "&Print"))));
+    EXPECT_TRUE(robot::WaitGone(preview));
+    HWND print = robot::FindTopWindow("Print", "", app.Pid());
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(robot::Click(print, IDCANCEL));
+    EXPECT_TRUE(robot::WaitGone(print));
+    // Printing is no edit: the document closes without a question.
+    EXPECT_TRUE(app.Exit());
+}
+
+TEST_F(QuaverEditorTest, PrintWritesOneBlankPage) {
+    std::string output = m_folder.File("printed.ps");
+    TestPrinter printer(output);
+    ASSERT_TRUE(printer.Ok());
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("QuaverEditor - soldier.ent"));
+    ASSERT_TRUE(app.Command({"File", "Print Setup..."}));
+    HWND setup = robot::FindTopWindow("Print Setup", "", app.Pid());
+    ASSERT_NE(setup, nullptr);
+    ASSERT_TRUE(robot::Click(setup, IDCANCEL));
+    ASSERT_TRUE(robot::WaitGone(setup));
+    ASSERT_TRUE(app.Command({"File", "Print..."}));
+    HWND print = robot::FindTopWindow("Print", "", app.Pid());
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(robot::Click(print, IDOK));
+    std::string printed;
+    ASSERT_TRUE(robot::WaitFor(
+        [&] {
+            printed = testsupport::ReadFileText(output);
+            return printed.find("%%EOF") != std::string::npos;
+        },
+        10000));
+    EXPECT_EQ(Pages(printed), 1u);
+    EXPECT_TRUE(app.Exit());
+    // The print switch prints the named file to the default printer and ends.
+    ASSERT_TRUE(DeleteFileA(output.c_str()));
+    robot::Process direct;
+    ASSERT_TRUE(direct.Start(testsupport::ProgramFolder() + "QuaverEditor.exe", "/p " + Quoted(m_soldier), Examples()));
+    EXPECT_EQ(direct.Wait(10000), 0);
+    EXPECT_EQ(Pages(testsupport::ReadFileText(output)), 1u);
 }
