@@ -879,3 +879,85 @@ TEST_F(QuaverEditorTest, PrintWritesOneBlankPage) {
     EXPECT_EQ(direct.Wait(10000), 0);
     EXPECT_EQ(Pages(testsupport::ReadFileText(output)), 1u);
 }
+
+TEST_F(QuaverEditorTest, PropertiesFromTheContextMenuWriteOnlyWhatChanged) {
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    HWND tree = app.Tree();
+    ASSERT_TRUE(robot::WaitFor([&] { return !Paths(tree).empty(); }, 5000));
+    ASSERT_TRUE(robot::TreeRightClick(tree, robot::TreeFindIn(tree, {"npc_soldier"})));
+    ASSERT_TRUE(robot::ChooseContextMenuItem("Properties...", app.Pid()));
+    HWND dialog = robot::FindTopWindow("QuaverEd Entity", "", app.Pid());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(robot::SetText(dialog, IDC_HEALTH, "75"));
+    ASSERT_TRUE(robot::Click(dialog, IDOK));
+    ASSERT_TRUE(robot::WaitGone(dialog));
+    // The frame takes commands again once the dialog's modal loop is over.
+    ASSERT_TRUE(robot::WaitFor([&] { return IsWindowEnabled(app.Frame()) != FALSE; }, 5000));
+    ASSERT_TRUE(app.Command({"File", "Save"}));
+    std::string expected = WrittenAfter(m_original, m_folder.File("expected.ent"),
+                                        [](CEntityFile& file) { file.GetFirstEntity()->SetHealth(75); });
+    robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000);
+    EXPECT_EQ(testsupport::ReadFileText(m_soldier), expected);
+    EXPECT_TRUE(app.Exit());
+}
+
+// A name the model does not list stays in its combo and in the hook.
+TEST_F(QuaverEditorTest, AHookNameTheModelDoesNotListIsKept) {
+    std::string text = testsupport::ReadFileText(m_soldier);
+    const std::string die = "\"name of animation\"                \"die\"";
+    ASSERT_NE(text.find(die), std::string::npos);
+    text.replace(text.find(die), die.size(), "\"name of animation\"                \"no_such_animation\"");
+    testsupport::WriteFileText(m_soldier, text);
+    testsupport::WriteFileText(m_original, text);
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    HWND tree = app.Tree();
+    ASSERT_TRUE(robot::WaitFor([&] { return !Paths(tree).empty(); }, 5000));
+    ExpandAll(tree);
+    HTREEITEM hook = TreeView_GetChild(tree, robot::TreeFindIn(tree, {"npc_soldier", "Die"}));
+    ASSERT_NE(hook, nullptr);
+    ASSERT_TRUE(robot::TreeDoubleClick(tree, hook));
+    HWND dialog = robot::FindTopWindow("Play Animation Hook", "", app.Pid());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_GT(robot::ComboCount(dialog, IDC_ANIMATION), 0);
+    EXPECT_EQ(robot::GetText(dialog, IDC_ANIMATION), "no_such_animation");
+    ASSERT_TRUE(robot::Click(dialog, IDOK));
+    ASSERT_TRUE(robot::WaitGone(dialog));
+    ASSERT_TRUE(robot::WaitFor([&] { return IsWindowEnabled(app.Frame()) != FALSE; }, 5000));
+    ASSERT_TRUE(app.Command({"File", "Save"}));
+    std::string expected = WrittenAfter(m_original, m_folder.File("expected.ent"), [](CEntityFile& file) {
+        CQuaverEdHook* playAnimation = file.GetFirstEntity()->GetDieEvent()->GetFirstHook();
+        if (!playAnimation->GetComment()) playAnimation->SetComment("");
+    });
+    EXPECT_NE(expected.find("no_such_animation"), std::string::npos);
+    EXPECT_TRUE(robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000));
+    EXPECT_TRUE(app.Exit());
+}
+
+// Drops onto the hook's own event and onto its own sub-hook are refused: the
+// tree stays and the document is not modified.
+TEST_F(QuaverEditorTest, RefusedDropsLeaveTheDocumentUnmodified) {
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("QuaverEditor - soldier.ent"));
+    HWND tree = app.Tree();
+    ASSERT_TRUE(robot::WaitFor([&] { return !Paths(tree).empty(); }, 5000));
+    ExpandAll(tree);
+    std::vector<std::string> before = Paths(tree);
+    HTREEITEM die = robot::TreeFindIn(tree, {"npc_soldier", "Die"});
+    HTREEITEM animation = TreeView_GetChild(tree, die);
+    HTREEITEM timer = TreeView_GetNextSibling(tree, animation);
+    ASSERT_NE(timer, nullptr);
+    HTREEITEM own = TreeView_GetChild(tree, timer);
+    ASSERT_NE(own, nullptr);
+    // Each target lies next to the dragged row: the drag passes no row that takes hooks.
+    const std::pair<HTREEITEM, HTREEITEM> drags[] = {{animation, die}, {timer, own}};
+    for (const auto& drag : drags) {
+        ASSERT_TRUE(robot::TreeDrag(tree, drag.first, drag.second));
+        Sleep(300);
+        EXPECT_EQ(Paths(tree), before);
+    }
+    // No save question on the way out.
+    EXPECT_TRUE(app.Exit());
+}
