@@ -53,6 +53,13 @@ class Editor : public robot::MdiProgram {
     }
 };
 
+// When a file was last written, read without opening it.
+FILETIME WrittenAt(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
 std::vector<std::string> Paths(HWND tree) {
     return tree ? robot::TreePaths(GetParent(tree), GetDlgCtrlID(tree)) : std::vector<std::string>();
 }
@@ -108,15 +115,28 @@ class QuaverEditorTest : public ::testing::Test {
         robot::DeleteRegistryKey(HKEY_CURRENT_USER, kProfileKey);
         m_soldier = m_folder.File("soldier.ent");
         testsupport::WriteFileText(m_soldier, testsupport::ReadFileText(Examples() + "/entities/soldier.ent"));
+        m_soldierWritten = WrittenAt(m_soldier);
         // What the program opened, untouched by its saves.
         m_original = m_folder.File("original.ent");
         testsupport::WriteFileText(m_original, testsupport::ReadFileText(m_soldier));
     }
     static std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+    // The soldier file once the program has saved over it. It is not opened
+    // before then: wine refuses to replace a file that is open.
+    std::string SavedSoldier() {
+        robot::WaitFor(
+            [&] {
+                FILETIME now = WrittenAt(m_soldier);
+                return CompareFileTime(&now, &m_soldierWritten) != 0;
+            },
+            5000);
+        return testsupport::ReadFileText(m_soldier);
+    }
 
     testsupport::TempFolder m_folder;
     std::string m_soldier;
     std::string m_original;
+    FILETIME m_soldierWritten{};
 };
 
 }  // namespace
@@ -190,7 +210,7 @@ TEST_F(QuaverEditorTest, DeletingAnEventsLastHookLeavesAnEmptySlot) {
         ASSERT_TRUE(event->RemoveHook(last, entity));
         delete last;
     });
-    EXPECT_TRUE(robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000));
+    EXPECT_EQ(SavedSoldier(), expected);
     EXPECT_TRUE(app.Exit());
 }
 
@@ -277,6 +297,7 @@ TEST_F(QuaverEditorTest, AFileReadInPartIsNotSavedOverWithoutAsking) {
     std::string damaged = text;
     damaged.insert(damaged.find("\"health\""), "    \"no such key\"     \"1\"\n    ");
     testsupport::WriteFileText(m_soldier, damaged);
+    m_soldierWritten = WrittenAt(m_soldier);
     CEntityFile model(nullptr, m_soldier.c_str());
     ASSERT_TRUE(model.IsIncomplete());
     int readerMessages = 0;
@@ -293,7 +314,7 @@ TEST_F(QuaverEditorTest, AFileReadInPartIsNotSavedOverWithoutAsking) {
     ASSERT_TRUE(app.Command({"File", "Save"}));
     ASSERT_TRUE(robot::AnswerMessageBox(IDYES, &box, kCaption, app.Pid()));
     std::string expected = WrittenAfter(m_soldier, m_folder.File("expected.ent"), [](CEntityFile&) {});
-    EXPECT_TRUE(robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000));
+    EXPECT_EQ(SavedSoldier(), expected);
     // Asked once: the next save just saves.
     ASSERT_TRUE(app.Command({"File", "Save"}));
     EXPECT_FALSE(robot::AnswerMessageBox(IDNO, nullptr, kCaption, app.Pid(), 1500));
@@ -352,7 +373,7 @@ TEST_F(QuaverEditorTest, DraggingAHookMovesItOntoAnotherEventAndRefusedTargetsCh
         entity->SetEvent(blockedEvent);
         blockedEvent->AddHook(hook);
     });
-    EXPECT_TRUE(robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000));
+    EXPECT_EQ(SavedSoldier(), expected);
     EXPECT_TRUE(app.Exit());
 }
 
@@ -455,7 +476,7 @@ TEST_F(QuaverEditorTest, AddHookIntoAnEmptySlotWithANameFromTheModel) {
         file.GetFirstEntity()->SetEvent(event);
         event->AddHook(hook);
     });
-    EXPECT_TRUE(robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000));
+    EXPECT_EQ(SavedSoldier(), expected);
     EXPECT_TRUE(app.Exit());
 }
 
@@ -519,7 +540,7 @@ TEST_F(QuaverEditorTest, HookDialogsRefuseTextsTheFileCannotHoldAndJoinCommentLi
         hook->SetComment("first line second line");
         hook->SetPeriod(7.5f);
     });
-    EXPECT_TRUE(robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000));
+    EXPECT_EQ(SavedSoldier(), expected);
     EXPECT_TRUE(app.Exit());
 }
 
@@ -634,8 +655,7 @@ TEST_F(QuaverEditorTest, OneHookDialogOfEachFieldFamilyWritesWhatWasEdited) {
             if (!hook->GetComment()) hook->SetComment("");
         }
     });
-    robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000);
-    EXPECT_EQ(testsupport::ReadFileText(m_soldier), expected);
+    EXPECT_EQ(SavedSoldier(), expected);
     EXPECT_TRUE(app.Exit());
 }
 
@@ -662,8 +682,7 @@ TEST_F(QuaverEditorTest, AddHookOnAHookMakesASubHook) {
         hook->SetComment("");
         HookAt(file, {"npc_soldier", "Pain", "Play Sound sound/soldier/pain1.wav"})->AddSubHook(hook);
     });
-    robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000);
-    EXPECT_EQ(testsupport::ReadFileText(m_soldier), expected);
+    EXPECT_EQ(SavedSoldier(), expected);
     EXPECT_TRUE(app.Exit());
 }
 
@@ -897,8 +916,7 @@ TEST_F(QuaverEditorTest, PropertiesFromTheContextMenuWriteOnlyWhatChanged) {
     ASSERT_TRUE(app.Command({"File", "Save"}));
     std::string expected = WrittenAfter(m_original, m_folder.File("expected.ent"),
                                         [](CEntityFile& file) { file.GetFirstEntity()->SetHealth(75); });
-    robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000);
-    EXPECT_EQ(testsupport::ReadFileText(m_soldier), expected);
+    EXPECT_EQ(SavedSoldier(), expected);
     EXPECT_TRUE(app.Exit());
 }
 
@@ -910,6 +928,7 @@ TEST_F(QuaverEditorTest, AHookNameTheModelDoesNotListIsKept) {
     text.replace(text.find(die), die.size(), "\"name of animation\"                \"no_such_animation\"");
     testsupport::WriteFileText(m_soldier, text);
     testsupport::WriteFileText(m_original, text);
+    m_soldierWritten = WrittenAt(m_soldier);
     Editor app(Quoted(m_soldier));
     ASSERT_NE(app.Frame(), nullptr);
     HWND tree = app.Tree();
@@ -931,7 +950,7 @@ TEST_F(QuaverEditorTest, AHookNameTheModelDoesNotListIsKept) {
         if (!playAnimation->GetComment()) playAnimation->SetComment("");
     });
     EXPECT_NE(expected.find("no_such_animation"), std::string::npos);
-    EXPECT_TRUE(robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000));
+    EXPECT_EQ(SavedSoldier(), expected);
     EXPECT_TRUE(app.Exit());
 }
 
