@@ -24,7 +24,7 @@ include(CTest)
 set(CMAKE_LINK_LIBRARIES_ONLY_TARGETS ON)
 if(WIN32)
   foreach(_lib advapi32 comctl32 comdlg32 gdi32 glu32 imm32 kernel32 ole32 oleaut32 opengl32 psapi shell32
-               shlwapi user32 uuid version winmm)
+               shlwapi user32 uuid version winmm winspool)
     add_library(${_lib} INTERFACE IMPORTED GLOBAL)
     set_target_properties(${_lib} PROPERTIES INTERFACE_LINK_LIBRARIES "-l${_lib}")
   endforeach()

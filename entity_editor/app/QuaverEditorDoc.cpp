@@ -34,7 +34,7 @@ void CQuaverEditorDoc::Serialize(CArchive& ar) {
     theApp.GetSourceControl().PrepareFile(path);
     m_entityFile = new CEntityFile(nullptr, path, theApp.GetMessages());
     m_warnBeforeSavingOver = m_entityFile->IsIncomplete();
-    UpdateAllViews(nullptr, kHintRebuild);
+    // The view fills itself in its initial update, which follows the load.
 }
 
 CEntityFile* CQuaverEditorDoc::CreateEntityFile() {

@@ -8,6 +8,8 @@
 #include "TreeItems.h"
 #include "resource.h"
 
+#include <vector>
+
 IMPLEMENT_DYNCREATE(CQuaverEditorView, CTreeView)
 
 BEGIN_MESSAGE_MAP(CQuaverEditorView, CTreeView)
@@ -45,8 +47,12 @@ void CQuaverEditorView::OnInitialUpdate() {
 
 void CQuaverEditorView::OnUpdate(CView*, LPARAM hint, CObject*) {
     if (hint != kHintRebuild) return;
+    // The rows of a whole file go in without a repaint for each.
+    SendMessage(WM_SETREDRAW, FALSE);
     ClearTree();
     FillTree();
+    SendMessage(WM_SETREDRAW, TRUE);
+    Invalidate();
 }
 
 void CQuaverEditorView::Edited() {
@@ -88,24 +94,47 @@ HTREEITEM CQuaverEditorView::AppendRow(CTreeItem* item, HTREEITEM parent, bool b
 void CQuaverEditorView::FillTree() {
     CEntityFile* file = GetDocument()->GetEntityFile();
     if (!file) return;
-    for (CEntity* entity = file->GetFirstEntity(); entity; entity = entity->GetNext()) AppendEntityRows(entity);
+    std::vector<CEntity*> entities;
+    for (CEntity* entity = file->GetFirstEntity(); entity; entity = entity->GetNext()) entities.push_back(entity);
+    AppendEntityRows(entities);
 }
 
-void CQuaverEditorView::AppendEntityRows(CEntity* entity) {
+// The rows go in a level at a time (the entities, their slots, then the hooks
+// of each depth): the tree control finds a parent row the sooner the earlier
+// it was made, which keeps a large file quick to fill.
+void CQuaverEditorView::AppendEntityRows(const std::vector<CEntity*>& entities) {
     CMessageSink* messages = theApp.GetMessages();
-    HTREEITEM entityRow = AppendRow(new CTreeEntity(entity, GetDocument()->GetEntityFile(), messages), nullptr);
-    for (int slot = 0; slot < kEventSlotCount; ++slot) {
-        CEntityEvent* event = entity->GetEvent(slot);
-        if (!event) {
-            AppendRow(new CTreeEventHeader(EventSlotName(slot), entity, messages), entityRow);
-            continue;
+    std::vector<HTREEITEM> entityRows;
+    for (CEntity* entity : entities)
+        entityRows.push_back(AppendRow(new CTreeEntity(entity, GetDocument()->GetEntityFile(), messages), nullptr));
+    struct Hooks {
+        HTREEITEM row;
+        CTreeItem* item;
+        CQuaverEdHook* first;
+    };
+    std::vector<Hooks> level;
+    for (size_t i = 0; i < entities.size(); ++i) {
+        for (int slot = 0; slot < kEventSlotCount; ++slot) {
+            CEntityEvent* event = entities[i]->GetEvent(slot);
+            if (!event) {
+                AppendRow(new CTreeEventHeader(EventSlotName(slot), entities[i], messages), entityRows[i]);
+                continue;
+            }
+            auto* eventItem = new CTreeEvent(event, entities[i], messages);
+            HTREEITEM eventRow = AppendRow(eventItem, entityRows[i], true);
+            if (event->GetFirstHook()) level.push_back({eventRow, eventItem, event->GetFirstHook()});
         }
-        auto* eventItem = new CTreeEvent(event, entity, messages);
-        HTREEITEM eventRow = AppendRow(eventItem, entityRow, true);
-        for (CQuaverEdHook* hook = event->GetFirstHook(); hook; hook = hook->GetNext()) {
-            CTreeItem* hookItem = eventItem->CreateChildItem(hook);
-            AppendSubHookRows(hook, AppendRow(hookItem, eventRow), hookItem);
+    }
+    while (!level.empty()) {
+        std::vector<Hooks> next;
+        for (const Hooks& above : level) {
+            for (CQuaverEdHook* hook = above.first; hook; hook = hook->GetNext()) {
+                CTreeItem* item = above.item->CreateChildItem(hook);
+                HTREEITEM row = AppendRow(item, above.row);
+                if (hook->GetFirstSubHook()) next.push_back({row, item, hook->GetFirstSubHook()});
+            }
         }
+        level.swap(next);
     }
 }
 
@@ -198,7 +227,7 @@ void CQuaverEditorView::OnAddEntity() {
     }
     CQuaverEditorDoc* doc = GetDocument();
     doc->CreateEntityFile()->AddEntity(entity);
-    AppendEntityRows(entity);
+    AppendEntityRows({entity});
     Edited();
 }
 

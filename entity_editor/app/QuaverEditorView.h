@@ -2,6 +2,8 @@
 // hooks under the events and the sub-hooks under the hooks.
 #pragma once
 
+#include <vector>
+
 #include <afxcview.h>
 
 class CEntity;
@@ -39,7 +41,7 @@ class CQuaverEditorView : public CTreeView {
     void ClearTree();
     void FillTree();
     HTREEITEM AppendRow(CTreeItem* item, HTREEITEM parent, bool bold = false);
-    void AppendEntityRows(CEntity* entity);
+    void AppendEntityRows(const std::vector<CEntity*>& entities);
     void AppendSubHookRows(CQuaverEdHook* hook, HTREEITEM row, CTreeItem* item);
     void DeleteRowObjects(HTREEITEM row);
     void DeleteRow(HTREEITEM row);

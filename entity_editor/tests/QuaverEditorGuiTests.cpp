@@ -2,6 +2,7 @@
 // entity tree, checked against what the entity model itself reads and writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 #include "RobotTree.h"
 #include "TestFiles.h"
 #include "resource.h"
+
+#include <winspool.h>
 
 namespace {
 
@@ -49,6 +52,13 @@ class Editor : public robot::MdiProgram {
         return m_process.Wait(10000) == 0;
     }
 };
+
+// When a file was last written, read without opening it.
+FILETIME WrittenAt(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
 
 std::vector<std::string> Paths(HWND tree) {
     return tree ? robot::TreePaths(GetParent(tree), GetDlgCtrlID(tree)) : std::vector<std::string>();
@@ -105,15 +115,28 @@ class QuaverEditorTest : public ::testing::Test {
         robot::DeleteRegistryKey(HKEY_CURRENT_USER, kProfileKey);
         m_soldier = m_folder.File("soldier.ent");
         testsupport::WriteFileText(m_soldier, testsupport::ReadFileText(Examples() + "/entities/soldier.ent"));
+        m_soldierWritten = WrittenAt(m_soldier);
         // What the program opened, untouched by its saves.
         m_original = m_folder.File("original.ent");
         testsupport::WriteFileText(m_original, testsupport::ReadFileText(m_soldier));
     }
     static std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+    // The soldier file once the program has saved over it. It is not opened
+    // before then: wine refuses to replace a file that is open.
+    std::string SavedSoldier() {
+        robot::WaitFor(
+            [&] {
+                FILETIME now = WrittenAt(m_soldier);
+                return CompareFileTime(&now, &m_soldierWritten) != 0;
+            },
+            5000);
+        return testsupport::ReadFileText(m_soldier);
+    }
 
     testsupport::TempFolder m_folder;
     std::string m_soldier;
     std::string m_original;
+    FILETIME m_soldierWritten{};
 };
 
 }  // namespace
@@ -187,7 +210,7 @@ TEST_F(QuaverEditorTest, DeletingAnEventsLastHookLeavesAnEmptySlot) {
         ASSERT_TRUE(event->RemoveHook(last, entity));
         delete last;
     });
-    EXPECT_TRUE(robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000));
+    EXPECT_EQ(SavedSoldier(), expected);
     EXPECT_TRUE(app.Exit());
 }
 
@@ -274,6 +297,7 @@ TEST_F(QuaverEditorTest, AFileReadInPartIsNotSavedOverWithoutAsking) {
     std::string damaged = text;
     damaged.insert(damaged.find("\"health\""), "    \"no such key\"     \"1\"\n    ");
     testsupport::WriteFileText(m_soldier, damaged);
+    m_soldierWritten = WrittenAt(m_soldier);
     CEntityFile model(nullptr, m_soldier.c_str());
     ASSERT_TRUE(model.IsIncomplete());
     int readerMessages = 0;
@@ -290,7 +314,7 @@ TEST_F(QuaverEditorTest, AFileReadInPartIsNotSavedOverWithoutAsking) {
     ASSERT_TRUE(app.Command({"File", "Save"}));
     ASSERT_TRUE(robot::AnswerMessageBox(IDYES, &box, kCaption, app.Pid()));
     std::string expected = WrittenAfter(m_soldier, m_folder.File("expected.ent"), [](CEntityFile&) {});
-    EXPECT_TRUE(robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000));
+    EXPECT_EQ(SavedSoldier(), expected);
     // Asked once: the next save just saves.
     ASSERT_TRUE(app.Command({"File", "Save"}));
     EXPECT_FALSE(robot::AnswerMessageBox(IDNO, nullptr, kCaption, app.Pid(), 1500));
@@ -349,7 +373,7 @@ TEST_F(QuaverEditorTest, DraggingAHookMovesItOntoAnotherEventAndRefusedTargetsCh
         entity->SetEvent(blockedEvent);
         blockedEvent->AddHook(hook);
     });
-    EXPECT_TRUE(robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000));
+    EXPECT_EQ(SavedSoldier(), expected);
     EXPECT_TRUE(app.Exit());
 }
 
@@ -452,7 +476,7 @@ TEST_F(QuaverEditorTest, AddHookIntoAnEmptySlotWithANameFromTheModel) {
         file.GetFirstEntity()->SetEvent(event);
         event->AddHook(hook);
     });
-    EXPECT_TRUE(robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000));
+    EXPECT_EQ(SavedSoldier(), expected);
     EXPECT_TRUE(app.Exit());
 }
 
@@ -516,7 +540,7 @@ TEST_F(QuaverEditorTest, HookDialogsRefuseTextsTheFileCannotHoldAndJoinCommentLi
         hook->SetComment("first line second line");
         hook->SetPeriod(7.5f);
     });
-    EXPECT_TRUE(robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000));
+    EXPECT_EQ(SavedSoldier(), expected);
     EXPECT_TRUE(app.Exit());
 }
 
@@ -631,8 +655,7 @@ TEST_F(QuaverEditorTest, OneHookDialogOfEachFieldFamilyWritesWhatWasEdited) {
             if (!hook->GetComment()) hook->SetComment("");
         }
     });
-    robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000);
-    EXPECT_EQ(testsupport::ReadFileText(m_soldier), expected);
+    EXPECT_EQ(SavedSoldier(), expected);
     EXPECT_TRUE(app.Exit());
 }
 
@@ -659,8 +682,7 @@ TEST_F(QuaverEditorTest, AddHookOnAHookMakesASubHook) {
         hook->SetComment("");
         HookAt(file, {"npc_soldier", "Pain", "Play Sound sound/soldier/pain1.wav"})->AddSubHook(hook);
     });
-    robot::WaitFor([&] { return testsupport::ReadFileText(m_soldier) == expected; }, 5000);
-    EXPECT_EQ(testsupport::ReadFileText(m_soldier), expected);
+    EXPECT_EQ(SavedSoldier(), expected);
     EXPECT_TRUE(app.Exit());
 }
 
@@ -694,5 +716,267 @@ TEST_F(QuaverEditorTest, ChoosingAModelFillsTheEntityBoxesFromItsBounds) {
     ASSERT_TRUE(robot::Click(dialog, IDCANCEL));
     ASSERT_TRUE(robot::WaitGone(dialog));
     EXPECT_TRUE(Paths(app.Tree()).empty());
+    EXPECT_TRUE(app.Exit());
+}
+
+namespace {
+
+// A PostScript printer writing to the file output, the prefix's default while
+// the object lives; removed again, and the old default restored, at its end.
+class TestPrinter {
+  public:
+    static constexpr const char* kName = "Quaver Test Printer";
+    static constexpr const char* kDriver = "Wine PostScript Driver";
+
+    explicit TestPrinter(const std::string& output) {
+        char before[256] = "";
+        DWORD size = sizeof before;
+        if (GetDefaultPrinterA(before, &size)) m_defaultBefore = before;
+        Remove();
+        DRIVER_INFO_3A driver{};
+        driver.cVersion = 3;
+        driver.pName = const_cast<char*>(kDriver);
+        driver.pDriverPath = const_cast<char*>("wineps.drv");
+        driver.pDataFile = const_cast<char*>("wineps.drv");
+        driver.pConfigFile = const_cast<char*>("wineps.drv");
+        AddPrinterDriverA(nullptr, 3, reinterpret_cast<BYTE*>(&driver));
+        PRINTER_INFO_2A info{};
+        info.pPrinterName = const_cast<char*>(kName);
+        info.pPortName = const_cast<char*>(output.c_str());
+        info.pDriverName = const_cast<char*>(kDriver);
+        info.pPrintProcessor = const_cast<char*>("WinPrint");
+        info.pDatatype = const_cast<char*>("RAW");
+        info.Attributes = PRINTER_ATTRIBUTE_LOCAL;
+        HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&info));
+        if (!printer) return;
+        ClosePrinter(printer);
+        m_ok = SetDefaultPrinterA(kName) != FALSE;
+    }
+    ~TestPrinter() {
+        Remove();
+        if (!m_defaultBefore.empty()) SetDefaultPrinterA(m_defaultBefore.c_str());
+    }
+    TestPrinter(const TestPrinter&) = delete;
+    TestPrinter& operator=(const TestPrinter&) = delete;
+    bool Ok() const { return m_ok; }
+
+  private:
+    static void Remove() {
+        PRINTER_DEFAULTSA access{};
+        access.DesiredAccess = PRINTER_ALL_ACCESS;
+        HANDLE printer = nullptr;
+        if (!OpenPrinterA(const_cast<char*>(kName), &printer, &access)) return;
+        DeletePrinter(printer);
+        ClosePrinter(printer);
+    }
+
+    std::string m_defaultBefore;
+    bool m_ok = false;
+};
+
+// The pages of a PostScript printout.
+size_t Pages(const std::string& printed) {
+    size_t pages = 0;
+    for (size_t at = printed.find("%%Page:"); at != std::string::npos; at = printed.find("%%Page:", at + 1)) ++pages;
+    return pages;
+}
+
+HWND FindButton(HWND parent, const char* text) {
+    return FindWindowExA(parent, nullptr, "Button", text);
+}
+
+// The static texts of a dialog.
+std::vector<std::string> StaticTexts(HWND dialog) {
+    std::vector<std::string> texts;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (_stricmp(robot::ClassOf(child).c_str(), "Static") == 0) texts.push_back(robot::WindowText(child));
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(QuaverEditorTest, TheAboutBoxShowsTheVersionAndCloses) {
+    Editor app;
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("QuaverEditor - Quaver1"));
+    ASSERT_TRUE(app.Command({"Help", "About QuaverEditor..."}));
+    HWND about = robot::FindTopWindow("About QuaverEditor", "", app.Pid());
+    ASSERT_NE(about, nullptr);
+    std::vector<std::string> texts = StaticTexts(about);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "QuaverEditor Version 1.0"), texts.end());
+    ASSERT_TRUE(robot::Click(about, IDOK));
+    EXPECT_TRUE(robot::WaitGone(about));
+    EXPECT_TRUE(app.Exit());
+}
+
+TEST_F(QuaverEditorTest, PrintCommandsWithoutAPrinterShowThePlatformsMessage) {
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("QuaverEditor - soldier.ent"));
+    for (const char* command : {"Print...", "Print Preview", "Print Setup..."}) {
+        ASSERT_TRUE(app.Command({"File", command})) << command;
+        robot::MessageBoxInfo box;
+        ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &box, "Print", app.Pid())) << command;
+        EXPECT_NE(box.text.find("install a printer"), std::string::npos) << box.text;
+        EXPECT_FALSE(robot::AnswerMessageBox(IDOK, nullptr, "", app.Pid(), 500)) << command;
+        EXPECT_EQ(robot::TopWindows(app.Pid()).size(), 1u) << command;
+    }
+    EXPECT_TRUE(app.Exit());
+}
+
+// The preview shows the view's one page, blank as the tree prints nothing;
+// its Close ends it and its Print goes on to the print dialog.
+TEST_F(QuaverEditorTest, PrintPreviewShowsOneBlankPageAndCloses) {
+    TestPrinter printer(m_folder.File("printed.ps"));
+    ASSERT_TRUE(printer.Ok());
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("QuaverEditor - soldier.ent"));
+    ASSERT_TRUE(app.Command({"File", "Print Preview"}));
+    HWND preview = robot::FindTopWindow("QuaverEditor - Print Preview", "", app.Pid());
+    ASSERT_NE(preview, nullptr);
+    HWND close = FindButton(preview, "&Close");
+    ASSERT_NE(close, nullptr);
+    ASSERT_NE(FindButton(preview, "&Print"), nullptr);
+    // The page lies below the buttons: white, framed, nothing drawn on it.
+    RECT client;
+    GetClientRect(preview, &client);
+    RECT middle{client.right / 2 - 20, client.bottom / 2 - 20, client.right / 2 + 20, client.bottom / 2 + 20};
+    EXPECT_TRUE(robot::WaitFor(
+        [&] {
+            std::vector<COLORREF> pixels = robot::ReadPixels(preview, middle);
+            return !pixels.empty() &&
+                   std::all_of(pixels.begin(), pixels.end(), [](COLORREF c) { return c == RGB(255, 255, 255); });
+        },
+        5000));
+    ASSERT_TRUE(robot::Click(preview, GetDlgCtrlID(close)));
+    EXPECT_TRUE(robot::WaitGone(preview));
+    EXPECT_EQ(robot::TopWindows(app.Pid()).size(), 1u);
+
+    ASSERT_TRUE(app.Command({"File", "Print Preview"}));
+    preview = robot::FindTopWindow("QuaverEditor - Print Preview", "", app.Pid());
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(robot::Click(preview, GetDlgCtrlID(FindButton(preview, "&Print"))));
+    EXPECT_TRUE(robot::WaitGone(preview));
+    HWND print = robot::FindTopWindow("Print", "", app.Pid());
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(robot::Click(print, IDCANCEL));
+    EXPECT_TRUE(robot::WaitGone(print));
+    // Printing is no edit: the document closes without a question.
+    EXPECT_TRUE(app.Exit());
+}
+
+TEST_F(QuaverEditorTest, PrintWritesOneBlankPage) {
+    std::string output = m_folder.File("printed.ps");
+    TestPrinter printer(output);
+    ASSERT_TRUE(printer.Ok());
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("QuaverEditor - soldier.ent"));
+    ASSERT_TRUE(app.Command({"File", "Print Setup..."}));
+    HWND setup = robot::FindTopWindow("Print Setup", "", app.Pid());
+    ASSERT_NE(setup, nullptr);
+    ASSERT_TRUE(robot::Click(setup, IDCANCEL));
+    ASSERT_TRUE(robot::WaitGone(setup));
+    ASSERT_TRUE(app.Command({"File", "Print..."}));
+    HWND print = robot::FindTopWindow("Print", "", app.Pid());
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(robot::Click(print, IDOK));
+    std::string printed;
+    ASSERT_TRUE(robot::WaitFor(
+        [&] {
+            printed = testsupport::ReadFileText(output);
+            return printed.find("%%EOF") != std::string::npos;
+        },
+        10000));
+    EXPECT_EQ(Pages(printed), 1u);
+    EXPECT_TRUE(app.Exit());
+    // The print switch prints the named file to the default printer and ends.
+    ASSERT_TRUE(DeleteFileA(output.c_str()));
+    robot::Process direct;
+    ASSERT_TRUE(direct.Start(testsupport::ProgramFolder() + "QuaverEditor.exe", "/p " + Quoted(m_soldier), Examples()));
+    EXPECT_EQ(direct.Wait(10000), 0);
+    EXPECT_EQ(Pages(testsupport::ReadFileText(output)), 1u);
+}
+
+TEST_F(QuaverEditorTest, PropertiesFromTheContextMenuWriteOnlyWhatChanged) {
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    HWND tree = app.Tree();
+    ASSERT_TRUE(robot::WaitFor([&] { return !Paths(tree).empty(); }, 5000));
+    ASSERT_TRUE(robot::TreeRightClick(tree, robot::TreeFindIn(tree, {"npc_soldier"})));
+    ASSERT_TRUE(robot::ChooseContextMenuItem("Properties...", app.Pid()));
+    HWND dialog = robot::FindTopWindow("QuaverEd Entity", "", app.Pid());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(robot::SetText(dialog, IDC_HEALTH, "75"));
+    ASSERT_TRUE(robot::Click(dialog, IDOK));
+    ASSERT_TRUE(robot::WaitGone(dialog));
+    // The frame takes commands again once the dialog's modal loop is over.
+    ASSERT_TRUE(robot::WaitFor([&] { return IsWindowEnabled(app.Frame()) != FALSE; }, 5000));
+    ASSERT_TRUE(app.Command({"File", "Save"}));
+    std::string expected = WrittenAfter(m_original, m_folder.File("expected.ent"),
+                                        [](CEntityFile& file) { file.GetFirstEntity()->SetHealth(75); });
+    EXPECT_EQ(SavedSoldier(), expected);
+    EXPECT_TRUE(app.Exit());
+}
+
+// A name the model does not list stays in its combo and in the hook.
+TEST_F(QuaverEditorTest, AHookNameTheModelDoesNotListIsKept) {
+    std::string text = testsupport::ReadFileText(m_soldier);
+    const std::string die = "\"name of animation\"                \"die\"";
+    ASSERT_NE(text.find(die), std::string::npos);
+    text.replace(text.find(die), die.size(), "\"name of animation\"                \"no_such_animation\"");
+    testsupport::WriteFileText(m_soldier, text);
+    testsupport::WriteFileText(m_original, text);
+    m_soldierWritten = WrittenAt(m_soldier);
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    HWND tree = app.Tree();
+    ASSERT_TRUE(robot::WaitFor([&] { return !Paths(tree).empty(); }, 5000));
+    ExpandAll(tree);
+    HTREEITEM hook = TreeView_GetChild(tree, robot::TreeFindIn(tree, {"npc_soldier", "Die"}));
+    ASSERT_NE(hook, nullptr);
+    ASSERT_TRUE(robot::TreeDoubleClick(tree, hook));
+    HWND dialog = robot::FindTopWindow("Play Animation Hook", "", app.Pid());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_GT(robot::ComboCount(dialog, IDC_ANIMATION), 0);
+    EXPECT_EQ(robot::GetText(dialog, IDC_ANIMATION), "no_such_animation");
+    ASSERT_TRUE(robot::Click(dialog, IDOK));
+    ASSERT_TRUE(robot::WaitGone(dialog));
+    ASSERT_TRUE(robot::WaitFor([&] { return IsWindowEnabled(app.Frame()) != FALSE; }, 5000));
+    ASSERT_TRUE(app.Command({"File", "Save"}));
+    std::string expected = WrittenAfter(m_original, m_folder.File("expected.ent"), [](CEntityFile& file) {
+        CQuaverEdHook* playAnimation = file.GetFirstEntity()->GetDieEvent()->GetFirstHook();
+        if (!playAnimation->GetComment()) playAnimation->SetComment("");
+    });
+    EXPECT_NE(expected.find("no_such_animation"), std::string::npos);
+    EXPECT_EQ(SavedSoldier(), expected);
+    EXPECT_TRUE(app.Exit());
+}
+
+// Drops onto the hook's own event and onto its own sub-hook are refused: the
+// tree stays and the document is not modified.
+TEST_F(QuaverEditorTest, RefusedDropsLeaveTheDocumentUnmodified) {
+    Editor app(Quoted(m_soldier));
+    ASSERT_NE(app.Frame(), nullptr);
+    ASSERT_TRUE(app.WaitTitle("QuaverEditor - soldier.ent"));
+    HWND tree = app.Tree();
+    ASSERT_TRUE(robot::WaitFor([&] { return !Paths(tree).empty(); }, 5000));
+    ExpandAll(tree);
+    std::vector<std::string> before = Paths(tree);
+    HTREEITEM die = robot::TreeFindIn(tree, {"npc_soldier", "Die"});
+    HTREEITEM animation = TreeView_GetChild(tree, die);
+    HTREEITEM timer = TreeView_GetNextSibling(tree, animation);
+    ASSERT_NE(timer, nullptr);
+    HTREEITEM own = TreeView_GetChild(tree, timer);
+    ASSERT_NE(own, nullptr);
+    // Each target lies next to the dragged row: the drag passes no row that takes hooks.
+    const std::pair<HTREEITEM, HTREEITEM> drags[] = {{animation, die}, {timer, own}};
+    for (const auto& drag : drags) {
+        ASSERT_TRUE(robot::TreeDrag(tree, drag.first, drag.second));
+        Sleep(300);
+        EXPECT_EQ(Paths(tree), before);
+    }
+    // No save question on the way out.
     EXPECT_TRUE(app.Exit());
 }

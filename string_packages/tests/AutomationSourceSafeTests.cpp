@@ -7,6 +7,9 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <optional>
+
 namespace {
 
 using ObjectCountFn = LONG(STDMETHODCALLTYPE*)();
@@ -15,6 +18,62 @@ bool ReadOnly(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
+
+// While alive, this thread's activation context maps the program id
+// "SourceSafe" to a class whose server is nowhere: the automation server is
+// not registered, for this process only.
+class UnregisteredServer {
+  public:
+    explicit UnregisteredServer(const std::string& folder) {
+        std::string manifest = folder + "unregistered.manifest";
+        testsupport::WriteFileText(
+            manifest,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">\n"
+            "  <assemblyIdentity type=\"win32\" name=\"Unregistered.SourceSafe\" version=\"1.0.0.0\"/>\n"
+            "  <file name=\"no_sourcesafe_server.dll\">\n"
+            "    <comClass clsid=\"{6C1E0F52-7B1D-4C39-9E41-2A0D5F3B8C17}\" progid=\"SourceSafe\"\n"
+            "              threadingModel=\"Apartment\"/>\n"
+            "  </file>\n"
+            "</assembly>\n");
+        ACTCTXA context{};
+        context.cbSize = sizeof context;
+        context.lpSource = manifest.c_str();
+        m_context = CreateActCtxA(&context);
+        if (m_context != INVALID_HANDLE_VALUE && !ActivateActCtx(m_context, &m_cookie)) {
+            ReleaseActCtx(m_context);
+            m_context = INVALID_HANDLE_VALUE;
+        }
+    }
+    ~UnregisteredServer() {
+        if (m_context == INVALID_HANDLE_VALUE) return;
+        DeactivateActCtx(0, m_cookie);
+        ReleaseActCtx(m_context);
+    }
+    UnregisteredServer(const UnregisteredServer&) = delete;
+    UnregisteredServer& operator=(const UnregisteredServer&) = delete;
+    bool Active() const { return m_context != INVALID_HANDLE_VALUE; }
+
+  private:
+    HANDLE m_context = INVALID_HANDLE_VALUE;
+    ULONG_PTR m_cookie = 0;
+};
+
+// SSUSER set for the life of the object, then as it was.
+class UserSetting {
+  public:
+    explicit UserSetting(const std::string& name) {
+        const char* before = std::getenv("SSUSER");
+        m_before = before ? before : "";
+        _putenv(("SSUSER=" + name).c_str());
+    }
+    ~UserSetting() { _putenv(("SSUSER=" + m_before).c_str()); }
+    UserSetting(const UserSetting&) = delete;
+    UserSetting& operator=(const UserSetting&) = delete;
+
+  private:
+    std::string m_before;
+};
 
 class AutomationTest : public PackageTest {
   protected:
@@ -59,12 +118,19 @@ TEST_F(AutomationTest, FailedConnectionShowsItsBoxOncePerSettings) {
     MakeStore(false);
     const struct {
         std::string ini, root, box;
+        bool unregistered;
     } cases[] = {
-        {Path("none.ini"), "$/Game/", "SourceSafe: Failed during open of INI file \"" + Path("none.ini") + "\""},
-        {m_ini, "$/Nowhere/", "SourceSafe: Failed to set current project to \"$/Nowhere/\""},
+        {Path("none.ini"), "$/Game/", "SourceSafe: Failed during open of INI file \"" + Path("none.ini") + "\"", false},
+        {m_ini, "$/Nowhere/", "SourceSafe: Failed to set current project to \"$/Nowhere/\"", false},
+        {m_ini, "$/Game/", "SourceSafe: Failed to get ClassFactory interface", true},
     };
     for (const auto& c : cases) {
         m_ui.boxes.clear();
+        std::optional<UnregisteredServer> unregistered;
+        if (c.unregistered) {
+            unregistered.emplace(Folder());
+            ASSERT_TRUE(unregistered->Active()) << GetLastError();
+        }
         m_sourceSafe.SS_SetIniPath(c.ini);
         m_sourceSafe.SS_SetProjectRoot(c.root);
         for (int i = 0; i < 3; ++i) EXPECT_FALSE(m_sourceSafe.SS_Available());
@@ -188,6 +254,40 @@ TEST_F(AutomationTest, PackageFlowsStopAtAnotherUsersCheckOut) {
     EXPECT_NE(m_ui.boxes[1].text.find("... so you can't save over it...\r\n\r\nAborting merge..."), std::string::npos);
     EXPECT_EQ(ReadFile(m_local), "v1");
     EXPECT_TRUE(std::filesystem::exists(Path("returned/menu.spe")));
+}
+
+}  // namespace
+
+namespace {
+
+// A user name outside ASCII comes back from the server as the store keeps it
+// (system code page both ways), so the user's own check-out is found.
+TEST_F(AutomationTest, AUserNameOutsideAsciiIsTheStoresName) {
+    ASSERT_EQ(GetACP(), 1252u);
+    MakeStore(true);
+    sourcesafe::Store bob;
+    ASSERT_EQ(bob.Open(m_ini, "bob"), sourcesafe::Status::Ok);
+    sourcesafe::StoreItem item;
+    ASSERT_EQ(bob.GetItem("$/Game/skein/strings/menu.sp", item), sourcesafe::Status::Ok);
+    ASSERT_EQ(bob.CheckOut(item, Path("bob.sp")), sourcesafe::Status::Ok);
+    // U+00F6, U+0160 and U+20AC: the last two are not their code page byte.
+    for (const std::string name : {"J\xf6rg", "\x8a\xe1rka", "Ren\xe9 \x80"}) {
+        UserSetting user(name);
+        // The server reads the user when a connection opens.
+        m_layer.DropConnection();
+        ASSERT_TRUE(m_sourceSafe.SS_CheckOutFile(m_local)) << name;
+        sourcesafe::ItemRecord record;
+        ASSERT_EQ(bob.Record(item, record), sourcesafe::Status::Ok);
+        ASSERT_EQ(record.checkouts.size(), 2u);
+        EXPECT_EQ(record.checkouts[1].user, name);
+        std::string users;
+        int count = 0;
+        ASSERT_TRUE(m_sourceSafe.SS_ListCheckOuts(m_local, users, count));
+        EXPECT_EQ(users, "bob\n" + name + "\n");
+        EXPECT_TRUE(m_sourceSafe.SS_IsCheckedOutByMe(m_local)) << name;
+        ASSERT_TRUE(m_sourceSafe.SS_UndoCheckOutFile(m_local)) << name;
+    }
+    EXPECT_TRUE(m_ui.boxes.empty());
 }
 
 }  // namespace

@@ -209,3 +209,24 @@ void AddBulkEntities(CEntityFile& file, int count, int hooksPerEntity) {
         file.AddEntity(e);
     }
 }
+
+void AddNineEventEntities(CEntityFile& file, int count) {
+    for (int i = 0; i < count; ++i) {
+        auto* e = new CEntity;
+        e->SetClassname(("npc_" + std::to_string(i)).c_str());
+        e->SetHealth(100);
+        for (int slot = 0; slot < kEventSlotCount; ++slot) {
+            CEntityEvent* ev = NamedEvent(EventSlotName(slot));
+            if (slot % 3 == 0) {
+                CQuaverEdHook* hook = CreateHook(HOOK_FIRST_TYPE + (i + slot) % 22);
+                FillHook(hook, slot);
+                CQuaverEdHook* sub = CreateHook(HOOK_FIRST_TYPE + (i + slot + 1) % 22);
+                FillHook(sub, slot + 1);
+                hook->AddSubHook(sub);
+                ev->AddHook(hook);
+            }
+            e->SetEvent(ev);
+        }
+        file.AddEntity(e);
+    }
+}

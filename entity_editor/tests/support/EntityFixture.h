@@ -12,3 +12,7 @@ void AddSoldierEntity(CEntityFile& file);
 
 // Adds count entities with hooksPerEntity hooks each (nested in pairs).
 void AddBulkEntities(CEntityFile& file, int count, int hooksPerEntity);
+
+// Adds count entities holding all nine events; every third event has a hook
+// with a sub-hook.
+void AddNineEventEntities(CEntityFile& file, int count);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -47,24 +48,6 @@ bool IsFolder(const std::string& path) {
 bool IsFileFolder(const std::string& folder) {
     std::error_code ec;
     return fs::exists(Join(folder, kItemRecordName), ec);
-}
-
-// The entry of folder named name ignoring case, as stored ("" when there is
-// none); an exact match wins.
-std::string FindEntry(const std::string& folder, const std::string& name) {
-    std::error_code ec;
-#ifndef _WIN32
-    // Where names are case-sensitive an existing exact name is the stored one.
-    if (fs::is_directory(Join(folder, name), ec)) return name;
-#endif
-    std::string found;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (!base::EqualsNoCase(entry, name) || !IsFolder(it->path().string())) continue;
-        if (entry == name) return entry;
-        if (found.empty()) found = entry;
-    }
-    return found;
 }
 
 void SetWritable(const std::string& path, bool writable) {
@@ -155,6 +138,38 @@ Status Store::Open(const std::string& iniPath, const std::string& user) {
     m_multiple = multiple;
     m_current = "$";
     return Status::Ok;
+}
+
+// The entry of folder named name ignoring case, as stored ("" when there is
+// none); an exact match wins. Names found in a listing are kept, so a lookup
+// in a large project does not read the whole folder again.
+std::string Store::FindEntry(const std::string& folder, const std::string& name) const {
+    std::error_code ec;
+#ifdef _WIN32
+    // Names are not case-sensitive here: a missing path is no entry in any case.
+    if (!fs::is_directory(Join(folder, name), ec)) return {};
+#else
+    // Where names are case-sensitive an existing exact name is the stored one.
+    if (fs::is_directory(Join(folder, name), ec)) return name;
+#endif
+    std::map<std::string, std::string>& known = m_entries[folder];
+    auto hit = known.find(base::ToLower(name));
+    if (hit != known.end() && IsFolder(Join(folder, hit->second))) return hit->second;
+    known.clear();
+    std::string found;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (!IsFolder(it->path().string())) continue;
+        known.emplace(base::ToLower(entry), entry);
+        if (!base::EqualsNoCase(entry, name)) continue;
+        if (entry == name) found = entry;
+        if (found.empty()) found = entry;
+    }
+    return found;
+}
+
+void Store::Remember(const std::string& folder, const std::string& name) const {
+    m_entries[folder].emplace(base::ToLower(name), name);
 }
 
 Status Store::Resolve(const std::string& path, std::string& folder, std::string& storedPath) const {
@@ -298,6 +313,7 @@ Status Store::Add(const StoreItem& project, const std::string& localPath, StoreI
         fs::remove_all(folder, ec);
         return status;
     }
+    Remember(parent, name);
     if (added) *added = {project.path + "/" + name, false};
     return Status::Ok;
 }
@@ -309,6 +325,7 @@ Status Store::NewSubProject(const StoreItem& project, const std::string& name, S
     if (!FindEntry(parent, name).empty()) return Status::AlreadyExists;
     std::error_code ec;
     if (!fs::create_directory(Join(parent, name), ec)) return Status::IoError;
+    Remember(parent, name);
     if (created) *created = {project.path + "/" + name, true};
     return Status::Ok;
 }

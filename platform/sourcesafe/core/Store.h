@@ -7,6 +7,7 @@
 
 #include "ItemRecord.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ class Store {
 
   private:
     Status Resolve(const std::string& path, std::string& folder, std::string& storedPath) const;
+    std::string FindEntry(const std::string& folder, const std::string& name) const;
+    void Remember(const std::string& folder, const std::string& name) const;
     std::string FolderOf(const StoreItem& item) const;
     Status ReadRecord(const std::string& folder, ItemRecord& record) const;
     Status WriteRecord(const std::string& folder, const ItemRecord& record) const;
@@ -81,6 +84,8 @@ class Store {
     std::string m_user;
     std::string m_current = "$";
     bool m_multiple = false;
+    // Folder names seen in each folder, by lower-case name.
+    mutable std::map<std::string, std::map<std::string, std::string>> m_entries;
 };
 
 }  // namespace sourcesafe

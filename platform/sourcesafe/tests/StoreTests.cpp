@@ -95,6 +95,23 @@ TEST_F(StoreTest, ProjectsAndFilesMatchIgnoringCase) {
     EXPECT_EQ(m_ann.SetCurrentProject("$/Nowhere"), Status::NotFound);
 }
 
+// A store that has looked into a project still sees what another user adds
+// there later, under its stored name.
+TEST_F(StoreTest, FilesAddedByAnotherStoreAreFoundIgnoringCase) {
+    EXPECT_EQ(Item(m_bob, "$/game/SKEIN/Menu.sp").path, "$/Game/skein/menu.sp");
+    StoreItem missing;
+    EXPECT_EQ(m_bob.GetItem("$/Game/skein/HUD.sp", missing), Status::NotFound);
+    std::string hud = m_folder.File("Hud.sp");
+    ASSERT_TRUE(WriteFileText(hud, "hud"));
+    ASSERT_EQ(m_ann.Add(m_skein, hud), Status::Ok);
+    EXPECT_EQ(Item(m_bob, "$/Game/skein/HUD.sp").path, "$/Game/skein/Hud.sp");
+    EXPECT_EQ(Item(m_ann, "$/Game/skein/hud.SP").path, "$/Game/skein/Hud.sp");
+    StoreItem sub;
+    ASSERT_EQ(m_bob.NewSubProject(m_skein, "Menus", &sub), Status::Ok);
+    EXPECT_EQ(m_ann.NewSubProject(m_skein, "MENUS", nullptr), Status::AlreadyExists);
+    EXPECT_EQ(Item(m_ann, "$/game/skein/menus").path, "$/Game/skein/Menus");
+}
+
 TEST_F(StoreTest, RefusesPathsOutsideTheStore) {
     const struct {
         const char* path;
