@@ -74,7 +74,7 @@ double TimePairs(IVSSDatabase* database, const fs::path& work, int first, int co
 }  // namespace
 
 int main() {
-    fs::path root = fs::temp_directory_path() / "bench_sourcesafe_server";
+    fs::path root = fs::temp_directory_path() / "bench_strings_sourcesafe";
     std::error_code ec;
     fs::remove_all(root, ec);
     fs::create_directories(root / "work");
@@ -85,7 +85,7 @@ int main() {
         seed.Open(ini, "seed") != sourcesafe::Status::Ok ||
         seed.NewSubProject(project, "Game", &project) != sourcesafe::Status::Ok ||
         seed.NewSubProject(project, "skein", &project) != sourcesafe::Status::Ok || !Seed(ini, root / "work", 0, 100)) {
-        std::fprintf(stderr, "bench_sourcesafe_server: cannot make the store in %s\n", root.string().c_str());
+        std::fprintf(stderr, "bench_strings_sourcesafe: cannot make the store in %s\n", root.string().c_str());
         return 1;
     }
 
@@ -96,10 +96,10 @@ int main() {
     if (FAILED(CLSIDFromProgID(kSourceSafeProgId, &clsid)) ||
         FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IVSSDatabase,
                                 reinterpret_cast<void**>(&database)))) {
-        std::fprintf(stderr, "bench_sourcesafe_server: the automation server \"SourceSafe\" is not registered\n");
+        std::fprintf(stderr, "bench_strings_sourcesafe: the automation server \"SourceSafe\" is not registered\n");
     } else if (FAILED(database->Open(Bstr(ini), Bstr(""), Bstr(""))) ||
                FAILED(database->put_CurrentProject(Bstr("$/Game/")))) {
-        std::fprintf(stderr, "bench_sourcesafe_server: the server cannot open %s\n", ini.c_str());
+        std::fprintf(stderr, "bench_strings_sourcesafe: the server cannot open %s\n", ini.c_str());
     } else {
         double small = TimePairs(database, root / "work", 0, 100);
         double large = -1, all = -1;
@@ -109,12 +109,12 @@ int main() {
         }
         if (small > 0 && large > 0 && all > 0) {
             std::printf(
-                "RESULT sourcesafe_server checkout_checkin_us_at_100=%.1f at_1000=%.1f ratio=%.2f "
+                "RESULT strings_sourcesafe checkout_checkin_us_at_100=%.1f at_1000=%.1f ratio=%.2f "
                 "all_1000_us=%.1f\n",
                 small, large, large / small, all);
             rc = 0;
         } else {
-            std::fprintf(stderr, "bench_sourcesafe_server: a check-out or check-in through the server failed\n");
+            std::fprintf(stderr, "bench_strings_sourcesafe: a check-out or check-in through the server failed\n");
         }
     }
     if (database) database->Release();
