@@ -1,6 +1,6 @@
-// maxhost.exe loads Caldera.dle under wine: lists its two classes, exports the
-// example scenes like the native build, and runs the export dialog, whose
-// options reach Corrie.cfg.
+// maxhost.exe loads Caldera.dle under wine: lists its two classes, exports and
+// imports the examples like the native build, and runs both option dialogs,
+// whose options reach Corrie.cfg and Caldera.cfg.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -132,6 +132,64 @@ TEST(CalderaMaxhost, CancelInTheExportDialogWritesNothing) {
     EXPECT_EQ(p.Wait(60000), 0);  // a cancel is success to the host
     EXPECT_FALSE(fs::exists(out.dir + "n.xsi"));
     EXPECT_FALSE(fs::exists(out.dir + "Corrie.cfg"));
+}
+
+std::string XsiExample(const std::string& name) {
+    return std::string(XSI_EXAMPLES_XSI) + "/" + name;
+}
+
+TEST(CalderaMaxhost, ImportsTheExamplesLikeTheNativeBuild) {
+    for (const char* name : {"box", "animated", "all_templates", "skinned_arm", "character"}) {
+        OutFolder out;
+        const std::string dump = out.dir + "scene.dump";
+        ASSERT_EQ(
+            RunHost("-import " + Quote(XsiExample(std::string(name) + ".xsi")) + " -quiet -dump " + Quote(dump), out),
+            0)
+            << name;
+        const std::string expected = ReadFileText(XsiExample(std::string(name) + ".import.dump"));
+        EXPECT_FALSE(expected.empty()) << name;
+        EXPECT_TRUE(SameSceneDump(LfText(ReadFileText(dump)), LfText(expected))) << name;
+    }
+}
+
+TEST(CalderaMaxhost, ImportDialogOptionsReachTheConfigFileAndTheImport) {
+    OutFolder out;
+    robot::Process p;
+    const std::string dump = out.dir + "scene.dump";
+    ASSERT_TRUE(StartHost(p, "-import " + Quote(XsiExample("character.xsi")) + " -dump " + Quote(dump), out));
+    HWND dialog = robot::FindTopWindow("XSI Import", "", p.Pid(), kWait);
+    ASSERT_NE(dialog, nullptr);
+    for (int id : {IDC_MESHS, IDC_ANIMATIONS, IDC_BONES, IDC_POINT_WEIGHTS, IDC_BASEPOSE, IDC_SRT})
+        EXPECT_TRUE(robot::IsChecked(dialog, id)) << id;
+    for (int id : {IDC_LIGHTS, IDC_IK_CHAINS, IDC_BONES_AS_NULLS, IDC_ANIMATION_SUBRANGE, IDC_SUBSTITUTE})
+        EXPECT_FALSE(robot::IsChecked(dialog, id)) << id;
+    ASSERT_TRUE(robot::Click(dialog, IDC_ANIMATIONS));
+    EXPECT_TRUE(robot::WaitFor([&] { return !robot::IsChecked(dialog, IDC_ANIMATIONS); }, kWait));
+    ASSERT_TRUE(robot::Click(dialog, IDOK));
+    EXPECT_EQ(p.Wait(60000), 0);
+
+    const std::string cfg = ReadFileText(out.dir + "Caldera.cfg");
+    ASSERT_EQ(cfg.size(), 23u);
+    EXPECT_EQ(cfg[0], 3);   // the version
+    EXPECT_EQ(cfg[12], 1);  // "Meshs"
+    EXPECT_EQ(cfg[15], 0);  // "Animations"
+    // Without animations the nodes keep only their base pose and first frame.
+    const std::string built = ReadFileText(dump);
+    EXPECT_NE(built.find("node \"Thigh\""), std::string::npos) << built;
+    EXPECT_EQ(built.find("key 160 "), std::string::npos) << built;
+}
+
+TEST(CalderaMaxhost, CancelInTheImportDialogBuildsNothing) {
+    OutFolder out;
+    robot::Process p;
+    const std::string dump = out.dir + "scene.dump";
+    ASSERT_TRUE(StartHost(p, "-import " + Quote(XsiExample("character.xsi")) + " -dump " + Quote(dump), out));
+    HWND dialog = robot::FindTopWindow("XSI Import", "", p.Pid(), kWait);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(robot::Click(dialog, IDCANCEL));
+    EXPECT_EQ(p.Wait(60000), 0);  // a cancel is success to the host
+    EXPECT_EQ(ReadFileText(dump).find("node "), std::string::npos);
+    EXPECT_FALSE(fs::exists(out.dir + "Caldera.cfg"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "PathName.h"
 #include "TestFiles.h"
 #include "XsiAppData.h"
+#include "XsiGoldenText.h"
 #include "XsiImportSupport.h"
 #include "XsiImportText.h"
 #include "XsiTestSupport.h"
@@ -36,23 +37,6 @@ TriObject* MeshOf(HostNode* n) {
 
 // ---- examples ------------------------------------------------------------------
 
-// The dumps compared word by word, numbers within a rounding of the last
-// digits the two builds' maths libraries may differ in.
-bool SameDump(const std::string& a, const std::string& b) {
-    std::istringstream ia(a), ib(b);
-    std::string wa, wb;
-    while (true) {
-        const bool ga = bool(ia >> wa), gb = bool(ib >> wb);
-        if (ga != gb) return false;
-        if (!ga) return true;
-        if (wa == wb) continue;
-        char* ea = nullptr;
-        char* eb = nullptr;
-        const double da = std::strtod(wa.c_str(), &ea), db = std::strtod(wb.c_str(), &eb);
-        if (*ea || *eb || ea == wa.c_str() || eb == wb.c_str() || std::fabs(da - db) > 1e-5) return false;
-    }
-}
-
 // Each example imports to the scene dump beside it (NAME.import.dump).
 TEST(XsiImportExamples, DumpsMatch) {
     for (const char* name : {"box", "animated", "all_templates", "skinned_arm", "character"}) {
@@ -61,7 +45,7 @@ TEST(XsiImportExamples, DumpsMatch) {
         const std::string expected = testsupport::ReadFileText(ExamplesDir() + name + ".import.dump");
         const std::string actual = s.Dump();
         EXPECT_FALSE(expected.empty()) << name;
-        if (!SameDump(actual, expected)) {
+        if (!SameSceneDump(actual, expected)) {
             testsupport::WriteFileText(ExamplesDir() + name + ".import.actual", actual);
             EXPECT_EQ(actual, expected) << name;
         }
