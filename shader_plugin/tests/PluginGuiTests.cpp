@@ -96,6 +96,156 @@ std::vector<std::string> Roots(HWND tree) {
     return roots;
 }
 
+// A game folder of the test's own with one script file.
+std::string OwnGame(const testsupport::TempFolder& folder, const std::string& script) {
+    namespace fs = std::filesystem;
+    const fs::path game = fs::path(folder.Path()) / "game";
+    fs::create_directories(game / "scripts");
+    testsupport::WriteFileText((game / "scripts" / "own.shader").string(), script);
+    return game.string();
+}
+
+std::vector<HWND> FramesTitled(DWORD pid, const std::string& title) {
+    std::vector<HWND> frames;
+    for (HWND wnd : robot::TopWindows(pid))
+        if (robot::WindowText(wnd) == title) frames.push_back(wnd);
+    return frames;
+}
+
+// The preview pane of a frame: the splitter (the frame's first pane id) and
+// its second column.
+HWND PreviewPane(HWND frame) {
+    const int firstPane = 0xE900;
+    HWND splitter = GetDlgItem(frame, firstPane);
+    return splitter ? GetDlgItem(splitter, firstPane + 1) : nullptr;
+}
+
+// The colour the screen shows at the centre of a window.
+COLORREF ScreenCentre(HWND wnd) {
+    RECT client{};
+    GetClientRect(wnd, &client);
+    const RECT centre{client.right / 2, client.bottom / 2, client.right / 2 + 1, client.bottom / 2 + 1};
+    std::vector<COLORREF> pixels = robot::ReadPixels(wnd, centre);
+    return pixels.empty() ? CLR_INVALID : pixels[0];
+}
+
+TEST_F(PluginGuiTest, TwoFramesShowTheirOwnPreviewsOnTheScreen) {
+    // The second frame comes from the Plugins menu and follows the next
+    // selection; the first keeps its texture. The host mirrors the panes so
+    // that the screen shows them.
+    ASSERT_TRUE(Start("--mirror --select demo/red --dispatch Go..."));
+    ASSERT_EQ(FramesTitled(m_host.Pid(), "scripts\\demo.shader").size(), 0u);
+    ASSERT_TRUE(robot::WaitFor([&] { return FramesTitled(m_host.Pid(), "scripts\\demo.shader").size() == 1; }, 30000))
+        << Log();
+    HWND first = FramesTitled(m_host.Pid(), "scripts\\demo.shader")[0];
+    ASSERT_TRUE(robot::MenuCommand(Main(), {"Plugins", "Tolva", "Go..."}));
+    HWND second = nullptr;
+    ASSERT_TRUE(robot::WaitFor([&] {
+        for (HWND wnd : FramesTitled(m_host.Pid(), "scripts\\demo.shader"))
+            if (wnd != first) second = wnd;
+        return second != nullptr;
+    }));
+    ASSERT_TRUE(robot::SelectListItem(Main(), IDC_TEXTURES, "demo/green"));
+    // Side by side, above the host's window.
+    auto place = [](HWND frame, int x, int y) {
+        SetWindowPos(frame, HWND_TOP, x, y, 500, 300, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    };
+    place(first, 40, 40);
+    place(second, 560, 380);
+    HWND firstPane = PreviewPane(first), secondPane = PreviewPane(second);
+    ASSERT_NE(firstPane, nullptr);
+    ASSERT_NE(secondPane, nullptr);
+    EXPECT_TRUE(robot::WaitFor([&] { return ScreenCentre(firstPane) == RGB(255, 0, 0); })) << ScreenCentre(firstPane);
+    EXPECT_TRUE(robot::WaitFor([&] { return ScreenCentre(secondPane) == RGB(0, 255, 0); })) << ScreenCentre(secondPane);
+
+    // A frame minimised (its pane sized to nothing) and restored draws on.
+    ShowWindow(first, SW_MINIMIZE);
+    ASSERT_TRUE(robot::WaitFor([&] { return IsIconic(first) != FALSE; }));
+    ShowWindow(first, SW_RESTORE);
+    ASSERT_TRUE(robot::WaitFor([&] { return IsIconic(first) == FALSE; }));
+    place(first, 40, 40);
+    EXPECT_TRUE(robot::WaitFor([&] { return ScreenCentre(firstPane) == RGB(255, 0, 0); })) << ScreenCentre(firstPane);
+    EXPECT_TRUE(m_host.Running());
+    Quit();
+}
+
+TEST_F(PluginGuiTest, APartlyReadScriptIsSavedOnlyWhenTheUserAgrees) {
+    const std::string game = OwnGame(m_folder, "textures/own/a\n{\n}\ntextures/own/b\n{\n\t{\n\t\tmap $lightmap\n");
+    const std::string before = testsupport::ReadFileText(game + "\\scripts\\own.shader");
+    ASSERT_TRUE(Start("--game \"" + game + "\" --select own/a --dispatch Go..."));
+    robot::MessageBoxInfo error;
+    ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &error, "Tolva", m_host.Pid(), 30000)) << Log();
+    EXPECT_EQ(error.text.rfind("Parsing Error in\n", 0), 0u) << error.text;
+    HWND frame = robot::FindTopWindow("scripts\\own.shader", "", m_host.Pid());
+    ASSERT_NE(frame, nullptr);
+    HWND tree = robot::FindDescendant(frame, "SysTreeView32", IDC_SHADER_TREE);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(robot::WaitFor([&] { return Roots(tree) == std::vector<std::string>{"textures/own/a"}; }));
+
+    // No: nothing is saved and no save dialog opens. Yes: the dialog opens.
+    ASSERT_TRUE(robot::PressKey(tree, 'S'));
+    robot::MessageBoxInfo warning;
+    ASSERT_TRUE(robot::AnswerMessageBox(IDNO, &warning, "Tolva", m_host.Pid()));
+    EXPECT_NE(warning.text.find("parsing error"), std::string::npos) << warning.text;
+    EXPECT_FALSE(robot::CancelFileDialog("", m_host.Pid(), 1500));
+    ASSERT_TRUE(robot::PressKey(tree, 'A'));
+    ASSERT_TRUE(robot::AnswerMessageBox(IDYES, nullptr, "Tolva", m_host.Pid()));
+    EXPECT_TRUE(robot::CancelFileDialog("", m_host.Pid()));
+    EXPECT_EQ(testsupport::ReadFileText(game + "\\scripts\\own.shader"), before);
+    Quit();
+}
+
+TEST_F(PluginGuiTest, AFailedOrCancelledSaveKeepsTheFrameAndTheFile) {
+    const std::string game = OwnGame(m_folder, "textures/own/a\n{\n\tcull none\n}\n");
+    const std::string locked = m_folder.File("locked.shader");
+    ASSERT_TRUE(testsupport::WriteFileText(locked, "old\n"));
+    ASSERT_TRUE(SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(Start("--game \"" + game + "\" --select own/a --dispatch Go..."));
+    HWND frame = robot::FindTopWindow("scripts\\own.shader", "", m_host.Pid(), 30000);
+    ASSERT_NE(frame, nullptr) << Log();
+    HWND tree = robot::FindDescendant(frame, "SysTreeView32", IDC_SHADER_TREE);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(robot::WaitFor([&] { return Roots(tree).size() == 1; }));
+    // An edit taken as it is still marks the script modified.
+    ASSERT_TRUE(robot::PressKey(tree, 'E'));
+    HWND editor = robot::FindTopWindow("Shader Editor", "#32770", m_host.Pid());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(robot::Click(editor, IDOK));
+    ASSERT_TRUE(robot::WaitGone(editor));
+
+    // Yes, then a target that cannot be written: the error, the old file, the frame open.
+    ASSERT_TRUE(robot::Close(frame));
+    robot::MessageBoxInfo question;
+    ASSERT_TRUE(robot::AnswerMessageBox(IDYES, &question, "Tolva", m_host.Pid()));
+    EXPECT_EQ(question.text, "Save Shader before exiting ?");
+    // The dialog stays while it asks whether to replace the file.
+    robot::AnswerFileDialog(locked, "", m_host.Pid(), 2000);
+    robot::MessageBoxInfo info;
+    ASSERT_TRUE(robot::WaitFor([&] {
+        robot::MessageBoxInfo any;
+        if (!robot::AnswerMessageBox(IDYES, &any, "", m_host.Pid(), 500)) return false;
+        if (any.caption != "Tolva") return false;  // the dialog's question whether to replace the file
+        info = any;
+        return true;
+    })) << Log();
+    EXPECT_EQ(info.text, "Error saving shader.");
+    EXPECT_EQ(testsupport::ReadFileText(locked), "old\n");
+    EXPECT_NE(Log().find("it is write-protected"), std::string::npos) << Log();
+    EXPECT_TRUE(IsWindowVisible(frame));
+
+    // Yes, then cancel: the frame stays. No: it closes.
+    ASSERT_TRUE(robot::Close(frame));
+    ASSERT_TRUE(robot::AnswerMessageBox(IDYES, nullptr, "Tolva", m_host.Pid()));
+    ASSERT_TRUE(robot::CancelFileDialog("", m_host.Pid()));
+    Sleep(300);
+    EXPECT_TRUE(IsWindowVisible(frame));
+    ASSERT_TRUE(robot::Close(frame));
+    ASSERT_TRUE(robot::AnswerMessageBox(IDNO, nullptr, "Tolva", m_host.Pid()));
+    EXPECT_TRUE(robot::WaitGone(frame));
+    SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+    Quit();
+}
+
 TEST_F(PluginGuiTest, TheTreeEditsAShadersTextAndSavesTheScript) {
     namespace fs = std::filesystem;
     const fs::path game = fs::path(m_folder.Path()) / "game";

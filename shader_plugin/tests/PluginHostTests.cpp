@@ -99,6 +99,18 @@ TEST_F(PluginHostTest, ARefusedTableStopsEveryCommandAndIsAskedForAgain) {
     }
 }
 
+TEST_F(PluginHostTest, APluginRefusedATableOnceWorksOnTheNextCommand) {
+    std::string log = Run({"--refuse-once", "_QERShadersTable", "--select", "demo/bricks", "--dispatch", "Go...",
+                           "--dispatch", "Go...", "--select", "tolva/tolva_white"});
+    EXPECT_EQ(Count(log, "Tolva plugin: _QERShadersTable interface request failed\n"), 1) << log;
+    EXPECT_EQ(Count(log, "Starting Plugin 'tolva'\n"), 1) << log;
+    // The retry asks for every table again but registers the listener once,
+    // and the listener works: the frame followed the selection.
+    EXPECT_EQ(Count(log, "granted _QERMessagingTable"), 2) << log;
+    EXPECT_EQ(Count(log, "registered for message 2"), 1) << log;
+    EXPECT_NE(log.find("radiant: window \"Not a Shader\"\n"), std::string::npos) << log;
+}
+
 TEST_F(PluginHostTest, AScriptOfAnotherGameFolderIsLoadedThroughTheHost) {
     // A shader without an image is listed with the default picture.
     std::string game = Game("textures/own/plain\n{\n}\n");

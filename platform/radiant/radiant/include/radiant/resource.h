@@ -5,5 +5,7 @@
 #define IDC_CONSOLE 1002
 #define IDC_GLVIEW 1003
 #define ID_FILE_EXIT 2001
+// Shows the GL panes' pictures through GDI too, for screenshots of a virtual display.
+#define ID_MIRROR_PANES 2002
 // Plug-in commands get ids from here up, in menu order.
 #define ID_PLUGIN_FIRST 3000
