@@ -74,6 +74,8 @@ TEST_F(PluginHostTest, EveryGoOpensAFrameOnTheSelectedScript) {
         << log;
     EXPECT_EQ(Count(log, "granted"), 4) << log;
     EXPECT_EQ(Count(log, "radiant: window \"scripts\\demo.shader\"\n"), 2) << log;
+    // The frames show Tolva's icon.
+    EXPECT_EQ(Count(log, "radiant: window \"scripts\\demo.shader\" has a 32x32 icon\n"), 2) << log;
 }
 
 TEST_F(PluginHostTest, TheCurrentFrameFollowsTheHostsSelection) {

@@ -564,6 +564,17 @@ void LogOwnedWindows() {
                 char title[256] = {};
                 GetWindowTextA(wnd, title, sizeof title);
                 Log(base::Format("radiant: window \"%s\"\n", title));
+                ICONINFO icon{};
+                auto handle = reinterpret_cast<HICON>(GetClassLongPtrA(wnd, GCLP_HICON));
+                if (handle && GetIconInfo(handle, &icon)) {
+                    BITMAP bitmap{};
+                    GetObjectA(icon.hbmColor ? icon.hbmColor : icon.hbmMask, sizeof bitmap, &bitmap);
+                    Log(base::Format("radiant: window \"%s\" has a %dx%d icon\n", title,
+                                     static_cast<int>(bitmap.bmWidth),
+                                     static_cast<int>(icon.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2)));
+                    if (icon.hbmColor) DeleteObject(icon.hbmColor);
+                    if (icon.hbmMask) DeleteObject(icon.hbmMask);
+                }
             }
             return TRUE;
         },
