@@ -64,6 +64,7 @@ struct Host {
     unsigned lastChecksum = 0;
     HDC lastSwapDc = nullptr;
     bool mirrorPanes = false;
+    LRESULT swaps = 0;
 };
 Host g_host;
 
@@ -262,6 +263,7 @@ void ShowMirrors(bool on) {
 // The swap of the plug-ins' panes: reads back what a pane drew before it is
 // shown, so tests need no screenshots.
 BOOL EntrySwapBuffers(HDC dc) {
+    ++g_host.swaps;
     Picture picture;
     if (ReadBack(picture)) {
         unsigned checksum = 2166136261u;
@@ -617,6 +619,13 @@ LRESULT CALLBACK MainProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             DestroyWindow(wnd);
         }
         return 0;
+    case RADIANT_SWAP_COUNT: return g_host.swaps;
+    case RADIANT_CPU_TIME: {
+        FILETIME created, exited, kernel, user;
+        if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return -1;
+        auto ticks = [](const FILETIME& t) { return static_cast<ULONGLONG>(t.dwHighDateTime) << 32 | t.dwLowDateTime; };
+        return static_cast<LRESULT>((ticks(kernel) + ticks(user)) / 10000);
+    }
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProcA(wnd, msg, wParam, lParam);
     }

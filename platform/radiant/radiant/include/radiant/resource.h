@@ -9,3 +9,7 @@
 #define ID_MIRROR_PANES 2002
 // Plug-in commands get ids from here up, in menu order.
 #define ID_PLUGIN_FIRST 3000
+// Sent to the main window: answers how many times plug-ins' panes were swapped.
+#define RADIANT_SWAP_COUNT (WM_APP + 2)
+// Sent to the main window: answers the process's CPU time so far, in milliseconds.
+#define RADIANT_CPU_TIME (WM_APP + 3)
