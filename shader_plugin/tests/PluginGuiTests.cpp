@@ -65,6 +65,60 @@ TEST_F(PluginGuiTest, AboutShowsTheVersionAndTheLink) {
     Quit();
 }
 
+TEST_F(PluginGuiTest, TheAboutBoxIsBlackAndItsLinkHoldsTheMouseWhileOverIt) {
+    ASSERT_TRUE(Start("--dispatch About..."));
+    HWND about = robot::FindTopWindow("About Tolva ...", "#32770", m_host.Pid(), 30000);
+    ASSERT_NE(about, nullptr) << Log();
+    HWND link = robot::Control(about, IDC_HYPERLINK);
+    ASSERT_NE(link, nullptr);
+    // A spot of the dialog's background beside the OK button.
+    RECT ok{};
+    GetWindowRect(robot::Control(about, IDOK), &ok);
+    POINT spot{ok.left - 6, ok.bottom - 2};
+    ScreenToClient(about, &spot);
+    ASSERT_TRUE(robot::WaitFor([&] {
+        std::vector<COLORREF> pixel = robot::ReadPixels(about, RECT{spot.x, spot.y, spot.x + 1, spot.y + 1});
+        return !pixel.empty() && pixel[0] == RGB(0, 0, 0);
+    }));
+
+    auto capture = [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(link, nullptr), &info) ? info.hwndCapture : nullptr;
+    };
+    RECT client{};
+    GetClientRect(link, &client);
+    PostMessageA(link, WM_MOUSEMOVE, 0, MAKELPARAM(client.right / 2, client.bottom / 2));
+    EXPECT_TRUE(robot::WaitFor([&] { return capture() == link; }));
+    PostMessageA(link, WM_MOUSEMOVE, 0, MAKELPARAM(client.right + 5, client.bottom + 5));
+    EXPECT_TRUE(robot::WaitFor([&] { return capture() == nullptr; }));
+    ASSERT_TRUE(robot::Click(about, IDOK));
+    EXPECT_TRUE(robot::WaitGone(about));
+    Quit();
+}
+
+TEST_F(PluginGuiTest, AnotherTextureOfTheSameScriptMovesTheBoldItem) {
+    ASSERT_TRUE(Start("--select demo/red --dispatch Go..."));
+    HWND frame = robot::FindTopWindow("scripts\\demo.shader", "", m_host.Pid(), 30000);
+    ASSERT_NE(frame, nullptr) << Log();
+    HWND tree = robot::FindDescendant(frame, "SysTreeView32", IDC_SHADER_TREE);
+    ASSERT_NE(tree, nullptr);
+    auto bold = [&] {
+        std::vector<std::string> names;
+        for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextSibling(tree, item))
+            if (robot::TreeItemIsBold(tree, item)) names.push_back(robot::TreeItemText(tree, item));
+        return names;
+    };
+    ASSERT_TRUE(robot::WaitFor([&] { return bold() == std::vector<std::string>{"textures/demo/red"}; }));
+    ASSERT_TRUE(robot::SelectListItem(Main(), IDC_TEXTURES, "demo/bricks"));
+    EXPECT_TRUE(robot::WaitFor([&] { return bold() == std::vector<std::string>{"textures/demo/bricks"}; }));
+    // The same file: it was loaded once.
+    const std::string log = Log();
+    EXPECT_NE(log.find("Loaded"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Loaded"), log.rfind("Loaded")) << log;
+    Quit();
+}
+
 TEST_F(PluginGuiTest, FramesCloseOneByOneAndTheHostKeepsRunning) {
     ASSERT_TRUE(Start("--select demo/red --dispatch Go... --dispatch Go..."));
     ASSERT_TRUE(robot::WaitFor(
