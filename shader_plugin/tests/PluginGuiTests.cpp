@@ -395,4 +395,43 @@ TEST_F(PluginGuiTest, AHostSelectionWaitsForTheShaderEditorToClose) {
     Quit();
 }
 
+TEST_F(PluginGuiTest, FollowingAnotherScriptAsksToSaveTheEditsAndAFileGoneLeavesAnEmptyTree) {
+    namespace fs = std::filesystem;
+    const std::string game = OwnGame(m_folder, "textures/own/a\n{\n\tcull none\n}\n");
+    const fs::path other = fs::path(game) / "scripts" / "other.shader";
+    ASSERT_TRUE(testsupport::WriteFileText(other.string(), "textures/other/b\n{\n}\n"));
+    ASSERT_TRUE(Start("--game \"" + game + "\" --select own/a --dispatch Go..."));
+    HWND frame = robot::FindTopWindow("scripts\\own.shader", "", m_host.Pid(), 30000);
+    ASSERT_NE(frame, nullptr) << Log();
+    HWND tree = robot::FindDescendant(frame, "SysTreeView32", IDC_SHADER_TREE);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(robot::WaitFor([&] { return Roots(tree).size() == 1; }));
+    ASSERT_TRUE(robot::PressKey(tree, 'E'));
+    HWND editor = robot::FindTopWindow("Shader Editor", "#32770", m_host.Pid());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(robot::Click(editor, IDOK));
+    ASSERT_TRUE(robot::WaitGone(editor));
+
+    // The host's file is gone by the time the frame follows it: the failure
+    // is printed and the tree is empty, under the new title.
+    fs::remove(other);
+    ASSERT_TRUE(robot::SelectListItem(Main(), IDC_TEXTURES, "other/b"));
+    robot::MessageBoxInfo question;
+    ASSERT_TRUE(robot::AnswerMessageBox(IDNO, &question, "Tolva", m_host.Pid()));
+    EXPECT_EQ(question.text, "Save Shader before loading another one ?");
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::WindowText(frame) == "scripts\\other.shader"; })) << Log();
+    // The empty model has no shader for the preview.
+    robot::MessageBoxInfo notFound;
+    ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &notFound, "Tolva", m_host.Pid()));
+    EXPECT_EQ(notFound.text, "Shader not found");
+    EXPECT_TRUE(robot::WaitFor([&] { return Roots(tree).empty(); }));
+    const std::string log = Log();
+    EXPECT_NE(log.find("Tolva : Could not load scripts\\other.shader\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Tolva : Loaded scripts\\other.shader"), std::string::npos) << log;
+    // The edits went with the old script: closing asks nothing.
+    ASSERT_TRUE(robot::Close(frame));
+    EXPECT_TRUE(robot::WaitGone(frame));
+    Quit();
+}
+
 }  // namespace
