@@ -434,4 +434,21 @@ TEST_F(PluginGuiTest, FollowingAnotherScriptAsksToSaveTheEditsAndAFileGoneLeaves
     Quit();
 }
 
+TEST_F(PluginGuiTest, APaneThatCannotShareTheHostsTexturesOpensNoFrame) {
+    ASSERT_TRUE(Start("--fail-share --select demo/red --dispatch Go..."));
+    robot::MessageBoxInfo error;
+    ASSERT_TRUE(robot::AnswerMessageBox(IDOK, &error, "Tolva plugin", m_host.Pid(), 30000)) << Log();
+    EXPECT_EQ(error.text, "Error sharing lists with new context!");
+    ASSERT_TRUE(robot::WaitFor([&] { return Log().find("could not open an editor frame") != std::string::npos; }))
+        << Log();
+    EXPECT_TRUE(FramesTitled(m_host.Pid(), "scripts\\demo.shader").empty());
+    // The plug-in goes on answering its menu.
+    ASSERT_TRUE(robot::MenuCommand(Main(), {"Plugins", "Tolva", "About..."}));
+    HWND about = robot::FindTopWindow("About Tolva ...", "#32770", m_host.Pid());
+    ASSERT_NE(about, nullptr) << Log();
+    ASSERT_TRUE(robot::Click(about, IDOK));
+    EXPECT_TRUE(robot::WaitGone(about));
+    Quit();
+}
+
 }  // namespace

@@ -4,7 +4,7 @@
 //
 // radiant.exe [--game DIR] [--plugin DLL]... [--select TEXTURE]
 //             [--dispatch COMMAND]... [--wait MS]... [--refuse TABLE] [--refuse-once TABLE]
-//             [--log FILE] [--quit] [--mirror]
+//             [--log FILE] [--quit] [--mirror] [--fail-share]
 #include <windows.h>
 
 #include <GL/gl.h>
@@ -43,6 +43,7 @@ struct Options {
     std::string log;
     bool quit = false;
     bool mirror = false;
+    bool failShare = false;  // the GL table's share-lists entry fails
 };
 
 const UINT kStart = WM_APP + 1;
@@ -162,6 +163,14 @@ int EntrySetupPixelFormat(HDC dc, int) {
     return SetupPixelFormat(dc);
 }
 void EntryAfterSwap() {}
+
+BOOL WINAPI EntryShareLists(HGLRC host, HGLRC context) {
+    if (g_host.options.failShare) {
+        Log("radiant: refused to share lists\n");
+        return FALSE;
+    }
+    return wglShareLists(host, context);
+}
 
 // What the current context drew into its viewport, read from the back buffer.
 struct Picture {
@@ -312,7 +321,7 @@ void FillQgl(Table& t) {
     t.SetEntry(kQwglCreateContext, &wglCreateContext);
     t.SetEntry(kQwglDeleteContext, &wglDeleteContext);
     t.SetEntry(kQwglMakeCurrent, &wglMakeCurrent);
-    t.SetEntry(kQwglShareLists, &wglShareLists);
+    t.SetEntry(kQwglShareLists, &EntryShareLists);
     t.SetEntry(kQwglSwapBuffers, &EntrySwapBuffers);
     t.SetEntry(kQwglGetCurrentContext, &wglGetCurrentContext);
     t.SetEntry(kQgluPerspective, &gluPerspective);
@@ -681,6 +690,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.mirror = true;
             continue;
         }
+        if (arg == "--fail-share") {
+            options.failShare = true;
+            continue;
+        }
         return false;
     }
     if (options.plugins.empty()) options.plugins.push_back(ProgramFolder() + "Tolva.dll");
@@ -694,7 +707,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     if (!ParseOptions(__argc, __argv, options)) {
         std::fputs(
             "usage: radiant [--game DIR] [--plugin DLL]... [--select TEXTURE] [--dispatch COMMAND]... "
-            "[--refuse TABLE] [--refuse-once TABLE] [--log FILE] [--quit] [--mirror]\n",
+            "[--refuse TABLE] [--refuse-once TABLE] [--log FILE] [--quit] [--mirror] [--fail-share]\n",
             stderr);
         return 2;
     }
