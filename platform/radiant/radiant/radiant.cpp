@@ -195,9 +195,10 @@ bool ReadBack(Picture& picture) {
 }
 
 // Mirrors of the GL panes. Wine draws a GL child window into an offscreen X
-// window and its copy never reaches a virtual display's screen, so a capture
-// shows the panes black. With mirroring on, every pane's last picture is
-// also shown by GDI in a plain popup over the pane, which captures see.
+// window; on a virtual display neither its copy nor GDI drawing over the pane
+// reaches the screen (the top-level window's surface leaves GL children
+// out), so a capture shows the panes black. With mirroring on, every pane's
+// last picture is also shown by GDI in a plain popup over the pane.
 struct Mirror {
     HWND pane = nullptr;
     HWND window = nullptr;
