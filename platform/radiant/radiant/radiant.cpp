@@ -722,6 +722,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     wc.lpszClassName = "RadiantMain";
     RegisterClassA(&wc);
     WNDCLASSA view{};
+    view.style = CS_OWNDC;
     view.lpfnWndProc = &ViewProc;
     view.hInstance = instance;
     view.lpszClassName = "RadiantTextureView";
@@ -750,12 +751,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     SendMessageA(g_host.console, EM_SETLIMITTEXT, 0, 0);
     g_host.glView = CreateWindowExA(0, "RadiantTextureView", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, g_host.main,
                                     reinterpret_cast<HMENU>(IDC_GLVIEW), instance, nullptr);
+    // The host's context: on a window of its own that is never shown, or, if
+    // that cannot have one, on the texture view.
     HWND glWindow =
         CreateWindowExA(0, "RadiantContext", "", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, instance, nullptr);
-    g_host.glDc = GetDC(glWindow);
-    if (SetupPixelFormat(g_host.glDc)) g_host.glContext = wglCreateContext(g_host.glDc);
-    if (!g_host.glContext || !wglMakeCurrent(g_host.glDc, g_host.glContext)) {
-        HostPrint("radiant: no OpenGL context\n");
+    for (HWND wnd : {glWindow, g_host.glView}) {
+        if (!wnd) continue;
+        g_host.glDc = GetDC(wnd);
+        if (SetupPixelFormat(g_host.glDc)) g_host.glContext = wglCreateContext(g_host.glDc);
+        if (g_host.glContext && wglMakeCurrent(g_host.glDc, g_host.glContext)) break;
+        HostPrint(base::Format("radiant: no OpenGL context on the %s (error %lu)\n",
+                               wnd == glWindow ? "context window" : "texture view", GetLastError()));
         if (g_host.glContext) wglDeleteContext(g_host.glContext);
         g_host.glContext = nullptr;
     }
