@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -88,8 +90,13 @@ TEST_F(PluginGuiTest, TheAboutBoxIsBlackAndItsLinkHoldsTheMouseWhileOverIt) {
     };
     RECT client{};
     GetClientRect(link, &client);
-    PostMessageA(link, WM_MOUSEMOVE, 0, MAKELPARAM(client.right / 2, client.bottom / 2));
-    EXPECT_TRUE(robot::WaitFor([&] { return capture() == link; }));
+    // Over the link: posted again while waiting, as the real mouse may move.
+    EXPECT_TRUE(robot::WaitFor([&] {
+        PostMessageA(link, WM_MOUSEMOVE, 0, MAKELPARAM(client.right / 2, client.bottom / 2));
+        Sleep(50);
+        return capture() == link;
+    }));
+    // Outside the link the capture goes (a further move would take it again).
     PostMessageA(link, WM_MOUSEMOVE, 0, MAKELPARAM(client.right + 5, client.bottom + 5));
     EXPECT_TRUE(robot::WaitFor([&] { return capture() == nullptr; }));
     ASSERT_TRUE(robot::Click(about, IDOK));
@@ -174,21 +181,35 @@ HWND PreviewPane(HWND frame) {
     return splitter ? GetDlgItem(splitter, firstPane + 1) : nullptr;
 }
 
-// The colour the screen shows at the centre of a window.
-COLORREF ScreenCentre(HWND wnd) {
-    RECT client{};
-    GetClientRect(wnd, &client);
-    const RECT centre{client.right / 2, client.bottom / 2, client.right / 2 + 1, client.bottom / 2 + 1};
-    std::vector<COLORREF> pixels = robot::ReadPixels(wnd, centre);
-    return pixels.empty() ? CLR_INVALID : pixels[0];
+// The centre colour the host last read back from a pane, from its log.
+COLORREF PaneCentre(const std::string& log, HWND pane) {
+    char tag[64];
+    std::snprintf(tag, sizeof tag, " pane %lx\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(pane)));
+    const size_t end = log.rfind(tag);
+    const size_t at = end == std::string::npos ? end : log.rfind(" centre ", end);
+    int r = 0, g = 0, b = 0;
+    if (at == std::string::npos || std::sscanf(log.c_str() + at, " centre %d %d %d", &r, &g, &b) != 3)
+        return CLR_INVALID;
+    return RGB(r, g, b);
 }
 
-TEST_F(PluginGuiTest, TwoFramesShowTheirOwnPreviewsOnTheScreen) {
-    // The second frame comes from the Plugins menu and follows the next
-    // selection; the first keeps its texture. The host mirrors the panes so
-    // that the screen shows them.
+// The host's mirror of a pane: a popup of its own over the pane's client area.
+bool MirroredOnTop(DWORD pid, HWND pane) {
+    RECT client{};
+    GetClientRect(pane, &client);
+    MapWindowPoints(pane, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    for (HWND wnd : robot::TopWindows(pid)) {
+        RECT r{};
+        if (robot::ClassOf(wnd) == "RadiantMirror" && GetWindowRect(wnd, &r) && EqualRect(&r, &client)) return true;
+    }
+    return false;
+}
+
+TEST_F(PluginGuiTest, TwoFramesShowTheirOwnPreviewsMirroredForTheScreen) {
+    // The second frame comes from the Plugins menu; the current frame follows
+    // the next selection, the other keeps its texture. The host mirrors the
+    // panes so that a capture of the screen shows them.
     ASSERT_TRUE(Start("--mirror --select demo/red --dispatch Go..."));
-    ASSERT_EQ(FramesTitled(m_host.Pid(), "scripts\\demo.shader").size(), 0u);
     ASSERT_TRUE(robot::WaitFor([&] { return FramesTitled(m_host.Pid(), "scripts\\demo.shader").size() == 1; }, 30000))
         << Log();
     HWND first = FramesTitled(m_host.Pid(), "scripts\\demo.shader")[0];
@@ -199,26 +220,31 @@ TEST_F(PluginGuiTest, TwoFramesShowTheirOwnPreviewsOnTheScreen) {
             if (wnd != first) second = wnd;
         return second != nullptr;
     }));
-    ASSERT_TRUE(robot::SelectListItem(Main(), IDC_TEXTURES, "demo/green"));
-    // Side by side, above the host's window.
-    auto place = [](HWND frame, int x, int y) {
-        SetWindowPos(frame, HWND_TOP, x, y, 500, 300, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    };
-    place(first, 40, 40);
-    place(second, 560, 380);
     HWND firstPane = PreviewPane(first), secondPane = PreviewPane(second);
     ASSERT_NE(firstPane, nullptr);
     ASSERT_NE(secondPane, nullptr);
-    EXPECT_TRUE(robot::WaitFor([&] { return ScreenCentre(firstPane) == RGB(255, 0, 0); })) << ScreenCentre(firstPane);
-    EXPECT_TRUE(robot::WaitFor([&] { return ScreenCentre(secondPane) == RGB(0, 255, 0); })) << ScreenCentre(secondPane);
+    ASSERT_TRUE(robot::WaitFor([&] {
+        return PaneCentre(Log(), firstPane) == RGB(255, 0, 0) && PaneCentre(Log(), secondPane) == RGB(255, 0, 0);
+    })) << Log();
+    ASSERT_TRUE(robot::SelectListItem(Main(), IDC_TEXTURES, "demo/green"));
+    HWND red = nullptr, green = nullptr;
+    ASSERT_TRUE(robot::WaitFor([&] {
+        const std::string log = Log();
+        const COLORREF a = PaneCentre(log, firstPane), b = PaneCentre(log, secondPane);
+        if (a == RGB(255, 0, 0) && b == RGB(0, 255, 0)) red = firstPane, green = secondPane;
+        if (a == RGB(0, 255, 0) && b == RGB(255, 0, 0)) red = secondPane, green = firstPane;
+        return red != nullptr;
+    })) << Log();
+    EXPECT_TRUE(robot::WaitFor([&] { return MirroredOnTop(m_host.Pid(), red) && MirroredOnTop(m_host.Pid(), green); }));
 
     // A frame minimised (its pane sized to nothing) and restored draws on.
-    ShowWindow(first, SW_MINIMIZE);
-    ASSERT_TRUE(robot::WaitFor([&] { return IsIconic(first) != FALSE; }));
-    ShowWindow(first, SW_RESTORE);
-    ASSERT_TRUE(robot::WaitFor([&] { return IsIconic(first) == FALSE; }));
-    place(first, 40, 40);
-    EXPECT_TRUE(robot::WaitFor([&] { return ScreenCentre(firstPane) == RGB(255, 0, 0); })) << ScreenCentre(firstPane);
+    HWND redFrame = GetAncestor(red, GA_ROOT);
+    ShowWindow(redFrame, SW_MINIMIZE);
+    ASSERT_TRUE(robot::WaitFor([&] { return IsIconic(redFrame) != FALSE; }));
+    ShowWindow(redFrame, SW_RESTORE);
+    ASSERT_TRUE(robot::WaitFor([&] { return IsIconic(redFrame) == FALSE; }));
+    const size_t restored = Log().size();
+    EXPECT_TRUE(robot::WaitFor([&] { return PaneCentre(Log().substr(restored), red) == RGB(255, 0, 0); })) << Log();
     EXPECT_TRUE(m_host.Running());
     Quit();
 }

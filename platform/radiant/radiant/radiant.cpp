@@ -281,8 +281,9 @@ BOOL EntrySwapBuffers(HDC dc) {
         const int width = picture.width, height = picture.height;
         const unsigned char* centre = &picture.bgra[((height / 2) * static_cast<size_t>(width) + width / 2) * 4];
         if (checksum != g_host.lastChecksum || dc != g_host.lastSwapDc)
-            Log(base::Format("swap %dx%d checksum %08x centre %d %d %d\n", width, height, checksum, centre[2],
-                             centre[1], centre[0]));
+            Log(base::Format("swap %dx%d checksum %08x centre %d %d %d pane %lx\n", width, height, checksum, centre[2],
+                             centre[1], centre[0],
+                             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(WindowFromDC(dc)))));
         g_host.lastChecksum = checksum;
         g_host.lastSwapDc = dc;
         if (g_host.mirrorPanes) ShowMirror(dc, std::move(picture));
