@@ -79,6 +79,9 @@ TEST_F(PluginGuiTest, TheAboutBoxIsBlackAndItsLinkHoldsTheMouseWhileOverIt) {
     POINT spot{ok.left - 6, ok.bottom - 2};
     ScreenToClient(about, &spot);
     ASSERT_TRUE(robot::WaitFor([&] {
+        // Above other programs' windows on a shared display.
+        SetWindowPos(about, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Sleep(50);
         std::vector<COLORREF> pixel = robot::ReadPixels(about, RECT{spot.x, spot.y, spot.x + 1, spot.y + 1});
         return !pixel.empty() && pixel[0] == RGB(0, 0, 0);
     }));
