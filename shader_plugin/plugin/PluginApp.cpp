@@ -1,11 +1,17 @@
 #include "PluginApp.h"
 
+#include <afxcmn.h>
 #include <afxdisp.h>
 
 #include "MainFrame.h"
 
-CPluginApp::CPluginApp() : CWinApp("Tolva") {
+CPluginApp::CPluginApp() : CWinApp("Tolva") {}
+
+BOOL CPluginApp::InitInstance() {
+    // Not in the constructor: that runs under the DLL loader's lock.
     AfxOleInit();
+    AfxInitRichEdit();
+    return TRUE;
 }
 
 void CPluginApp::AddFrame(CMainFrame* frame) {

@@ -12,6 +12,8 @@ class CMainFrame;
 class CPluginApp : public CWinApp, public IHostListener {
   public:
     CPluginApp();
+    // OLE and the rich edit library, when the host first runs a command.
+    BOOL InitInstance() override;
 
     void AddFrame(CMainFrame* frame);
     void SetCurrentFrame(CMainFrame* frame);

@@ -1,6 +1,7 @@
 // A host with a fixed set of textures that records what the compiler tells it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,11 +22,16 @@ class FakeHost : public IPreviewHost {
     }
     PreviewTextureRecord DefaultTexture() override { return m_defaultTexture; }
     void ConsolePrint(const std::string& text) override { m_console += text; }
-    void ShaderNotFound(const std::string& name) override { m_notFound.push_back(name); }
+    void ShaderNotFound(const std::string& name) override {
+        m_notFound.push_back(name);
+        if (m_whileNotFound) m_whileNotFound();
+    }
 
     std::map<std::string, PreviewTextureRecord> m_textures;
     PreviewTextureRecord m_defaultTexture{99, 64, 32};
     std::vector<std::string> m_lookups;
     std::vector<std::string> m_notFound;
+    // Runs while the "Shader not found" box would be open.
+    std::function<void()> m_whileNotFound;
     std::string m_console;
 };

@@ -74,6 +74,8 @@ TEST_F(PluginHostTest, EveryGoOpensAFrameOnTheSelectedScript) {
         << log;
     EXPECT_EQ(Count(log, "granted"), 4) << log;
     EXPECT_EQ(Count(log, "radiant: window \"scripts\\demo.shader\"\n"), 2) << log;
+    // The frames show Tolva's icon.
+    EXPECT_EQ(Count(log, "radiant: window \"scripts\\demo.shader\" has a 32x32 icon\n"), 2) << log;
 }
 
 TEST_F(PluginHostTest, TheCurrentFrameFollowsTheHostsSelection) {
@@ -97,6 +99,18 @@ TEST_F(PluginHostTest, ARefusedTableStopsEveryCommandAndIsAskedForAgain) {
         EXPECT_EQ(Count(log, "radiant: window"), 0) << log;
         EXPECT_LE(Count(log, "registered for message 2"), 1) << log;
     }
+}
+
+TEST_F(PluginHostTest, APluginRefusedATableOnceWorksOnTheNextCommand) {
+    std::string log = Run({"--refuse-once", "_QERShadersTable", "--select", "demo/bricks", "--dispatch", "Go...",
+                           "--dispatch", "Go...", "--select", "tolva/tolva_white"});
+    EXPECT_EQ(Count(log, "Tolva plugin: _QERShadersTable interface request failed\n"), 1) << log;
+    EXPECT_EQ(Count(log, "Starting Plugin 'tolva'\n"), 1) << log;
+    // The retry asks for every table again but registers the listener once,
+    // and the listener works: the frame followed the selection.
+    EXPECT_EQ(Count(log, "granted _QERMessagingTable"), 2) << log;
+    EXPECT_EQ(Count(log, "registered for message 2"), 1) << log;
+    EXPECT_NE(log.find("radiant: window \"Not a Shader\"\n"), std::string::npos) << log;
 }
 
 TEST_F(PluginHostTest, AScriptOfAnotherGameFolderIsLoadedThroughTheHost) {

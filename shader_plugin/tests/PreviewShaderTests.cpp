@@ -223,8 +223,13 @@ TEST(ShaderPreviewCompiler, CompilesTheTextureShader) {
     EXPECT_EQ(preview.Stage(1).blendDest, 0x0300);
     EXPECT_EQ(preview.Stage(1).ratios[0], std::make_pair(1.0f, 2.0f));
 
-    // A recompile replaces the stages; a missing shader leaves none.
+    // A recompile replaces the stages; a missing shader leaves none, already
+    // while its box is open (the pane's timer draws meanwhile).
+    size_t stagesWhileOpen = 99;
+    host.m_whileNotFound = [&] { stagesWhileOpen = preview.StageCount(); };
     EXPECT_FALSE(preview.Compile(script, "base/other", host));
+    EXPECT_EQ(stagesWhileOpen, 0u);
+    host.m_whileNotFound = nullptr;
     EXPECT_EQ(preview.StageCount(), 0u);
     EXPECT_EQ(host.m_notFound, std::vector<std::string>{"textures/base/other"});
 

@@ -72,3 +72,7 @@ class CTreeCtrl : public CWnd {
     // A new image list to drag the item with; the caller deletes it.
     CImageList* CreateDragImage(HTREEITEM item);
 };
+
+// Loads the rich edit control library (RICHED32.DLL) once, for dialogs that
+// hold rich edit controls; false when it cannot be loaded. Not under the loader lock.
+BOOL AfxInitRichEdit();

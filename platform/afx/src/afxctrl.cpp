@@ -185,3 +185,8 @@ BOOL CImageList::DeleteImageList() {
     m_hImageList = nullptr;
     return ok;
 }
+
+BOOL AfxInitRichEdit() {
+    static HMODULE library = ::LoadLibraryA("RICHED32.DLL");
+    return library != nullptr;
+}

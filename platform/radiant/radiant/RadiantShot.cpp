@@ -1,5 +1,7 @@
 // Brings a running radiant.exe to a state worth a screenshot: selects an
-// animated example texture and opens Tolva on it. Used by ./suite shot radiant.
+// animated example texture, opens Tolva on it and has the host mirror its GL
+// panes, which a capture of a virtual display shows black. Used by
+// ./suite shot radiant.
 #include <windows.h>
 
 #include <cstdio>
@@ -9,7 +11,7 @@
 #include "radiant/resource.h"
 
 int main(int argc, char** argv) {
-    const std::string texture = argc > 1 ? argv[1] : "demo/pulse";
+    const std::string texture = argc > 1 ? argv[1] : "demo/scroll";
     HWND main = robot::FindTopWindow("Q3Radiant", "RadiantMain", 0, 30000);
     if (!main) {
         std::fprintf(stderr, "radiant_shot: no main window\n");
@@ -27,5 +29,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     MoveWindow(frame, 240, 60, 620, 420, TRUE);
+    if (!PostMessageA(main, WM_COMMAND, ID_MIRROR_PANES, 0)) {
+        std::fprintf(stderr, "radiant_shot: could not mirror the panes\n");
+        return 1;
+    }
     return 0;
 }

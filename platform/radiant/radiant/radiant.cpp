@@ -3,12 +3,14 @@
 // texture browser over the game folder and a console.
 //
 // radiant.exe [--game DIR] [--plugin DLL]... [--select TEXTURE]
-//             [--dispatch COMMAND]... [--wait MS]... [--refuse TABLE] [--log FILE] [--quit]
+//             [--dispatch COMMAND]... [--wait MS]... [--refuse TABLE] [--refuse-once TABLE]
+//             [--log FILE] [--quit] [--mirror] [--fail-share]
 #include <windows.h>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,8 +39,11 @@ struct Options {
     // --select and --dispatch in command-line order: ('s' or 'd', argument).
     std::vector<std::pair<char, std::string>> actions;
     std::string refuse;
+    std::string refuseOnce;  // refused at its first request only
     std::string log;
     bool quit = false;
+    bool mirror = false;
+    bool failShare = false;  // the GL table's share-lists entry fails
 };
 
 const UINT kStart = WM_APP + 1;
@@ -59,6 +64,8 @@ struct Host {
     FILE* log = nullptr;
     unsigned lastChecksum = 0;
     HDC lastSwapDc = nullptr;
+    bool mirrorPanes = false;
+    LRESULT swaps = 0;
 };
 Host g_host;
 
@@ -157,24 +164,129 @@ int EntrySetupPixelFormat(HDC dc, int) {
 }
 void EntryAfterSwap() {}
 
-// Reads back what a pane drew before it is shown, so tests need no screenshots.
-BOOL EntrySwapBuffers(HDC dc) {
+BOOL WINAPI EntryShareLists(HGLRC host, HGLRC context) {
+    if (g_host.options.failShare) {
+        Log("radiant: refused to share lists\n");
+        return FALSE;
+    }
+    return wglShareLists(host, context);
+}
+
+// What the current context drew into its viewport, read from the back buffer.
+struct Picture {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<unsigned char> bgra;  // bottom row first
+};
+
+bool ReadBack(Picture& picture) {
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const int width = viewport[2], height = viewport[3];
-    if (width > 0 && height > 0) {
-        std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(viewport[0], viewport[1], width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    picture.x = viewport[0];
+    picture.y = viewport[1];
+    picture.width = viewport[2];
+    picture.height = viewport[3];
+    if (picture.width <= 0 || picture.height <= 0) return false;
+    picture.bgra.resize(static_cast<size_t>(picture.width) * picture.height * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(picture.x, picture.y, picture.width, picture.height, GL_BGRA_EXT, GL_UNSIGNED_BYTE,
+                 picture.bgra.data());
+    return true;
+}
+
+// Mirrors of the GL panes. Wine draws a GL child window into an offscreen X
+// window; on a virtual display neither its copy nor GDI drawing over the pane
+// reaches the screen (the top-level window's surface leaves GL children
+// out), so a capture shows the panes black. With mirroring on, every pane's
+// last picture is also shown by GDI in a plain popup over the pane.
+struct Mirror {
+    HWND pane = nullptr;
+    HWND window = nullptr;
+    Picture picture;
+};
+std::vector<Mirror> g_mirrors;
+
+LRESULT CALLBACK MirrorProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCHITTEST) return HTTRANSPARENT;
+    if (msg == WM_ERASEBKGND) return 1;
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(wnd, &ps);
+        for (const Mirror& mirror : g_mirrors) {
+            if (mirror.window != wnd || mirror.picture.bgra.empty()) continue;
+            const Picture& picture = mirror.picture;
+            RECT client{};
+            GetClientRect(wnd, &client);
+            BITMAPINFO info{};
+            info.bmiHeader.biSize = sizeof info.bmiHeader;
+            info.bmiHeader.biWidth = picture.width;
+            info.bmiHeader.biHeight = picture.height;  // bottom-up, as GL reads
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            info.bmiHeader.biCompression = BI_RGB;
+            SetDIBitsToDevice(dc, picture.x, client.bottom - (picture.y + picture.height), picture.width,
+                              picture.height, 0, 0, 0, picture.height, picture.bgra.data(), &info, DIB_RGB_COLORS);
+        }
+        EndPaint(wnd, &ps);
+        return 0;
+    }
+    return DefWindowProcA(wnd, msg, wParam, lParam);
+}
+
+void ShowMirror(HDC dc, Picture picture) {
+    HWND pane = WindowFromDC(dc);
+    if (!pane) return;
+    g_mirrors.erase(std::remove_if(g_mirrors.begin(), g_mirrors.end(),
+                                   [](const Mirror& m) { return !IsWindow(m.pane) || !IsWindow(m.window); }),
+                    g_mirrors.end());
+    auto found = std::find_if(g_mirrors.begin(), g_mirrors.end(), [&](const Mirror& m) { return m.pane == pane; });
+    if (found == g_mirrors.end()) {
+        Mirror mirror;
+        mirror.pane = pane;
+        mirror.window = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, "RadiantMirror", "",
+                                        WS_POPUP | WS_DISABLED, 0, 0, 1, 1, GetAncestor(pane, GA_ROOT), nullptr,
+                                        GetModuleHandleA(nullptr), nullptr);
+        if (!mirror.window) return;
+        g_mirrors.push_back(std::move(mirror));
+        found = g_mirrors.end() - 1;
+    }
+    RECT client{};
+    GetClientRect(pane, &client);
+    POINT origin{0, 0};
+    ClientToScreen(pane, &origin);
+    const bool shown = IsWindowVisible(pane) && !IsIconic(GetAncestor(pane, GA_ROOT));
+    found->picture = std::move(picture);
+    SetWindowPos(found->window, nullptr, origin.x, origin.y, client.right, client.bottom,
+                 SWP_NOACTIVATE | SWP_NOZORDER | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    InvalidateRect(found->window, nullptr, FALSE);
+    UpdateWindow(found->window);
+}
+
+void ShowMirrors(bool on) {
+    g_host.mirrorPanes = on;
+    if (on) return;
+    for (const Mirror& mirror : g_mirrors)
+        if (IsWindow(mirror.window)) DestroyWindow(mirror.window);
+    g_mirrors.clear();
+}
+
+// The swap of the plug-ins' panes: reads back what a pane drew before it is
+// shown, so tests need no screenshots.
+BOOL EntrySwapBuffers(HDC dc) {
+    ++g_host.swaps;
+    Picture picture;
+    if (ReadBack(picture)) {
         unsigned checksum = 2166136261u;
-        for (unsigned char b : pixels) checksum = (checksum ^ b) * 16777619u;
-        const unsigned char* centre = &pixels[((height / 2) * static_cast<size_t>(width) + width / 2) * 4];
+        for (unsigned char b : picture.bgra) checksum = (checksum ^ b) * 16777619u;
+        const int width = picture.width, height = picture.height;
+        const unsigned char* centre = &picture.bgra[((height / 2) * static_cast<size_t>(width) + width / 2) * 4];
         if (checksum != g_host.lastChecksum || dc != g_host.lastSwapDc)
-            Log(base::Format("swap %dx%d checksum %08x centre %d %d %d\n", width, height, checksum, centre[0],
-                             centre[1], centre[2]));
+            Log(base::Format("swap %dx%d checksum %08x centre %d %d %d pane %lx\n", width, height, checksum, centre[2],
+                             centre[1], centre[0],
+                             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(WindowFromDC(dc)))));
         g_host.lastChecksum = checksum;
         g_host.lastSwapDc = dc;
+        if (g_host.mirrorPanes) ShowMirror(dc, std::move(picture));
     }
     return SwapBuffers(dc);
 }
@@ -211,7 +323,7 @@ void FillQgl(Table& t) {
     t.SetEntry(kQwglCreateContext, &wglCreateContext);
     t.SetEntry(kQwglDeleteContext, &wglDeleteContext);
     t.SetEntry(kQwglMakeCurrent, &wglMakeCurrent);
-    t.SetEntry(kQwglShareLists, &wglShareLists);
+    t.SetEntry(kQwglShareLists, &EntryShareLists);
     t.SetEntry(kQwglSwapBuffers, &EntrySwapBuffers);
     t.SetEntry(kQwglGetCurrentContext, &wglGetCurrentContext);
     t.SetEntry(kQgluPerspective, &gluPerspective);
@@ -234,7 +346,8 @@ Table* Sized(void* block) {
 int EntryRequestInterface(const QERGuid* id, void* block) {
     const char* name = id && block ? TableName(*id) : nullptr;
     if (!name) return 0;
-    if (g_host.options.refuse == name) {
+    if (g_host.options.refuse == name || g_host.options.refuseOnce == name) {
+        if (g_host.options.refuseOnce == name) g_host.options.refuseOnce.clear();
         Log(base::Format("radiant: refused %s\n", name));
         return 0;
     }
@@ -422,20 +535,19 @@ void Layout() {
     MoveWindow(g_host.console, 0, top, r.right, consoleHeight, TRUE);
 }
 
+// The texture view shows no textures yet: an empty dark pane. The host's GL
+// context lives on a window of its own that is never shown.
 LRESULT CALLBACK ViewProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_PAINT && g_host.glContext) {
+    if (msg == WM_PAINT) {
         PAINTSTRUCT ps;
-        BeginPaint(wnd, &ps);
-        MakeHostCurrent();
-        RECT r;
-        GetClientRect(wnd, &r);
-        glViewport(0, 0, r.right, r.bottom);
-        glClearColor(0.2f, 0.2f, 0.25f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        SwapBuffers(g_host.glDc);
+        HDC dc = BeginPaint(wnd, &ps);
+        HBRUSH brush = CreateSolidBrush(RGB(51, 51, 64));
+        FillRect(dc, &ps.rcPaint, brush);
+        DeleteObject(brush);
         EndPaint(wnd, &ps);
         return 0;
     }
+    if (msg == WM_ERASEBKGND) return 1;
     return DefWindowProcA(wnd, msg, wParam, lParam);
 }
 
@@ -465,6 +577,17 @@ void LogOwnedWindows() {
                 char title[256] = {};
                 GetWindowTextA(wnd, title, sizeof title);
                 Log(base::Format("radiant: window \"%s\"\n", title));
+                ICONINFO icon{};
+                auto handle = reinterpret_cast<HICON>(GetClassLongPtrA(wnd, GCLP_HICON));
+                if (handle && GetIconInfo(handle, &icon)) {
+                    BITMAP bitmap{};
+                    GetObjectA(icon.hbmColor ? icon.hbmColor : icon.hbmMask, sizeof bitmap, &bitmap);
+                    Log(base::Format("radiant: window \"%s\" has a %dx%d icon\n", title,
+                                     static_cast<int>(bitmap.bmWidth),
+                                     static_cast<int>(icon.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2)));
+                    if (icon.hbmColor) DeleteObject(icon.hbmColor);
+                    if (icon.hbmMask) DeleteObject(icon.hbmMask);
+                }
             }
             return TRUE;
         },
@@ -485,6 +608,8 @@ LRESULT CALLBACK MainProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             }
         } else if (id == ID_FILE_EXIT) {
             DestroyWindow(wnd);
+        } else if (id == ID_MIRROR_PANES) {
+            ShowMirrors(!g_host.mirrorPanes);
         } else if (id >= ID_PLUGIN_FIRST && id < ID_PLUGIN_FIRST + g_host.menuCommands.size()) {
             const auto& [plugin, command] = g_host.menuCommands[id - ID_PLUGIN_FIRST];
             Dispatch(plugin, command);
@@ -505,6 +630,13 @@ LRESULT CALLBACK MainProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             DestroyWindow(wnd);
         }
         return 0;
+    case RADIANT_SWAP_COUNT: return g_host.swaps;
+    case RADIANT_CPU_TIME: {
+        FILETIME created, exited, kernel, user;
+        if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return -1;
+        auto ticks = [](const FILETIME& t) { return static_cast<ULONGLONG>(t.dwHighDateTime) << 32 | t.dwLowDateTime; };
+        return static_cast<LRESULT>((ticks(kernel) + ticks(user)) / 10000);
+    }
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProcA(wnd, msg, wParam, lParam);
     }
@@ -538,6 +670,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             continue;
         }
         if (arg == "--refuse" && value(options.refuse)) continue;
+        if (arg == "--refuse-once" && value(options.refuseOnce)) continue;
         if (arg == "--log" && value(options.log)) continue;
         if (arg == "--plugin" && value(text)) {
             options.plugins.push_back(text);
@@ -555,6 +688,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.quit = true;
             continue;
         }
+        if (arg == "--mirror") {
+            options.mirror = true;
+            continue;
+        }
+        if (arg == "--fail-share") {
+            options.failShare = true;
+            continue;
+        }
         return false;
     }
     if (options.plugins.empty()) options.plugins.push_back(ProgramFolder() + "Tolva.dll");
@@ -568,7 +709,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     if (!ParseOptions(__argc, __argv, options)) {
         std::fputs(
             "usage: radiant [--game DIR] [--plugin DLL]... [--select TEXTURE] [--dispatch COMMAND]... "
-            "[--refuse TABLE] [--log FILE] [--quit]\n",
+            "[--refuse TABLE] [--refuse-once TABLE] [--log FILE] [--quit] [--mirror] [--fail-share]\n",
             stderr);
         return 2;
     }
@@ -587,6 +728,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     view.hInstance = instance;
     view.lpszClassName = "RadiantTextureView";
     RegisterClassA(&view);
+    WNDCLASSA context{};
+    context.style = CS_OWNDC;
+    context.lpfnWndProc = &DefWindowProcA;
+    context.hInstance = instance;
+    context.lpszClassName = "RadiantContext";
+    RegisterClassA(&context);
+    WNDCLASSA mirror{};
+    mirror.lpfnWndProc = &MirrorProc;
+    mirror.hInstance = instance;
+    mirror.lpszClassName = "RadiantMirror";
+    RegisterClassA(&mirror);
+    g_host.mirrorPanes = options.mirror;
 
     g_host.main = CreateWindowExA(0, "RadiantMain", "Q3Radiant", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20, 900,
                                   640, nullptr, nullptr, instance, nullptr);
@@ -599,10 +752,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     SendMessageA(g_host.console, EM_SETLIMITTEXT, 0, 0);
     g_host.glView = CreateWindowExA(0, "RadiantTextureView", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, g_host.main,
                                     reinterpret_cast<HMENU>(IDC_GLVIEW), instance, nullptr);
-    g_host.glDc = GetDC(g_host.glView);
-    if (SetupPixelFormat(g_host.glDc)) g_host.glContext = wglCreateContext(g_host.glDc);
-    if (!g_host.glContext || !wglMakeCurrent(g_host.glDc, g_host.glContext)) {
-        HostPrint("radiant: no OpenGL context\n");
+    // The host's context: on a window of its own that is never shown, or, if
+    // that cannot have one, on the texture view.
+    HWND glWindow =
+        CreateWindowExA(0, "RadiantContext", "", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, instance, nullptr);
+    for (HWND wnd : {glWindow, g_host.glView}) {
+        if (!wnd) continue;
+        g_host.glDc = GetDC(wnd);
+        if (SetupPixelFormat(g_host.glDc)) g_host.glContext = wglCreateContext(g_host.glDc);
+        if (g_host.glContext && wglMakeCurrent(g_host.glDc, g_host.glContext)) break;
+        HostPrint(base::Format("radiant: no OpenGL context on the %s (error %lu)\n",
+                               wnd == glWindow ? "context window" : "texture view", GetLastError()));
         if (g_host.glContext) wglDeleteContext(g_host.glContext);
         g_host.glContext = nullptr;
     }
