@@ -298,7 +298,11 @@ TEST_F(QuaverEditorTest, AFileReadInPartIsNotSavedOverWithoutAsking) {
     damaged.insert(damaged.find("\"health\""), "    \"no such key\"     \"1\"\n    ");
     testsupport::WriteFileText(m_soldier, damaged);
     m_soldierWritten = WrittenAt(m_soldier);
-    CEntityFile model(nullptr, m_soldier.c_str());
+    // What is expected is made from a copy: reading the file the program
+    // replaces would make its save fail.
+    const std::string copy = m_folder.File("damaged.ent");
+    testsupport::WriteFileText(copy, damaged);
+    CEntityFile model(nullptr, copy.c_str());
     ASSERT_TRUE(model.IsIncomplete());
     int readerMessages = 0;
     Editor app(Quoted(m_soldier), &readerMessages);
@@ -313,7 +317,7 @@ TEST_F(QuaverEditorTest, AFileReadInPartIsNotSavedOverWithoutAsking) {
     // Saved elsewhere, the file stays; saving over it after a Yes replaces it.
     ASSERT_TRUE(app.Command({"File", "Save"}));
     ASSERT_TRUE(robot::AnswerMessageBox(IDYES, &box, kCaption, app.Pid()));
-    std::string expected = WrittenAfter(m_soldier, m_folder.File("expected.ent"), [](CEntityFile&) {});
+    std::string expected = WrittenAfter(copy, m_folder.File("expected.ent"), [](CEntityFile&) {});
     EXPECT_EQ(SavedSoldier(), expected);
     // Asked once: the next save just saves.
     ASSERT_TRUE(app.Command({"File", "Save"}));

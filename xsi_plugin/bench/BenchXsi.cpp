@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "HeapCount.h"
 #include "BaselineScanner.h"
 #include "XsiGenerator.h"
 #include "XsiLoad.h"
 #include "XsiScene.h"
 
 namespace {
-
-size_t g_current = 0, g_peak = 0;
 
 double Now() {
     using namespace std::chrono;
@@ -43,8 +42,7 @@ struct ReadFigures {
 ReadFigures MeasureRead(const std::string& text, int runs) {
     ReadFigures f;
     f.mb = text.size() / 1048576.0;
-    size_t before = g_current;
-    g_peak = g_current;
+    const size_t before = StartHeapPeak();
     f.seconds = Best(runs, [&] {
         CXsiScene scene;
         XsiImportTokenizer tokenizer;
@@ -55,7 +53,7 @@ ReadFigures MeasureRead(const std::string& text, int runs) {
         }
         g_sink = g_sink + scene.GetModels()->GetMeshes()->GetTriangleCount();
     });
-    f.peakMb = (g_peak - before) / 1048576.0;
+    f.peakMb = (HeapPeak() - before) / 1048576.0;
     f.baseline = Best(runs, [&] {
         BaselineStats s = ScanBaseline(text.data(), text.size());
         g_sink = g_sink + s.checksum;
@@ -64,33 +62,6 @@ ReadFigures MeasureRead(const std::string& text, int runs) {
 }
 
 }  // namespace
-
-void* operator new(size_t n) {
-    void* p = std::malloc(n + 16);
-    if (!p) throw std::bad_alloc();
-    *static_cast<size_t*>(p) = n;
-    g_current += n;
-    g_peak = std::max(g_peak, g_current);
-    return static_cast<char*>(p) + 16;
-}
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    char* base = static_cast<char*>(p) - 16;
-    g_current -= *reinterpret_cast<size_t*>(base);
-    std::free(base);
-}
-void* operator new[](size_t n) {
-    return operator new(n);
-}
-void operator delete[](void* p) noexcept {
-    operator delete(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    operator delete(p);
-}
 
 int main() {
     // 1M vertices and 2M triangles, and the same at half size.

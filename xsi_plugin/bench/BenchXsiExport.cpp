@@ -12,14 +12,13 @@
 #include <new>
 #include <string>
 
+#include "HeapCount.h"
 #include "HostScene.h"
 #include "TestFiles.h"
 #include "XsiExportScene.h"
 #include "XsiWriter.h"
 
 namespace {
-
-size_t g_current = 0, g_peak = 0;
 
 // A grid of about triangles / 2 vertices and the given number of triangles.
 void MakeMeshScene(HostScene& scene, int triangles, size_t& sceneBytes) {
@@ -77,8 +76,7 @@ void Export(benchmark::State& state, const std::string& key, HostScene& scene, s
     const std::string path = folder.File("out.xsi");
     size_t bytes = 0, peak = 0;
     for (auto _ : state) {
-        const size_t before = g_current;
-        g_peak = g_current;
+        const size_t before = StartHeapPeak();
         CXsiWriter writer;
         std::string error;
         if (!writer.OpenStream(path, &error)) state.SkipWithError(error.c_str());
@@ -86,7 +84,7 @@ void Export(benchmark::State& state, const std::string& key, HostScene& scene, s
         std::tm when{};
         exporter.WriteScene(scene.Root(), "bench", when);
         if (!writer.CommitStream(&error)) state.SkipWithError(error.c_str());
-        peak = g_peak - before;
+        peak = HeapPeak() - before;
         state.PauseTiming();
         if (g_texts[key].empty()) g_texts[key] = testsupport::ReadFileText(path);
         bytes = g_texts[key].size();
@@ -160,33 +158,6 @@ class Reporter : public benchmark::ConsoleReporter {
 };
 
 }  // namespace
-
-void* operator new(size_t n) {
-    void* p = std::malloc(n + 16);
-    if (!p) throw std::bad_alloc();
-    *static_cast<size_t*>(p) = n;
-    g_current += n;
-    g_peak = std::max(g_peak, g_current);
-    return static_cast<char*>(p) + 16;
-}
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    char* base = static_cast<char*>(p) - 16;
-    g_current -= *reinterpret_cast<size_t*>(base);
-    std::free(base);
-}
-void* operator new[](size_t n) {
-    return operator new(n);
-}
-void operator delete[](void* p) noexcept {
-    operator delete(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    operator delete(p);
-}
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -12,8 +12,9 @@
 #include <new>
 #include <string>
 
+#include "HeapCount.h"
 #include "BaselineScanner.h"
-#include "CalderaShell.h"
+#include "CalderaTestShell.h"
 #include "HostScene.h"
 #include "SaveFile.h"
 #include "StringFormat.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-size_t g_current = 0, g_peak = 0;
 volatile double g_sink = 0;
 
 double Now() {
@@ -42,14 +42,6 @@ double Best(int runs, F f) {
     }
     return best;
 }
-
-class QuietShell : public CalderaShell {
-  public:
-    const char* LoadText(int) override { return nullptr; }
-    int ShowMessageBox(HWND, const char*, const char*, unsigned) override { return 1; }
-    int RunImportOptionsDialog(HWND, CXsiImportOptions&) override { return 1; }
-    int RunExportOptionsDialog(HWND, CXsiExportOptions&) override { return 1; }
-};
 
 struct ImportFigures {
     double read = 0, import = 0, baseline = 0, peakMb = 0, mb = 0;
@@ -83,12 +75,11 @@ ImportFigures Measure(const std::string& folder, const std::string& name, const 
                                 HostInterface ip(scene);
                                 ip.SetDir(APP_PLUGCFG_DIR, folder);
                                 HostImpInterface ii(scene);
-                                QuietShell shell;
+                                CalderaTestShell shell;
                                 CXsiImport importer(shell);
-                                const size_t before = g_current;
-                                g_peak = g_current;
+                                const size_t before = StartHeapPeak();
                                 if (importer.DoImport(path.c_str(), &ii, &ip, TRUE) != 1) Fail("import failed");
-                                f.peakMb = (g_peak - before) / 1048576.0;
+                                f.peakMb = (HeapPeak() - before) / 1048576.0;
                                 f.nodes = scene.Nodes().size();
                             }));
         f.baseline = std::min(f.baseline, Best(1, [&] {
@@ -114,33 +105,6 @@ std::string SkinScene(int bones, int vertices) {
 }
 
 }  // namespace
-
-void* operator new(size_t n) {
-    void* p = std::malloc(n + 16);
-    if (!p) throw std::bad_alloc();
-    *static_cast<size_t*>(p) = n;
-    g_current += n;
-    g_peak = std::max(g_peak, g_current);
-    return static_cast<char*>(p) + 16;
-}
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    char* base = static_cast<char*>(p) - 16;
-    g_current -= *reinterpret_cast<size_t*>(base);
-    std::free(base);
-}
-void* operator new[](size_t n) {
-    return operator new(n);
-}
-void operator delete[](void* p) noexcept {
-    operator delete(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    operator delete(p);
-}
 
 int main() {
     const std::string folder =

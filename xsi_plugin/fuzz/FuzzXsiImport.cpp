@@ -8,20 +8,12 @@
 #include <fstream>
 #include <string>
 
-#include "CalderaShell.h"
+#include "CalderaTestShell.h"
 #include "HostScene.h"
 #include "SceneFile.h"
 #include "XsiImport.h"
 
 namespace {
-
-class QuietShell : public CalderaShell {
-  public:
-    const char* LoadText(int) override { return nullptr; }
-    int ShowMessageBox(HWND, const char*, const char*, unsigned) override { return 1; }
-    int RunImportOptionsDialog(HWND, CXsiImportOptions&) override { return 1; }
-    int RunExportOptionsDialog(HWND, CXsiExportOptions&) override { return 1; }
-};
 
 const std::string& Folder() {
     static const std::string folder = [] {
@@ -44,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HostInterface ip(scene);
     ip.SetDir(APP_PLUGCFG_DIR, Folder());
     HostImpInterface ii(scene);
-    QuietShell shell;
+    CalderaTestShell shell;
     CXsiImport importer(shell);
     importer.DoImport(path.c_str(), &ii, &ip, TRUE);
     DumpScene(scene);

@@ -35,6 +35,22 @@ class CalderaShell {
 extern const char kCalderaAuthorName[];
 extern const char kCalderaCopyright[];
 
+// The description the importer and the exporter give the host alike.
+template <class Base>
+class CalderaDescribed : public Base {
+  public:
+    int ExtCount() override { return 1; }
+    const char* Ext(int) override { return "xsi"; }
+    const char* LongDesc() override { return "SoftImage XSI version 3.0 xsi File"; }
+    const char* ShortDesc() override { return "XSI 3.0"; }
+    const char* AuthorName() override { return kCalderaAuthorName; }
+    const char* CopyrightMessage() override { return kCalderaCopyright; }
+    const char* OtherMessage1() override { return ""; }
+    const char* OtherMessage2() override { return ""; }
+    unsigned int Version() override { return 100; }
+    void ShowAbout(HWND) override {}
+};
+
 // The shell of this build of the plug-in, which the class descriptors give the
 // importer and exporter they make.
 CalderaShell& CalderaPluginShell();

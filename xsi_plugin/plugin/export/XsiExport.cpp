@@ -22,14 +22,6 @@ CXsiExport::CXsiExport(CalderaShell& shell) : m_shell(shell) {}
 
 CXsiExport::~CXsiExport() = default;
 
-const char* CXsiExport::AuthorName() {
-    return kCalderaAuthorName;
-}
-
-const char* CXsiExport::CopyrightMessage() {
-    return kCalderaCopyright;
-}
-
 int CXsiExport::DoExport(const char* name, ExpInterface*, Interface* ip, BOOL suppressPrompts, uint32_t options) {
     m_optionsWord = options;
     m_suppressPrompts = suppressPrompts;

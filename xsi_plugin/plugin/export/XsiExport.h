@@ -8,21 +8,11 @@
 #include "XsiOptions.h"
 #include "max.h"
 
-class CXsiExport : public SceneExport {
+class CXsiExport : public CalderaDescribed<SceneExport> {
   public:
     explicit CXsiExport(CalderaShell& shell);
     ~CXsiExport() override;
 
-    int ExtCount() override { return 1; }
-    const char* Ext(int) override { return "xsi"; }
-    const char* LongDesc() override { return "SoftImage XSI version 3.0 xsi File"; }
-    const char* ShortDesc() override { return "XSI 3.0"; }
-    const char* AuthorName() override;
-    const char* CopyrightMessage() override;
-    const char* OtherMessage1() override { return ""; }
-    const char* OtherMessage2() override { return ""; }
-    unsigned int Version() override { return 100; }
-    void ShowAbout(HWND) override {}
     // 1 when the file was written or the user cancelled the options; 0 when
     // the dialog could not be shown or the file could not be written (the
     // error shown, no file left behind).

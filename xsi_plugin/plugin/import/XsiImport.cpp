@@ -22,14 +22,6 @@ CXsiImport::CXsiImport(CalderaShell& shell) : m_shell(shell) {}
 
 CXsiImport::~CXsiImport() = default;
 
-const char* CXsiImport::AuthorName() {
-    return kCalderaAuthorName;
-}
-
-const char* CXsiImport::CopyrightMessage() {
-    return kCalderaCopyright;
-}
-
 int CXsiImport::DoImport(const char* name, ImpInterface* ii, Interface* ip, BOOL suppressPrompts) {
     m_impInterface = ii;
     m_interface = ip;
