@@ -123,6 +123,8 @@ class QuaverEditorTest : public ::testing::Test {
     static std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
     // The soldier file once the program has saved over it. It is not opened
     // before then: wine refuses to replace a file that is open.
+    // Under wine the new file can read as nothing for a moment right after
+    // the save, so the read is tried until it gets the file.
     std::string SavedSoldier() {
         robot::WaitFor(
             [&] {
@@ -130,7 +132,9 @@ class QuaverEditorTest : public ::testing::Test {
                 return CompareFileTime(&now, &m_soldierWritten) != 0;
             },
             5000);
-        return testsupport::ReadFileText(m_soldier);
+        std::string text;
+        robot::WaitFor([&] { return !(text = testsupport::ReadFileText(m_soldier)).empty(); }, 5000);
+        return text;
     }
 
     testsupport::TempFolder m_folder;
