@@ -175,17 +175,11 @@ class Reader {
                 TimeValue t;
                 if (!Arity(l, 1) || !Frame(l, 1, t)) return false;
                 m_scene.SetTime(t);
-            } else if (k == "material") {
+            } else if (k == "material" || k == "multimaterial") {
                 if (!Arity(l, 1)) return false;
                 if (m_scene.FindMaterial(l.words[1])) return Fail(l, "material '" + l.words[1] + "' defined twice");
                 Mtl* m = nullptr;
-                if (!ReadMaterial(m)) return false;
-                m_scene.AdoptMaterial(m);
-            } else if (k == "multimaterial") {
-                if (!Arity(l, 1)) return false;
-                if (m_scene.FindMaterial(l.words[1])) return Fail(l, "material '" + l.words[1] + "' defined twice");
-                Mtl* m = nullptr;
-                if (!ReadMulti(m)) return false;
+                if (!(k == "material" ? ReadMaterial(m) : ReadMulti(m))) return false;
                 m_scene.AdoptMaterial(m);
             } else if (k == "node") {
                 if (!Arity(l, 1)) return false;
